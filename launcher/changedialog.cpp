@@ -1,0 +1,6 @@
+#include "changedialog.h"
+
+ChangeDialog::ChangeDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}

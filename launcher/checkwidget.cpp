@@ -1,0 +1,6 @@
+#include "checkwidget.h"
+
+CheckWidget::CheckWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}

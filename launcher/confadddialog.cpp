@@ -1,0 +1,6 @@
+#include "confadddialog.h"
+
+ConfAddDialog::ConfAddDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}

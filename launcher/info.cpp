@@ -1,0 +1,6 @@
+#include "info.h"
+
+Info::Info(QWidget *parent)
+    : QDialog(parent)
+{
+}

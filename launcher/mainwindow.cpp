@@ -1,0 +1,169 @@
+#include "mainwindow.h"
+
+#include "forms/ui_mainwindow.h"
+#include "info.h"
+#include "myaddbutton.h"
+#include "inistore.h"
+#include "warning.h"
+
+#include <QAction>
+#include <QFutureSynchronizer>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QtConcurrent>
+
+namespace {
+const char *const AddButtonStyle =
+    "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
+    "QToolButton:hover {background-color: #CACACA;}  "
+    "QToolButton:pressed {background-color: #CACACA;}";
+const char *const TabWidgetStyle =
+    "QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
+    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
+    "QTabWidget::tab-bar {left:5px; aligment:center;}; "
+    "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    setAcceptDrops(true);
+
+    auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
+    closeShortcut->setContext(Qt::WindowShortcut);
+    connect(closeShortcut, SIGNAL(activated()), this, SLOT(close()));
+    auto *orderShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
+    orderShortcut->setContext(Qt::WindowShortcut);
+    connect(orderShortcut, SIGNAL(activated()), this, SLOT(changeTabOrder()));
+    auto *addTabShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
+    addTabShortcut->setContext(Qt::WindowShortcut);
+    connect(addTabShortcut, SIGNAL(activated()), this, SLOT(addTab()));
+
+    infoDialog = nullptr;
+    mainIniPath = IniStore::mainIniPath();
+
+    addButton = new MyAddButton;
+    addButton->setText(QStringLiteral("+"));
+    addButton->setAutoRaise(false);
+    addButton->setGeometry(15, 50, 15, 50);
+    addButton->setStyleSheet(QString::fromLatin1(AddButtonStyle));
+    tabWidget = new QTabWidget;
+    tabWidget->setStyleSheet(QString::fromLatin1(TabWidgetStyle));
+    tabWidget->setTabsClosable(true);
+    tabWidget->setCornerWidget(addButton, Qt::TopLeftCorner);
+    ui->horizontalLayout->addWidget(tabWidget);
+
+    auto *standardMenu = new QMenu(this);
+    auto *standardTabsAction = new QAction(QStringLiteral("StandardTabs"), this);
+    auto *standardSizeAction = new QAction(QStringLiteral("StandardGröße"), this);
+    standardMenu->addAction(standardTabsAction);
+    standardMenu->addAction(standardSizeAction);
+    ui->pushButton_5->setMenu(standardMenu);
+
+    connect(standardTabsAction, SIGNAL(triggered()), this, SLOT(makeStandard()));
+    connect(standardSizeAction, SIGNAL(triggered()), this, SLOT(setStandardSize()));
+    connect(addButton, SIGNAL(clicked()), this, SLOT(addTab()));
+    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(beenden()));
+    connect(ui->pushButton_2, SIGNAL(clicked()), this, SLOT(changeTabOrder()));
+    connect(ui->pushButton_3, SIGNAL(clicked()), this, SLOT(changeModus()));
+    connect(ui->pushButton_4, SIGNAL(clicked()), this, SLOT(openConfAddDialog()));
+    // "Standard" only opens its menu: a button with a menu still emits clicked()
+    // when pressed programmatically, and a reset nobody chose would delete
+    // every tab file. The reset runs from "StandardTabs" alone.
+    connect(ui->pushButton_6, SIGNAL(clicked()), this, SLOT(openInfo()));
+    connect(tabWidget, SIGNAL(tabCloseRequested(int)), this, SLOT(closeTab(int)));
+
+    setSize();
+    pruneAllTabs();
+    ensureMainIni();
+    loadTabs();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    ui->horizontalLayoutWidget->resize(width() - 29, height() - 49);
+    ui->widget->resize(width(), 31);
+}
+
+QListView *MainWindow::currentView() const
+{
+    return qobject_cast<QListView *>(tabWidget->currentWidget());
+}
+
+QStandardItemModel *MainWindow::currentModel() const
+{
+    QListView *view = currentView();
+    return view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+}
+
+QString MainWindow::currentTabFile() const
+{
+    return IniStore::tabFilePath(tabWidget->tabText(tabWidget->currentIndex()));
+}
+
+int MainWindow::selectedPosition() const
+{
+    QListView *view = currentView();
+    if (!view || !view->selectionModel())
+        return 0;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return 0;
+    return selected.last().row() + 1;
+}
+
+QListView *MainWindow::createTabView(bool styled)
+{
+    auto *view = new QListView;
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (styled)
+        view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setMovement(QListView::Static);
+    view->setViewMode(QListView::IconMode);
+    view->setResizeMode(QListView::Adjust);
+    view->setFlow(QListView::LeftToRight);
+    view->setGridSize(QSize(75, 75));
+    connect(view, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(startProgramms()));
+    connect(view, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(openContextMenu(QPoint)));
+    return view;
+}
+
+void MainWindow::setViewModel(QListView *view, QStandardItemModel *model)
+{
+    QAbstractItemModel *oldModel = view->model();
+    QItemSelectionModel *oldSelection = view->selectionModel();
+    view->setModel(model);
+    // The view owns neither the model it was given nor the selection model it
+    // replaces, so both are freed here; repeated reloads must not grow memory.
+    if (oldSelection && oldSelection != view->selectionModel())
+        delete oldSelection;
+    if (oldModel && oldModel != model && oldModel->parent() == nullptr)
+        delete oldModel;
+}
+
+void MainWindow::reloadView(QListView *view, const QString &tabFile)
+{
+    if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
+        model->clear();
+    QFuture<QStandardItemModel *> future = QtConcurrent::run(this, &MainWindow::loadTabModel, tabFile);
+    setViewModel(view, future.result());
+}
+
+QMessageBox::StandardButton MainWindow::warn(const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return showWarning(this, text, buttons);
+}

@@ -1,0 +1,115 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPoint>
+#include <QString>
+
+class QListView;
+class QStandardItem;
+class QStandardItemModel;
+class MyAddButton;
+class Info;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The launcher's window. Its implementation is split by concern:
+//   mainwindow.cpp            construction, wiring, layout, shared helpers
+//   mainwindow_tabviews.cpp   loading the tab views, start-up pruning
+//   mainwindow_tabs.cpp       adding, renaming, closing and reordering tabs
+//   mainwindow_entries.cpp    the add and edit flows
+//   mainwindow_drop.cpp       drop intake and the mode switch
+//   mainwindow_contextmenu.cpp the icon menu and removal
+//   mainwindow_launch.cpp     starting entries
+//   mainwindow_lifecycle.cpp  window size, quitting, information, reset
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Which operation asked whether a tab name is taken; decides what Yes repeats.
+    enum class NameOrigin { Add, Rename };
+
+    // Configuration files
+    void ensureMainIni();
+    void removeEntry(int position, QString tabFile);
+    void renumberEntries(QString tabFile);
+    void pruneMissingPrograms(QString tabFile);
+
+    // Tab views
+    void loadTabs();
+    QStandardItemModel *loadTabModel(QString tabFile);
+    QStandardItem *createProgramItem(QString path, QString name);
+    void pruneAllTabs();
+
+    // Tab management
+    void renameTab();
+    bool tabNameExists(QString name, NameOrigin origin);
+    void renameTabFile(QString oldName, QString newName);
+    void renumberTabControl(int index);
+
+    // Drop intake
+    QString checkDroppedFile(QString text);
+    void addProgramm(QString path);
+    bool isNormalModus() const;
+
+    // Add and edit flows
+    void placeEntry(int newPosition, int fromPosition, QString tabFile, QString name,
+                    QString path, QString services, QString companions);
+    // The add flow with a prefilled name and path (empty from "Hinzufügen").
+    void runAddFlow(const QString &name, const QString &path);
+
+public slots:
+    void closeTab(int index);
+    void addTab();
+    void changeTabOrder();
+    void changeModus();
+    void openConfAddDialog();
+    void openConfEditDialog();
+    void openContextMenu(QPoint point);
+    void startProgramms();
+    void startProgramm();
+    void removeAction();
+    void makeStandard();
+    void setSize();
+    void setStandardSize();
+    void beenden();
+    void openInfo();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+public:
+    Ui::MainWindow *ui = nullptr;
+    QString mainIniPath;
+    MyAddButton *addButton = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    Info *infoDialog = nullptr;
+
+private:
+    QListView *currentView() const;
+    QStandardItemModel *currentModel() const;
+    QString currentTabFile() const;
+    // Position (row + 1) of the selected icon of the current tab, 0 when none.
+    int selectedPosition() const;
+    // A tab page as every tab has it; styled pages get the narrow scroll bar.
+    QListView *createTabView(bool styled);
+    // Gives the view a new model and frees the one it replaces.
+    void setViewModel(QListView *view, QStandardItemModel *model);
+    // Rebuilds a view's model from its tab file on the thread pool.
+    void reloadView(QListView *view, const QString &tabFile);
+    QMessageBox::StandardButton warn(const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+};
+
+#endif

@@ -1,0 +1,4 @@
+#include "mainwindow.h"
+
+void MainWindow::openContextMenu(QPoint) {}
+void MainWindow::removeAction() {}

@@ -1,0 +1,103 @@
+#include "mainwindow.h"
+
+#include "inistore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFutureSynchronizer>
+#include <QListView>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QThread>
+#include <QtConcurrent>
+
+void MainWindow::ensureMainIni()
+{
+    if (QDir().exists(mainIniPath))
+        return;
+    IniStore::writeDefaultTabs(mainIniPath);
+}
+
+void MainWindow::removeEntry(int position, QString tabFile)
+{
+    IniStore::removeEntry(tabFile, position);
+}
+
+void MainWindow::renumberEntries(QString tabFile)
+{
+    IniStore::renumberEntries(tabFile);
+}
+
+void MainWindow::pruneMissingPrograms(QString tabFile)
+{
+    IniStore::pruneMissingPrograms(tabFile);
+}
+
+void MainWindow::pruneAllTabs()
+{
+    QSettings settings(mainIniPath, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Path"));
+    const QStringList keys = settings.childKeys();
+    QFutureSynchronizer<void> tasks;
+    for (const QString &key : keys) {
+        const QString tabFile = settings.value(key).toString();
+        if (QFile::exists(tabFile))
+            tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
+    }
+    tasks.waitForFinished();
+    settings.endGroup();
+}
+
+void MainWindow::loadTabs()
+{
+    QSettings settings(mainIniPath, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("TabControl"));
+    const QStringList keys = settings.childKeys();
+    settings.endGroup();
+    int index = 0;
+    for (const QString &key : keys) {
+        const QString tabName = settings.value(QStringLiteral("TabControl/") + key).toString();
+        QListView *view = createTabView(true);
+        const QString tabFile = settings.value(QStringLiteral("Path/") + tabName).toString();
+        QStandardItemModel *model = nullptr;
+        if (!tabFile.isEmpty() && QFile::exists(tabFile))
+            model = QtConcurrent::run(this, &MainWindow::loadTabModel, tabFile).result();
+        else
+            model = new QStandardItemModel;
+        setViewModel(view, model);
+        tabWidget->insertTab(index, view, tabName);
+        ++index;
+    }
+}
+
+QStandardItemModel *MainWindow::loadTabModel(QString tabFile)
+{
+    auto *model = new QStandardItemModel;
+    QList<QStandardItem *> items;
+    const QStringList values = IniStore::entryValues(tabFile);
+    items.reserve(values.size());
+    for (const QString &value : values) {
+        const IniStore::Entry entry = IniStore::splitEntry(value);
+        items << QtConcurrent::run(this, &MainWindow::createProgramItem, entry.path, entry.name).result();
+    }
+    if (!items.isEmpty())
+        model->appendColumn(items);
+    // Built on a pool thread; the view that shows it and deletes it lives on
+    // the GUI thread, so hand it over before it leaves this task.
+    if (model->thread() != thread())
+        model->moveToThread(thread());
+    return model;
+}
+
+QStandardItem *MainWindow::createProgramItem(QString path, QString name)
+{
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(path));
+    auto *item = new QStandardItem;
+    item->setData(name, Qt::DisplayRole);
+    item->setData(icon, Qt::DecorationRole);
+    item->setData(name, Qt::ToolTipRole);
+    return item;
+}

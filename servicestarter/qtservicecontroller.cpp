@@ -1,0 +1,13 @@
+#include "qtservicecontroller.h"
+
+#include "servicebackend.h"
+
+QtServiceController::QtServiceController(const QString &name)
+    : m_name(name)
+{
+}
+
+bool QtServiceController::start()
+{
+    return startServiceByName(m_name);
+}

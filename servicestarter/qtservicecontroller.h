@@ -1,0 +1,21 @@
+#ifndef QTSERVICECONTROLLER_H
+#define QTSERVICECONTROLLER_H
+
+#include <QString>
+
+// Controls one service of the local computer by its registered name.
+class QtServiceController
+{
+public:
+    explicit QtServiceController(const QString &name);
+
+    // Asks the platform's service manager to start the service, without start
+    // arguments and without waiting for it to run. True when the request was
+    // accepted.
+    bool start();
+
+private:
+    QString m_name;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "servicebackend.h"
+
+bool startServiceByName(const QString &)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "winservicebackend.h"
+
+bool startWindowsService(const wchar_t *)
+{
+    return false;
+}

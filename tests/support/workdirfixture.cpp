@@ -1,0 +1,76 @@
+#include "workdirfixture.h"
+
+#include "inistore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+WorkDirFixture::WorkDirFixture()
+    : m_previous(QDir::currentPath())
+{
+    if (m_dir.isValid())
+        QDir::setCurrent(m_dir.path());
+}
+
+WorkDirFixture::~WorkDirFixture()
+{
+    QDir::setCurrent(m_previous);
+}
+
+bool WorkDirFixture::isValid() const
+{
+    return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath();
+}
+
+QString WorkDirFixture::path() const
+{
+    return QDir::currentPath();
+}
+
+QString WorkDirFixture::filePath(const QString &name) const
+{
+    return path() + QLatin1Char('/') + name;
+}
+
+QString WorkDirFixture::touch(const QString &relativePath, const QByteArray &content)
+{
+    const QString full = filePath(relativePath);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return full;
+}
+
+QString WorkDirFixture::writeTab(const QString &tabName, const QStringList &entries)
+{
+    const QString file = IniStore::tabFilePath(tabName);
+    QSettings settings(file, QSettings::IniFormat);
+    settings.remove(QStringLiteral("Tab"));
+    for (int i = 0; i < entries.size(); ++i)
+        settings.setValue(QStringLiteral("Tab/") + IniStore::entryKey(i + 1), entries.at(i));
+    settings.sync();
+    return file;
+}
+
+void WorkDirFixture::writeMainIni(const QStringList &tabNames)
+{
+    QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
+    settings.remove(QStringLiteral("TabControl"));
+    settings.remove(QStringLiteral("Path"));
+    for (int i = 0; i < tabNames.size(); ++i) {
+        settings.setValue(QStringLiteral("TabControl/") + IniStore::entryKey(i + 1), tabNames.at(i));
+        settings.setValue(QStringLiteral("Path/") + tabNames.at(i), IniStore::tabFilePath(tabNames.at(i)));
+    }
+    settings.sync();
+}
+
+QByteArray WorkDirFixture::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}

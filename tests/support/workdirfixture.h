@@ -1,0 +1,37 @@
+#ifndef WORKDIRFIXTURE_H
+#define WORKDIRFIXTURE_H
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A fresh, empty working directory for the life of one test; the previous
+// working directory is restored afterwards.
+class WorkDirFixture
+{
+public:
+    WorkDirFixture();
+    ~WorkDirFixture();
+    WorkDirFixture(const WorkDirFixture &) = delete;
+    WorkDirFixture &operator=(const WorkDirFixture &) = delete;
+
+    bool isValid() const;
+    // The working directory as the launcher sees it (forward slashes).
+    QString path() const;
+    QString filePath(const QString &name) const;
+
+    // Creates a small file (and its folders) and returns its absolute path.
+    QString touch(const QString &relativePath, const QByteArray &content = QByteArray("x"));
+    // Writes a tab file: group Tab, keys 01.. with the given values.
+    QString writeTab(const QString &tabName, const QStringList &entries);
+    // Writes main.ini with these tabs in order, each with its Path key.
+    void writeMainIni(const QStringList &tabNames);
+
+    static QByteArray readFile(const QString &path);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+#endif
