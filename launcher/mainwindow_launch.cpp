@@ -1,4 +1,72 @@
 #include "mainwindow.h"
 
-void MainWindow::startProgramms() {}
-void MainWindow::startProgramm() {}
+#include "handoff.h"
+#include "inistore.h"
+#include "platform/desktopopener.h"
+#include "platform/programstarter.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+const QString ListSeparator = QStringLiteral("?");
+
+// Shortcuts need the desktop to resolve them, wherever ".lnk" stands in the path.
+void startEntryProgram(const QString &path)
+{
+    if (path.contains(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        DesktopOpener::open(path);
+    else
+        ProgramStarter::start(path);
+}
+} // namespace
+
+void MainWindow::startProgramms()
+{
+    const int position = selectedPosition();
+    if (position == 0)
+        return;
+    const QString tabFile = currentTabFile();
+    const QString stored = IniStore::entryValue(tabFile, position);
+    if (stored.isEmpty())
+        return;
+    const IniStore::Entry entry = IniStore::splitEntry(stored);
+
+    if (!entry.services.isEmpty()) {
+        // Names are passed exactly as stored: the service starter decides
+        // what an empty or odd name means, not the launcher.
+        const QString directory = IniStore::workingDirectory();
+        Handoff::appendNames(directory, entry.services.split(ListSeparator, Qt::KeepEmptyParts));
+        DesktopOpener::openServiceStarter(directory);
+    }
+
+    QStringList kept;
+    if (!entry.companions.isEmpty()) {
+        const QStringList companions = entry.companions.split(ListSeparator, Qt::KeepEmptyParts);
+        for (const QString &companion : companions) {
+            // Companions that are gone are dropped from the entry for good.
+            if (!QFile::exists(companion))
+                continue;
+            DesktopOpener::open(companion);
+            kept << companion;
+        }
+    }
+
+    const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services,
+                                                kept.join(ListSeparator));
+    if (updated != stored)
+        IniStore::writeEntry(tabFile, position, updated);
+
+    startEntryProgram(entry.path);
+}
+
+void MainWindow::startProgramm()
+{
+    const int position = selectedPosition();
+    if (position == 0)
+        return;
+    const QString stored = IniStore::entryValue(currentTabFile(), position);
+    if (stored.isEmpty())
+        return;
+    startEntryProgram(IniStore::splitEntry(stored).path);
+}

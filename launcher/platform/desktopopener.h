@@ -1,1 +1,27 @@
-// platform layer
+#ifndef DESKTOPOPENER_H
+#define DESKTOPOPENER_H
+
+#include <QString>
+#include <QUrl>
+
+// Opening files the way the desktop does: shortcuts, companion programs and
+// the service starter. On Windows the shell runs programs and shortcuts
+// itself (and asks for elevation where a program's manifest wants it). Where
+// the desktop only shows a file, an executable is started as a process in
+// its own folder instead, and only other files go to the desktop.
+namespace DesktopOpener {
+
+// A relative path counts from the working directory.
+QUrl fileUrl(const QString &path);
+
+// Opens a companion program or shortcut, without arguments and without
+// waiting. Returns whether it was handed on.
+bool open(const QString &path);
+
+// Opens the service starter of the given working directory; it reads its
+// hand-off file from there.
+bool openServiceStarter(const QString &workingDirectory);
+
+} // namespace DesktopOpener
+
+#endif
