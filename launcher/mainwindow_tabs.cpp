@@ -1,12 +1,218 @@
 #include "mainwindow.h"
 
-#include <QMouseEvent>
+#include "forms/ui_mainwindow.h"
+#include "inistore.h"
+#include "tabnames.h"
 
-void MainWindow::addTab() {}
-void MainWindow::renameTab() {}
-void MainWindow::closeTab(int) {}
-void MainWindow::changeTabOrder() {}
-bool MainWindow::tabNameExists(QString, NameOrigin) { return false; }
-void MainWindow::renameTabFile(QString, QString) {}
-void MainWindow::renumberTabControl(int) {}
-void MainWindow::mousePressEvent(QMouseEvent *) {}
+#include <QFile>
+#include <QInputDialog>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabWidget>
+
+namespace {
+const QString TabControlGroup = QStringLiteral("TabControl");
+const QString OrderFixedText = QStringLiteral("Tabreihenfolge ändern");
+const QString OrderMovingText = QStringLiteral("Tabreihenfolge speichern");
+const QString TabLimitMessage = QStringLiteral(
+    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
+    "existierende Tabs ändern.");
+const QString NameTakenMessage =
+    QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
+const QString EmptyNameMessage = QStringLiteral(
+    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
+const QString UnusableNameMessage = QStringLiteral(
+    "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
+    "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
+    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
+const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+
+QString tabControlKey(int position)
+{
+    return TabControlGroup + QLatin1Char('/') + IniStore::entryKey(position);
+}
+
+QString pathKey(const QString &tabName)
+{
+    return QStringLiteral("Path/") + tabName;
+}
+
+// Stores the titles in the order the tab bar shows them.
+void writeTabOrder(const QString &mainIni, const QTabWidget *tabs)
+{
+    QSettings settings(mainIni, QSettings::IniFormat);
+    for (int i = 0; i < tabs->count(); ++i)
+        settings.setValue(tabControlKey(i + 1), tabs->tabText(i));
+    settings.sync();
+}
+} // namespace
+
+void MainWindow::addTab()
+{
+    if (tabWidget->count() >= IniStore::MaxTabs) {
+        warn(TabLimitMessage);
+        return;
+    }
+    const int count = tabWidget->count();
+    const QString name = QInputDialog::getText(this, tr("Tabnamen festlegen"), tr("Neuer Tabname:"),
+                                               QLineEdit::Normal, QString());
+    if (name.isEmpty())
+        return;
+    if (!TabNames::isUsableAsFileName(name)) {
+        if (warn(UnusableNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            addTab();
+        return;
+    }
+    if (tabNameExists(name, NameOrigin::Add))
+        return;
+
+    QListView *view = createTabView(false);
+    setViewModel(view, new QStandardItemModel);
+    const QString tabFile = IniStore::tabFilePath(name);
+    // A file left behind under this name is what the tab will show after the
+    // next start, and new entries are numbered after what the view shows.
+    if (QFile::exists(tabFile))
+        reloadView(view, tabFile);
+    {
+        QSettings settings(mainIniPath, QSettings::IniFormat);
+        settings.setValue(tabControlKey(count + 1), name);
+        settings.setValue(pathKey(name), tabFile);
+        settings.sync();
+    }
+    tabWidget->insertTab(count, view, name);
+}
+
+void MainWindow::renameTab()
+{
+    const int index = tabWidget->currentIndex();
+    if (index < 0)
+        return;
+    const QString oldName = tabWidget->tabText(index);
+    bool confirmed = false;
+    const QString newName = QInputDialog::getText(this, tr("Tabnamen ändern"), tr("Neuer Tabname:"),
+                                                  QLineEdit::Normal, QString(), &confirmed);
+    if (newName.isEmpty()) {
+        if (confirmed
+            && warn(EmptyNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            renameTab();
+        return;
+    }
+    if (!TabNames::isUsableAsFileName(newName)) {
+        if (warn(UnusableNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            renameTab();
+        return;
+    }
+    if (tabNameExists(newName, NameOrigin::Rename) || !confirmed)
+        return;
+
+    // While tabs are being moved, main.ini still holds the old order; storing
+    // the shown one first makes the key at this position the chosen tab's.
+    if (ui->pushButton_2->text() == OrderMovingText)
+        writeTabOrder(mainIniPath, tabWidget);
+    tabWidget->setTabText(index, newName);
+    {
+        QSettings settings(mainIniPath, QSettings::IniFormat);
+        settings.remove(tabControlKey(index + 1));
+        settings.remove(pathKey(oldName));
+        settings.setValue(tabControlKey(index + 1), newName);
+        settings.setValue(pathKey(newName), IniStore::tabFilePath(newName));
+        settings.sync();
+    }
+    renameTabFile(oldName, newName);
+    // The tab now reads and writes the file of its new name; the view must
+    // show that file even when the old one could not be moved.
+    if (auto *view = qobject_cast<QListView *>(tabWidget->widget(index)))
+        reloadView(view, IniStore::tabFilePath(newName));
+}
+
+bool MainWindow::tabNameExists(QString name, NameOrigin origin)
+{
+    const QStringList names = IniStore::tabNames(mainIniPath);
+    if (!names.contains(name, Qt::CaseInsensitive))
+        return false;
+    if (warn(NameTakenMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (origin == NameOrigin::Add)
+            addTab();
+        else
+            renameTab();
+    }
+    return true;
+}
+
+void MainWindow::renameTabFile(QString oldName, QString newName)
+{
+    // A name that main.ini got from elsewhere must not move main.ini or a
+    // file outside the working directory.
+    if (!TabNames::isUsableAsFileName(oldName) || !TabNames::isUsableAsFileName(newName))
+        return;
+    QFile::rename(IniStore::tabFilePath(oldName), IniStore::tabFilePath(newName));
+}
+
+void MainWindow::closeTab(int index)
+{
+    if (tabWidget->count() < 2) {
+        warn(LastTabMessage);
+        return;
+    }
+    if (index < 0 || index >= tabWidget->count())
+        return;
+    if (ui->pushButton_2->text() == OrderMovingText)
+        writeTabOrder(mainIniPath, tabWidget);
+
+    QWidget *page = tabWidget->widget(index);
+    tabWidget->removeTab(index);
+    // The tab widget gives the page back; the view and the model it was
+    // handed are nobody else's, so they go with the tab.
+    QAbstractItemModel *model = nullptr;
+    if (auto *view = qobject_cast<QListView *>(page))
+        model = view->model();
+    delete page;
+    if (model && !model->parent())
+        delete model;
+
+    QString name;
+    {
+        QSettings settings(mainIniPath, QSettings::IniFormat);
+        name = settings.value(tabControlKey(index + 1)).toString();
+        settings.remove(tabControlKey(index + 1));
+        // An empty name would make "Path/" the whole group.
+        if (!name.isEmpty())
+            settings.remove(pathKey(name));
+    }
+    if (TabNames::isUsableAsFileName(name))
+        QFile::remove(IniStore::tabFilePath(name));
+    renumberTabControl(index);
+}
+
+void MainWindow::renumberTabControl(int index)
+{
+    QSettings settings(mainIniPath, QSettings::IniFormat);
+    settings.beginGroup(TabControlGroup);
+    const QStringList keys = settings.childKeys();
+    for (int p = index; p < keys.size(); ++p)
+        settings.setValue(IniStore::entryKey(p + 1), settings.value(keys.at(p)).toString());
+    settings.remove(IniStore::entryKey(keys.size() + 1));
+    settings.endGroup();
+    settings.sync();
+}
+
+void MainWindow::changeTabOrder()
+{
+    if (ui->pushButton_2->text() != OrderMovingText) {
+        tabWidget->setMovable(true);
+        ui->pushButton_2->setText(OrderMovingText);
+        return;
+    }
+    tabWidget->setMovable(false);
+    writeTabOrder(mainIniPath, tabWidget);
+    ui->pushButton_2->setText(OrderFixedText);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        renameTab();
+}
