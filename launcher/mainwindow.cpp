@@ -89,6 +89,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The information dialog has no parent; it is kept for the whole run and
+    // goes with the window.
+    delete infoDialog;
     delete ui;
 }
 

@@ -1,0 +1,169 @@
+#include "forms/ui_mainwindow.h"
+#include "info.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "workdirfixture.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Written out in full on purpose: the label must hold exactly this text.
+const char *const ExpectedHelpHtml =
+    "<html><head/><body>"
+    "<p><span style=\" font-size:11pt;\">Tabprogramm das ermöglicht verschiedene ausführbare Dateien zu starten. </span></p>"
+    "<p><span style=\" font-size:11pt;\">Außerdem ist es möglich noch zusätzlich Virivuz oder andere Programme mit zu starten.</span></p>"
+    "<p><br/></p>"
+    "<p><span style=\" font-size:11pt;\">Mit den Tastenkombination &quot;Strg + T&quot; wird ein neuer Tab hinzugefügt, mit &quot;Strg + B&quot; </span></p>"
+    "<p><span style=\" font-size:11pt;\">wird das Programm beendet und mit &quot;Strg + M&quot; kann man die Tabreihenfolge ändern. </span></p>"
+    "<p><br/></p>"
+    "<p><span style=\" font-size:11pt;\">An der Tabbar links oben kann man mit dem + Zeichen ein neuer Tab hinzufügen. </span></p>"
+    "<p><span style=\" font-size:11pt;\">Per &quot;Drag und Drop&quot; oder durch den Button &quot;Hinzufügen&quot; kann man ein ausführbares </span></p>"
+    "<p><span style=\" font-size:11pt;\">Programm im Tab speichern. Durch den &quot;normalen Modus&quot; werden die Programme </span></p>"
+    "<p><span style=\" font-size:11pt;\">einfach übernommen. Im &quot;Experten Modus&quot; wird zusätzlich ein Konfigurationsdialog </span></p>"
+    "<p><span style=\" font-size:11pt;\">angezeigt in dem man den Namen, die Position in der das Programm im Tab </span></p>"
+    "<p><span style=\" font-size:11pt;\">angezeigt werden soll, Virivuz und weitere Programme angeben, die beim </span></p>"
+    "<p><span style=\" font-size:11pt;\">Starten des Programms mit ausgeführt werden sollen.</span></p>"
+    "<p><span style=\" font-size:11pt;\">Mit der rechten Maustaste kann man die Tabnamen ändern oder falls man ein </span></p>"
+    "<p><span style=\" font-size:11pt;\">Programmicon makiert hat, erscheint ein Kontextmenü in dem man das Programm</span></p>"
+    "<p><span style=\" font-size:11pt;\">löschen, die Programmeigenschaften, wie Virivuz etc. anpassen kann. Außerdem </span></p>"
+    "<p><span style=\" font-size:11pt;\">kann man das Programm mit &quot;Start&quot; alleine starten ohne die eventuell zusätztlich </span></p>"
+    "<p><span style=\" font-size:11pt;\">angegebenen Virivuz und anderen Programme, mit &quot;Starten&quot; werden auch die </span></p>"
+    "<p><span style=\" font-size:11pt;\">Virivuz und anderen Programme die angegeben wurden mit gestartet.</span></p>"
+    "<p><br/></p>"
+    "</body></html>";
+} // namespace
+
+class TestInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<WorkDirFixture>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() { m_dir.reset(); }
+
+    void form();
+    void helpTextExactlyAsWritten();
+    void schliessenCloses();
+    void openedTwiceIsTheSameModalDialog();
+    void dialogGoesWithTheWindow();
+
+private:
+    std::unique_ptr<WorkDirFixture> m_dir;
+};
+
+void TestInfo::form()
+{
+    Info dialog;
+    QCOMPARE(dialog.objectName(), QString("Info"));
+    QCOMPARE(dialog.windowTitle(), QString("Info"));
+    QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+    QVERIFY(!dialog.parent());
+    QCOMPARE(dialog.size(), QSize(618, 653));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    // Fixed on every platform, not only where the Windows hint is honoured.
+    QCOMPARE(dialog.minimumSize(), QSize(618, 653));
+    QCOMPARE(dialog.maximumSize(), QSize(618, 653));
+    dialog.show();
+    dialog.resize(900, 800);
+    QCOMPARE(dialog.size(), QSize(618, 653));
+
+    auto *button = dialog.findChild<QPushButton *>("pushButton");
+    QVERIFY(button);
+    QCOMPARE(button->geometry(), QRect(272, 610, 75, 23));
+    QCOMPARE(button->text(), QString("Schließen"));
+    auto *label = dialog.findChild<QLabel *>("label");
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), QRect(10, 20, 601, 591));
+}
+
+void TestInfo::helpTextExactlyAsWritten()
+{
+    Info dialog;
+    auto *label = dialog.findChild<QLabel *>("label");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString::fromUtf8(ExpectedHelpHtml));
+    QVERIFY(Qt::mightBeRichText(label->text()));
+
+    // As rich text it reads as twenty paragraphs with real quotes.
+    QTextDocument document;
+    document.setHtml(label->text());
+    QCOMPARE(document.blockCount(), 20);
+    QVERIFY(document.findBlockByNumber(3).text().startsWith("Mit den Tastenkombination \"Strg + T\""));
+    QVERIFY(document.findBlockByNumber(2).text().trimmed().isEmpty());
+    QVERIFY(document.findBlockByNumber(19).text().trimmed().isEmpty());
+}
+
+void TestInfo::schliessenCloses()
+{
+    Info dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.findChild<QPushButton *>("pushButton")->click();
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestInfo::openedTwiceIsTheSameModalDialog()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.infoDialog, nullptr);
+
+    ModalAnswerer answerer;
+    QList<QWidget *> shown;
+    auto pressSchliessen = [&shown](QWidget *widget) {
+        shown << widget;
+        QVERIFY(widget->isModal());
+        QCOMPARE(widget->windowModality(), Qt::ApplicationModal);
+        widget->findChild<QPushButton *>("pushButton")->click();
+    };
+    answerer.then(pressSchliessen);
+    answerer.then(pressSchliessen);
+
+    window.ui->pushButton_6->click();
+    Info *first = window.infoDialog;
+    QVERIFY(first);
+    QVERIFY(!first->parent());
+    QVERIFY(!first->isVisible());
+    QCOMPARE(first->result(), int(QDialog::Rejected));
+
+    window.ui->pushButton_6->click();
+    QCOMPARE(window.infoDialog, first);
+    QVERIFY(!first->isVisible());
+
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0), static_cast<QWidget *>(first));
+    QCOMPARE(shown.at(1), static_cast<QWidget *>(first));
+    QCOMPARE(answerer.seen().at(0).className, QString("Info"));
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!answerer.sawUnexpected());
+}
+
+void TestInfo::dialogGoesWithTheWindow()
+{
+    QPointer<Info> dialog;
+    {
+        MainWindow window;
+        ModalAnswerer answerer;
+        answerer.rejectDialog();
+        window.openInfo();
+        dialog = window.infoDialog;
+        QVERIFY(dialog);
+        QCOMPARE(answerer.pending(), 0);
+    }
+    QVERIFY(dialog.isNull());
+}
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
