@@ -7,7 +7,8 @@
 // The hand-off file "Virivuz.txt" through which the launcher passes service
 // names to the service starter. Both sides take a lock file beside it, so a
 // second hand-off that arrives before the first has been read is appended to
-// it instead of replacing it, and every name is read exactly once.
+// it instead of replacing it, and every name is read exactly once. The lock
+// is the file "Virivuz.txt.lock" in the same folder.
 namespace Handoff {
 
 QString handoffPath(const QString &directory);
