@@ -1,0 +1,349 @@
+#include "handoff.h"
+#include "workdirfixture.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Units the stand-in manager knows; any other gets NoSuchUnit.
+const QStringList KnownUnits = {"alpha.service", "beta.service", "gamma.service", "foo.socket"};
+
+QByteArray encoded(const char *codec, const QString &text)
+{
+    return QTextCodec::codecForName(codec)->fromUnicode(text);
+}
+
+QByteArray withMark(const char *codec, const QString &text)
+{
+    return encoded(codec, QChar(0xFEFF) + text);
+}
+
+// The event loop of qWait() may already have seen the process end.
+bool waitForEnd(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(60000);
+}
+
+} // namespace
+
+// Runs the real Virivuz against a private bus on which a stand-in for
+// systemd's manager records every StartUnit call.
+class TstServiceStarter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void handoffFile_data();
+    void handoffFile();
+    void noHandoffFile();
+    void silentWithoutManager_data();
+    void silentWithoutManager();
+    void waitsWhileLauncherWrites();
+    void overlappingHandoffs();
+
+private:
+    std::unique_ptr<QProcess> startVirivuz(const QStringList &args = {},
+                                           const QString &busAddress = QString());
+    static void verifyQuietExit(QProcess &process);
+    // Every StartUnit call so far as "MODE INTERACTIVE UNIT".
+    QStringList loggedCalls() const;
+    static QStringList requests(const QStringList &units);
+
+    QString handoff() const { return Handoff::handoffPath(m_work->path()); }
+    QString lockFile() const { return handoff() + QStringLiteral(".lock"); }
+
+    QTemporaryDir m_busDir;
+    QProcess m_daemon;
+    QProcess m_manager;
+    QString m_address;
+    QString m_logPath;
+    std::unique_ptr<WorkDirFixture> m_work;
+};
+
+void TstServiceStarter::initTestCase()
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        QSKIP("dbus-daemon not found: install the package dbus-daemon to test the service starter");
+    QVERIFY(m_busDir.isValid());
+
+    // A bus of our own, open to this user only, on which any name may be owned.
+    const QString config = m_busDir.filePath(QStringLiteral("bus.conf"));
+    QFile conf(config);
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n"
+        "  <listen>unix:path=%1</listen>\n"
+        "  <auth>EXTERNAL</auth>\n"
+        "  <policy context=\"default\">\n"
+        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "    <allow eavesdrop=\"true\"/>\n"
+        "    <allow own=\"*\"/>\n"
+        "  </policy>\n"
+        "</busconfig>\n").arg(m_busDir.filePath(QStringLiteral("bus"))).toUtf8());
+    conf.close();
+
+    m_daemon.start(daemon, {"--config-file=" + config, "--nofork", "--nopidfile", "--print-address"});
+    QVERIFY2(m_daemon.waitForStarted(), qPrintable(m_daemon.errorString()));
+    while (!m_daemon.canReadLine())
+        QVERIFY2(m_daemon.waitForReadyRead(10000), m_daemon.readAllStandardError().constData());
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    QVERIFY(!m_address.isEmpty());
+
+    m_logPath = m_busDir.filePath(QStringLiteral("calls.log"));
+    m_manager.start(QStringLiteral(MOCKSYSTEMD_PATH), QStringList{m_address, m_logPath} + KnownUnits);
+    QVERIFY2(m_manager.waitForStarted(), qPrintable(m_manager.errorString()));
+    while (!m_manager.canReadLine())
+        QVERIFY2(m_manager.waitForReadyRead(10000), m_manager.readAllStandardError().constData());
+    QCOMPARE(m_manager.readLine(), QByteArray("ready\n"));
+}
+
+void TstServiceStarter::cleanupTestCase()
+{
+    for (QProcess *process : {&m_manager, &m_daemon}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+void TstServiceStarter::init()
+{
+    m_work = std::make_unique<WorkDirFixture>();
+    QVERIFY(m_work->isValid());
+    QFile log(m_logPath);
+    QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+}
+
+void TstServiceStarter::cleanup()
+{
+    m_work.reset();
+}
+
+std::unique_ptr<QProcess> TstServiceStarter::startVirivuz(const QStringList &args, const QString &busAddress)
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress.isNull() ? m_address : busAddress);
+    // A known locale codec for the file without a byte-order mark.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(m_work->path());
+    process->start(QStringLiteral(VIRIVUZ_PATH), args);
+    return process;
+}
+
+void TstServiceStarter::verifyQuietExit(QProcess &process)
+{
+    QVERIFY2(waitForEnd(process), qPrintable(process.errorString()));
+    // Also catches a program that never started.
+    QCOMPARE(process.error(), QProcess::UnknownError);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+}
+
+QStringList TstServiceStarter::loggedCalls() const
+{
+    QFile log(m_logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no log>")};
+    QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+QStringList TstServiceStarter::requests(const QStringList &units)
+{
+    // Every call asks to replace a pending job and lets polkit ask for consent.
+    QStringList calls;
+    for (const QString &unit : units)
+        calls << QStringLiteral("replace 1 ") + unit;
+    return calls;
+}
+
+void TstServiceStarter::handoffFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("units");
+
+    const QStringList three = {"alpha.service", "beta.service", "gamma.service"};
+    QTest::newRow("LF") << QByteArray("alpha\nbeta\ngamma\n") << QStringList() << three;
+    QTest::newRow("LF, no final line end") << QByteArray("alpha\nbeta\ngamma") << QStringList() << three;
+    QTest::newRow("CR LF") << QByteArray("alpha\r\nbeta\r\ngamma\r\n") << QStringList() << three;
+    QTest::newRow("CR LF, no final line end") << QByteArray("alpha\r\nbeta\r\ngamma") << QStringList() << three;
+    QTest::newRow("one line without line end") << QByteArray("beta") << QStringList() << QStringList{"beta.service"};
+
+    // The empty name is refused before anything is asked.
+    QTest::newRow("only a line end") << QByteArray("\n") << QStringList() << QStringList();
+    QTest::newRow("only CR LF") << QByteArray("\r\n") << QStringList() << QStringList();
+    QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("empty line between names")
+        << QByteArray("alpha\n\nbeta\n") << QStringList() << QStringList{"alpha.service", "beta.service"};
+
+    QTest::newRow("blanks kept")
+        << QByteArray(" alpha \nbeta \n") << QStringList() << QStringList{" alpha .service", "beta .service"};
+    QTest::newRow("refused unit does not stop the rest")
+        << QByteArray("missing\nalpha\n") << QStringList() << QStringList{"missing.service", "alpha.service"};
+    QTest::newRow("unit suffixes kept")
+        << QByteArray("foo.socket\nnightly.timer\nhome.automount\nrescue.target\nx.services\n") << QStringList()
+        << QStringList{"foo.socket", "nightly.timer", "home.automount", "rescue.target", "x.services.service"};
+    QTest::newRow("every CR dropped, also a lone one")
+        << QByteArray("al\rpha\r\nbeta\r\r\n\rgamma") << QStringList() << three;
+
+    // A byte-order mark picks the encoding and is not part of the first name.
+    const QString text = QStringLiteral("alpha\r\nDienst-č\r\n");
+    const QStringList decoded = {"alpha.service", QStringLiteral("Dienst-č.service")};
+    QTest::newRow("UTF-8 mark") << withMark("UTF-8", text) << QStringList() << decoded;
+    // U+010D holds the byte 0x0D, which must not be taken for a carriage return.
+    QTest::newRow("UTF-16 LE mark") << withMark("UTF-16LE", text) << QStringList() << decoded;
+    QTest::newRow("UTF-16 BE mark") << withMark("UTF-16BE", text) << QStringList() << decoded;
+    QTest::newRow("UTF-32 LE mark") << withMark("UTF-32LE", text) << QStringList() << decoded;
+    QTest::newRow("UTF-32 BE mark") << withMark("UTF-32BE", text) << QStringList() << decoded;
+    QTest::newRow("no mark: locale codec") << encoded("UTF-8", text) << QStringList() << decoded;
+
+    QTest::newRow("arguments change nothing")
+        << QByteArray("alpha\nbeta\n") << QStringList{"gamma", "--help", "-platform", "offscreen", "Virivuz.txt"}
+        << QStringList{"alpha.service", "beta.service"};
+}
+
+void TstServiceStarter::handoffFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, units);
+
+    m_work->touch(QStringLiteral("Virivuz.txt"), content);
+    auto virivuz = startVirivuz(args);
+    verifyQuietExit(*virivuz);
+
+    QCOMPARE(loggedCalls(), requests(units));
+    QVERIFY(!QFile::exists(handoff()));
+    QVERIFY(!QFile::exists(lockFile()));
+}
+
+void TstServiceStarter::noHandoffFile()
+{
+    auto virivuz = startVirivuz({"alpha"});
+    verifyQuietExit(*virivuz);
+    QCOMPARE(loggedCalls(), QStringList());
+    QVERIFY(!QFile::exists(handoff()));
+    QVERIFY(!QFile::exists(lockFile()));
+}
+
+void TstServiceStarter::silentWithoutManager_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("no bus at the address") << "unix:path=" + m_busDir.filePath(QStringLiteral("nobody-here"));
+    QTest::newRow("malformed address") << QStringLiteral("no-such-transport:");
+}
+
+void TstServiceStarter::silentWithoutManager()
+{
+    QFETCH(QString, address);
+    m_work->touch(QStringLiteral("Virivuz.txt"), "alpha\nbeta\n");
+    auto virivuz = startVirivuz({}, address);
+    // Qt's complaints about the bus must not reach the terminal either.
+    verifyQuietExit(*virivuz);
+    QCOMPARE(loggedCalls(), QStringList());
+    QVERIFY(!QFile::exists(handoff()));
+}
+
+void TstServiceStarter::waitsWhileLauncherWrites()
+{
+    // The launcher holds the lock while it writes: the starter must neither
+    // read a half-written file nor delete names it has not read.
+    QLockFile launcher(lockFile());
+    QVERIFY(launcher.tryLock(0));
+    m_work->touch(QStringLiteral("Virivuz.txt"), "alpha\n");
+
+    auto virivuz = startVirivuz();
+    QTest::qWait(300);
+    QCOMPARE(virivuz->state(), QProcess::Running);
+    QVERIFY(QFile::exists(handoff()));
+    QCOMPARE(loggedCalls(), QStringList());
+
+    QFile file(handoff());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("beta\n");
+    file.close();
+    launcher.unlock();
+
+    verifyQuietExit(*virivuz);
+    QCOMPARE(loggedCalls(), requests({"alpha.service", "beta.service"}));
+    QVERIFY(!QFile::exists(handoff()));
+}
+
+void TstServiceStarter::overlappingHandoffs()
+{
+    // Several launcher starts hand off names while several starters read:
+    // every name must be asked for exactly once.
+    const int writerCount = 3;
+    const int namesPerWriter = 40;
+    QStringList expected;
+
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 1; w <= writerCount; ++w) {
+        const QString prefix = QStringLiteral("w%1").arg(w);
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QStringLiteral(HANDOFFWRITER_PATH),
+                      {m_work->path(), prefix, QString::number(namesPerWriter), QStringLiteral("2")});
+        writers.push_back(std::move(writer));
+        for (int i = 1; i <= namesPerWriter; ++i)
+            expected << QStringLiteral("%1-%2.service").arg(prefix).arg(i);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> starters;
+    for (int i = 1; i <= 30; ++i) {
+        const QString name = QStringLiteral("t-%1").arg(i);
+        QVERIFY(Handoff::appendNames(m_work->path(), {name, name + QStringLiteral("b")}));
+        expected << name + QStringLiteral(".service") << name + QStringLiteral("b.service");
+        if (i % 3 == 0)
+            starters.push_back(startVirivuz());
+        QTest::qWait(5);
+    }
+
+    for (auto &writer : writers) {
+        QVERIFY(waitForEnd(*writer));
+        QCOMPARE(writer->error(), QProcess::UnknownError);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    for (auto &starter : starters)
+        verifyQuietExit(*starter);
+    // Whatever arrived after the last run is still waiting for the next one.
+    auto last = startVirivuz();
+    verifyQuietExit(*last);
+
+    QStringList calls = loggedCalls();
+    std::sort(calls.begin(), calls.end());
+    QStringList wanted = requests(expected);
+    std::sort(wanted.begin(), wanted.end());
+    QCOMPARE(calls, wanted);
+    QVERIFY(!QFile::exists(handoff()));
+    QVERIFY(!QFile::exists(lockFile()));
+}
+
+QTEST_GUILESS_MAIN(TstServiceStarter)
+#include "tst_servicestarter.moc"
