@@ -1,6 +1,90 @@
 #include "changedialog.h"
 
+#include "checkwidget.h"
+#include "forms/ui_changedialog.h"
+#include "inistore.h"
+
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+void appendNonEmpty(QString &text, QChar separator, const QString &piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (text.isEmpty())
+        text = piece;
+    else
+        text += separator + piece;
+}
+} // namespace
+
 ChangeDialog::ChangeDialog(QWidget *parent)
     : QDialog(parent)
+    , ui(new Ui::ChangeDialog)
 {
+    ui->setupUi(this);
+    setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
+    programTabs = new QTabWidget;
+    ui->verticalLayout->addWidget(programTabs, 0, Qt::Alignment());
+    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(uebernehmen()));
+    connect(ui->pushButton_2, SIGNAL(clicked()), this, SLOT(reject()));
+}
+
+ChangeDialog::~ChangeDialog()
+{
+    delete ui;
+}
+
+void ChangeDialog::loadPrograms(const QString &mainFile)
+{
+    QSettings mainSettings(mainFile, QSettings::IniFormat);
+    mainSettings.beginGroup(QStringLiteral("TabControl"));
+    const QStringList keys = mainSettings.childKeys();
+    int page = 0;
+    for (const QString &key : keys) {
+        const QString tabName = mainSettings.value(key).toString();
+        auto *widget = new CheckWidget;
+        const QString tabFile =
+            QSettings(mainFile, QSettings::IniFormat).value(QStringLiteral("Path/") + tabName).toString();
+        const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
+        for (int i = 0; i < values.size(); ++i) {
+            const IniStore::Entry entry = IniStore::splitEntry(values.at(i));
+            widget->addPath(entry.path);
+            // A hand-made value without any "|" names no program to start, so
+            // it gets no box; its path still keeps box and path list aligned.
+            if (values.at(i).contains(QLatin1Char('|')))
+                widget->showProgram(entry.name, i);
+        }
+        programTabs->insertTab(page, widget, tabName);
+        ++page;
+    }
+    mainSettings.endGroup();
+}
+
+QString ChangeDialog::companionText() const
+{
+    return selectedNames;
+}
+
+QString ChangeDialog::companionPaths() const
+{
+    return selectedPaths;
+}
+
+void ChangeDialog::uebernehmen()
+{
+    selectedNames.clear();
+    selectedPaths.clear();
+    for (int i = 0; i < programTabs->count(); ++i) {
+        auto *page = qobject_cast<CheckWidget *>(programTabs->widget(i));
+        if (!page)
+            continue;
+        const QPair<QString, QString> chosen = page->checkedPrograms();
+        appendNonEmpty(selectedNames, QLatin1Char(';'), chosen.first);
+        appendNonEmpty(selectedPaths, QLatin1Char('?'), chosen.second);
+    }
+    accept();
 }

@@ -2,13 +2,39 @@
 #define CHANGEDIALOG_H
 
 #include <QDialog>
+#include <QString>
 
+class QTabWidget;
+
+namespace Ui {
+class ChangeDialog;
+}
+
+// Lets the user tick the companion programs of an entry among the programs of
+// every tab, one page per tab.
 class ChangeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit ChangeDialog(QWidget *parent = nullptr);
+    ~ChangeDialog() override;
+
+    // One page per tab of the main file, in tab order, nothing checked.
+    void loadPrograms(const QString &mainFile);
+    // The chosen programs' names joined by ";", after "Übernehmen".
+    QString companionText() const;
+    // The chosen programs' paths joined by "?", after "Übernehmen".
+    QString companionPaths() const;
+
+public slots:
+    void uebernehmen();
+
+private:
+    Ui::ChangeDialog *ui;
+    QTabWidget *programTabs;
+    QString selectedNames;
+    QString selectedPaths;
 };
 
 #endif

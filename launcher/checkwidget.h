@@ -1,14 +1,34 @@
 #ifndef CHECKWIDGET_H
 #define CHECKWIDGET_H
 
+#include <QPair>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
+namespace Ui {
+class CheckWidget;
+}
+
+// One tab's page in the companion dialog: a check box per program of the tab.
+// Box k stands for the k-th entry of the tab, whose path is programPaths[k].
 class CheckWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CheckWidget(QWidget *parent = nullptr);
+    ~CheckWidget() override;
+
+    void addPath(const QString &path);
+    // Puts a program on box `index` (0..49) and shows it; other indexes are ignored.
+    void showProgram(const QString &name, int index);
+    // Names joined by ";" and paths joined by "?" of the checked boxes, in box order.
+    QPair<QString, QString> checkedPrograms() const;
+
+private:
+    Ui::CheckWidget *ui;
+    QStringList programPaths;
 };
 
 #endif

@@ -1,6 +1,253 @@
 #include "confadddialog.h"
 
+#include "changedialog.h"
+#include "forms/ui_confadddialog.h"
+#include "inistore.h"
+#include "warning.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QLabel>
+
+namespace {
+// The user separates services with ";" as the input's tool tip says; the tab
+// file separates them with "?", which is what the launcher splits at.
+const QChar TypedServiceSeparator = QLatin1Char(';');
+const QChar StoredServiceSeparator = QLatin1Char('?');
+const QChar FieldSeparator = QLatin1Char('|');
+
+QString upperFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+QString missingInputMessage(bool name, bool path, bool id)
+{
+    if (name && path && id)
+        return QStringLiteral("Bitte einen Namen, einen Pfad und eine Id eingeben.");
+    if (name && path)
+        return QStringLiteral("Bitte einen Namen und einen Pfad eingeben.");
+    if (name && id)
+        return QStringLiteral("Bitte einen Namen und eine Id eingeben.");
+    if (path && id)
+        return QStringLiteral("Bitte einen Pfad und eine Id eingeben.");
+    if (name)
+        return QStringLiteral("Bitte einen Namen eingeben.");
+    if (path)
+        return QStringLiteral("Bitte einen Pfad eingeben.");
+    if (id)
+        return QStringLiteral("Bitte eine Id eingeben.");
+    return QString();
+}
+} // namespace
+
 ConfAddDialog::ConfAddDialog(QWidget *parent)
     : QDialog(parent)
+    , form(new Ui::ConfAddDialog)
 {
+    form->setupUi(this);
+    form->lineEdit_2->setReadOnly(true);
+    form->lineEdit_5->setReadOnly(true);
+    setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
+    changeDialog = nullptr;
+    connect(form->pushButton, SIGNAL(clicked()), this, SLOT(openFileDialog()));
+    connect(form->pushButton_2, SIGNAL(clicked()), this, SLOT(saveSettings()));
+    connect(form->pushButton_3, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(form->pushButton_4, SIGNAL(clicked()), this, SLOT(openChangeDialog()));
+}
+
+ConfAddDialog::~ConfAddDialog()
+{
+    delete changeDialog;
+    delete form;
+}
+
+void ConfAddDialog::prepareAdd(const QString &name, const QString &path, int count,
+                               const QString &mainFile, const QString &tabFile)
+{
+    maxId = count + 1;
+    originPosition = count + 1;
+    editedPosition = 0;
+    startPath = path;
+    this->mainFile = mainFile;
+    this->tabFile = tabFile;
+    form->lineEdit->setText(name);
+    form->lineEdit_2->setText(path);
+    form->lineEdit_3->setText(QString::number(count + 1));
+    setRangeHint(count, count + 1);
+}
+
+void ConfAddDialog::prepareEdit(const QString &name, const QString &path, const QString &services,
+                                const QString &companions, int position, int count,
+                                const QString &mainFile, const QString &tabFile)
+{
+    maxId = count;
+    originPosition = position;
+    editedPosition = position;
+    startPath = path;
+    this->mainFile = mainFile;
+    this->tabFile = tabFile;
+    companionList = companions;
+    form->lineEdit->setText(name);
+    form->lineEdit_2->setText(path);
+    QString typedServices = services;
+    typedServices.replace(StoredServiceSeparator, TypedServiceSeparator);
+    form->lineEdit_4->setText(typedServices);
+
+    QString shownNames;
+    const QStringList companionPaths = companions.split(StoredServiceSeparator, Qt::KeepEmptyParts);
+    for (const QString &companion : companionPaths) {
+        if (!shownNames.isEmpty())
+            shownNames += TypedServiceSeparator;
+        shownNames += QFileInfo(companion).baseName();
+    }
+    form->lineEdit_5->setText(shownNames);
+
+    form->lineEdit_3->setText(QString::number(position));
+    setRangeHint(count, count);
+}
+
+void ConfAddDialog::setRangeHint(int count, int highestId)
+{
+    // A tab of one entry or none leaves little to choose; the hint would only clutter.
+    if (count > 1)
+        form->label_6->setText(QStringLiteral("Die Id muss zwischen 1 und ") + QString::number(highestId)
+                               + QStringLiteral(" liegen."));
+    else
+        form->label_6->clear();
+}
+
+QString ConfAddDialog::name() const
+{
+    return upperFirst(form->lineEdit->text());
+}
+
+QString ConfAddDialog::path() const
+{
+    return form->lineEdit_2->text();
+}
+
+QString ConfAddDialog::services() const
+{
+    QString stored = form->lineEdit_4->text();
+    return stored.replace(TypedServiceSeparator, StoredServiceSeparator);
+}
+
+QString ConfAddDialog::companions() const
+{
+    return companionList;
+}
+
+int ConfAddDialog::id() const
+{
+    return form->lineEdit_3->text().toInt(nullptr, 10);
+}
+
+int ConfAddDialog::fromPosition() const
+{
+    return originPosition;
+}
+
+QString ConfAddDialog::defaultName(const QString &path)
+{
+    return upperFirst(QFileInfo(path).baseName());
+}
+
+bool ConfAddDialog::checkInput()
+{
+    const QString idText = form->lineEdit_3->text();
+    const QString missing =
+        missingInputMessage(name().isEmpty(), form->lineEdit_2->text().isEmpty(), idText.isEmpty());
+    if (!missing.isEmpty()) {
+        showWarning(this, missing);
+        return false;
+    }
+    bool isNumber = false;
+    const int value = idText.toInt(&isNumber, 10);
+    if (isNumber && (value > maxId || value < 1)) {
+        if (maxId == 1)
+            showWarning(this, QStringLiteral("Die Id muss 1 sein!"));
+        else
+            showWarning(this, QStringLiteral("Die Id muss zwischen 1 und ") + QString::number(maxId)
+                   + QStringLiteral(" liegen!"));
+        return false;
+    }
+    return true;
+}
+
+bool ConfAddDialog::checkIdIsNumber()
+{
+    bool isNumber = false;
+    form->lineEdit_3->text().toInt(&isNumber, 10);
+    if (!isNumber) {
+        showWarning(this, QStringLiteral("Die Id muss eine Zahl sein: {0,1,2,3,4,5,6,7,8,9,....}"));
+        return false;
+    }
+    return true;
+}
+
+// A "|" would split the stored entry into more fields than it has and shift
+// the path and services of every later reader.
+bool ConfAddDialog::checkNoSeparator()
+{
+    if (form->lineEdit->text().contains(FieldSeparator) || form->lineEdit_2->text().contains(FieldSeparator)
+        || form->lineEdit_4->text().contains(FieldSeparator)) {
+        showWarning(this, QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten."));
+        return false;
+    }
+    return true;
+}
+
+// Names are told apart within the tab the entry goes to; the edited entry
+// still stands there under its old name and may keep it.
+bool ConfAddDialog::checkNameUnique()
+{
+    const QString typed = form->lineEdit->text();
+    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
+    for (int i = 0; i < values.size(); ++i) {
+        if (i + 1 == editedPosition)
+            continue;
+        if (IniStore::splitEntry(values.at(i)).name.compare(typed, Qt::CaseInsensitive) == 0) {
+            showWarning(this, QStringLiteral("Der Name existiert bereits bitte einen anderen Namen eingeben oder "
+                                  "durch eine Zahl oder einen Buchstaben erweitern."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void ConfAddDialog::saveSettings()
+{
+    if (checkInput() && checkIdIsNumber() && checkNoSeparator() && checkNameUnique())
+        accept();
+}
+
+void ConfAddDialog::openFileDialog()
+{
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, tr("Pfad des Programms auswählen/ändern"), startPath,
+        tr("Ausführbare Dateien (*.exe *.lnk *.msc *.cpl *.bat)"), nullptr);
+    if (chosen.isEmpty())
+        return;
+    form->lineEdit->setText(defaultName(chosen));
+    form->lineEdit_2->setText(chosen);
+}
+
+void ConfAddDialog::openChangeDialog()
+{
+    // Only the last selection dialog is kept; an earlier one has been read.
+    delete changeDialog;
+    changeDialog = new ChangeDialog;
+    changeDialog->loadPrograms(mainFile);
+    changeDialog->exec();
+    if (changeDialog->result() != QDialog::Accepted)
+        return;
+    form->lineEdit_5->clear();
+    form->lineEdit_5->update();
+    form->lineEdit_5->setText(changeDialog->companionText());
+    companionList = changeDialog->companionPaths();
 }

@@ -1,0 +1,458 @@
+#include "confadddialog.h"
+#include "inistore.h"
+#include "modalanswerer.h"
+#include "workdirfixture.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString NameTaken = QStringLiteral(
+    "Der Name existiert bereits bitte einen anderen Namen eingeben oder durch eine Zahl oder einen "
+    "Buchstaben erweitern.");
+const QString NotANumber = QStringLiteral("Die Id muss eine Zahl sein: {0,1,2,3,4,5,6,7,8,9,....}");
+const QString SeparatorRefused = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
+
+QLineEdit *edit(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+QPushButton *button(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+} // namespace
+
+class TestConfAddDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formIsFixedAndPathsReadOnly();
+    void missingInputs_data();
+    void missingInputs();
+    void idChecks_data();
+    void idChecks();
+    void prepareShowsIdAndRangeHint_data();
+    void prepareShowsIdAndRangeHint();
+    void nameUpperCasesFirstCharacter_data();
+    void nameUpperCasesFirstCharacter();
+    void nameMustBeUniqueInTab_data();
+    void nameMustBeUniqueInTab();
+    void separatorIsRefused_data();
+    void separatorIsRefused();
+    void servicesShowSemicolonsAndStoreQuestionMarks();
+    void editShowsCompanionBaseNames_data();
+    void editShowsCompanionBaseNames();
+    void openFileReplacesTypedName();
+    void cancelledFileDialogChangesNothing();
+    void companionSelectionCancelKeepsCompanions();
+    void companionSelectionReplacesCompanions();
+    void cancelRejects();
+
+private:
+    // Presses "Speichern" and answers the warning it may show; returns its text.
+    QString save(ConfAddDialog &dialog);
+
+    std::unique_ptr<WorkDirFixture> fixture;
+    QString tabFile;
+};
+
+void TestConfAddDialog::init()
+{
+    fixture = std::make_unique<WorkDirFixture>();
+    QVERIFY(fixture->isValid());
+    tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+}
+
+void TestConfAddDialog::cleanup()
+{
+    fixture.reset();
+}
+
+QString TestConfAddDialog::save(ConfAddDialog &dialog)
+{
+    ModalAnswerer answerer;
+    answerer.pressBox(QMessageBox::Ok);
+    button(&dialog, "pushButton_2")->click();
+    const QStringList texts = answerer.boxTexts();
+    if (texts.isEmpty()) {
+        answerer.clear();
+        return QString();
+    }
+    [&] {
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("Zerivurad"));
+        QCOMPARE(answerer.seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!answerer.sawUnexpected());
+        // A refusal keeps the dialog open.
+        QVERIFY(dialog.result() != QDialog::Accepted);
+    }();
+    return texts.first();
+}
+
+void TestConfAddDialog::formIsFixedAndPathsReadOnly()
+{
+    ConfAddDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("ConfAddDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Hinzufügen/Ändern"));
+    // Qt adds the title bar hints of a plain window to the one flag given.
+    QVERIFY(dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QCOMPARE(dialog.windowType(), Qt::Window);
+    QCOMPARE(dialog.size(), QSize(400, 360));
+    QVERIFY(edit(&dialog, "lineEdit_2")->isReadOnly());
+    QVERIFY(edit(&dialog, "lineEdit_5")->isReadOnly());
+    QVERIFY(!edit(&dialog, "lineEdit")->isReadOnly());
+    QCOMPARE(edit(&dialog, "lineEdit_4")->toolTip(), QStringLiteral("Mehrere Virivuz durch Semikolon (;) trennen!"));
+    QCOMPARE(button(&dialog, "pushButton")->text(), QStringLiteral("Öffnen"));
+    QCOMPARE(button(&dialog, "pushButton_4")->text(), QStringLiteral("Auswählen"));
+}
+
+void TestConfAddDialog::missingInputs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("message");
+    const QString n = QStringLiteral("Editor");
+    const QString p = QStringLiteral("C:/e/editor.exe");
+    const QString i = QStringLiteral("1");
+    QTest::newRow("id") << n << p << "" << "Bitte eine Id eingeben.";
+    QTest::newRow("path") << n << "" << i << "Bitte einen Pfad eingeben.";
+    QTest::newRow("path, id") << n << "" << "" << "Bitte einen Pfad und eine Id eingeben.";
+    QTest::newRow("name") << "" << p << i << "Bitte einen Namen eingeben.";
+    QTest::newRow("name, id") << "" << p << "" << "Bitte einen Namen und eine Id eingeben.";
+    QTest::newRow("name, path") << "" << "" << i << "Bitte einen Namen und einen Pfad eingeben.";
+    QTest::newRow("all") << "" << "" << "" << "Bitte einen Namen, einen Pfad und eine Id eingeben.";
+}
+
+void TestConfAddDialog::missingInputs()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, id);
+    QFETCH(QString, message);
+    ConfAddDialog dialog;
+    dialog.prepareAdd(name, path, 0, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit_3")->setText(id);
+    QCOMPARE(save(dialog), message);
+    // The inputs stay as they were.
+    QCOMPARE(edit(&dialog, "lineEdit")->text(), name);
+    QCOMPARE(edit(&dialog, "lineEdit_2")->text(), path);
+    QCOMPARE(edit(&dialog, "lineEdit_3")->text(), id);
+}
+
+void TestConfAddDialog::idChecks_data()
+{
+    QTest::addColumn<int>("editPosition"); // 0 when adding
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("idText");
+    QTest::addColumn<QString>("message"); // empty when accepted
+    QTest::addColumn<int>("id");
+    QTest::newRow("empty tab, 2") << 0 << 0 << "2" << "Die Id muss 1 sein!" << 0;
+    QTest::newRow("empty tab, 1") << 0 << 0 << "1" << "" << 1;
+    QTest::newRow("one entry, 3") << 0 << 1 << "3" << "Die Id muss zwischen 1 und 2 liegen!" << 0;
+    QTest::newRow("0") << 0 << 5 << "0" << "Die Id muss zwischen 1 und 6 liegen!" << 0;
+    QTest::newRow("-1") << 0 << 5 << "-1" << "Die Id muss zwischen 1 und 6 liegen!" << 0;
+    QTest::newRow("abc") << 0 << 5 << "abc" << NotANumber << 0;
+    QTest::newRow("blanks only") << 0 << 5 << "   " << NotANumber << 0;
+    QTest::newRow("4 with blanks") << 0 << 5 << " 4 " << "" << 4;
+    QTest::newRow("end of tab") << 0 << 5 << "6" << "" << 6;
+    QTest::newRow("edit 3 of 5, 6") << 3 << 5 << "6" << "Die Id muss zwischen 1 und 5 liegen!" << 0;
+    QTest::newRow("edit 3 of 5, 5") << 3 << 5 << "5" << "" << 5;
+    QTest::newRow("edit only entry, 2") << 1 << 1 << "2" << "Die Id muss 1 sein!" << 0;
+}
+
+void TestConfAddDialog::idChecks()
+{
+    QFETCH(int, editPosition);
+    QFETCH(int, count);
+    QFETCH(QString, idText);
+    QFETCH(QString, message);
+    QFETCH(int, id);
+    ConfAddDialog dialog;
+    if (editPosition == 0)
+        dialog.prepareAdd(QStringLiteral("Editor"), QStringLiteral("C:/e.exe"), count, IniStore::mainIniPath(), tabFile);
+    else
+        dialog.prepareEdit(QStringLiteral("Editor"), QStringLiteral("C:/e.exe"), QString(), QString(), editPosition,
+                           count, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit_3")->setText(idText);
+    QCOMPARE(save(dialog), message);
+    if (message.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.id(), id);
+    }
+}
+
+void TestConfAddDialog::prepareShowsIdAndRangeHint_data()
+{
+    QTest::addColumn<int>("editPosition");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("idText");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("fromPosition");
+    QTest::newRow("add to empty tab") << 0 << 0 << "1" << "" << 1;
+    QTest::newRow("add to one entry") << 0 << 1 << "2" << "" << 2;
+    QTest::newRow("add to five") << 0 << 5 << "6" << "Die Id muss zwischen 1 und 6 liegen." << 6;
+    QTest::newRow("edit 3 of 5") << 3 << 5 << "3" << "Die Id muss zwischen 1 und 5 liegen." << 3;
+    QTest::newRow("edit 2 of 2") << 2 << 2 << "2" << "Die Id muss zwischen 1 und 2 liegen." << 2;
+    QTest::newRow("edit only entry") << 1 << 1 << "1" << "" << 1;
+}
+
+void TestConfAddDialog::prepareShowsIdAndRangeHint()
+{
+    QFETCH(int, editPosition);
+    QFETCH(int, count);
+    QFETCH(QString, idText);
+    QFETCH(QString, hint);
+    QFETCH(int, fromPosition);
+    ConfAddDialog dialog;
+    if (editPosition == 0)
+        dialog.prepareAdd(QString(), QString(), count, IniStore::mainIniPath(), tabFile);
+    else
+        dialog.prepareEdit(QStringLiteral("E"), QStringLiteral("C:/e.exe"), QString(), QString(), editPosition,
+                           count, IniStore::mainIniPath(), tabFile);
+    QCOMPARE(edit(&dialog, "lineEdit_3")->text(), idText);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label_6"))->text(), hint);
+    QCOMPARE(dialog.fromPosition(), fromPosition);
+    if (editPosition == 0) {
+        QCOMPARE(edit(&dialog, "lineEdit_4")->text(), QString());
+        QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QString());
+        QCOMPARE(dialog.companions(), QString());
+    }
+}
+
+void TestConfAddDialog::nameUpperCasesFirstCharacter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "notepad" << "Notepad";
+    QTest::newRow("umlaut") << "über" << "Über";
+    QTest::newRow("rest kept") << "gIMP" << "GIMP";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestConfAddDialog::nameUpperCasesFirstCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    ConfAddDialog dialog;
+    dialog.prepareAdd(QString(), QString(), 0, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit")->setText(typed);
+    QCOMPARE(dialog.name(), name);
+}
+
+void TestConfAddDialog::nameMustBeUniqueInTab_data()
+{
+    QTest::addColumn<int>("editPosition");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("add, same case") << 0 << "Beta" << true;
+    QTest::newRow("add, other case") << 0 << "bETA" << true;
+    QTest::newRow("add, new name") << 0 << "Gamma" << false;
+    QTest::newRow("add, longer name") << 0 << "Beta2" << false;
+    QTest::newRow("edit, keeps own name") << 2 << "beta" << false;
+    QTest::newRow("edit, takes another's name") << 2 << "alpha" << true;
+}
+
+void TestConfAddDialog::nameMustBeUniqueInTab()
+{
+    QFETCH(int, editPosition);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    fixture->writeTab(QStringLiteral("Tools"), {"Alpha|C:/a.exe||", "Beta|C:/b.exe||"});
+    // A name used on another tab does not count.
+    fixture->writeTab(QStringLiteral("Andere"), {"Gamma|C:/g.exe||"});
+    ConfAddDialog dialog;
+    if (editPosition == 0)
+        dialog.prepareAdd(QString(), QStringLiteral("C:/n.exe"), 2, IniStore::mainIniPath(), tabFile);
+    else
+        dialog.prepareEdit(QStringLiteral("Beta"), QStringLiteral("C:/b.exe"), QString(), QString(), editPosition, 2,
+                           IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit")->setText(typed);
+    QCOMPARE(save(dialog), refused ? NameTaken : QString());
+    QCOMPARE(dialog.result() == QDialog::Accepted, !refused);
+}
+
+void TestConfAddDialog::separatorIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("services");
+    QTest::newRow("name") << "Ab|cd" << "";
+    QTest::newRow("services") << "Abcd" << "dienst|zwei";
+}
+
+void TestConfAddDialog::separatorIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, services);
+    ConfAddDialog dialog;
+    dialog.prepareAdd(name, QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit_4")->setText(services);
+    QCOMPARE(save(dialog), SeparatorRefused);
+    edit(&dialog, "lineEdit")->setText(QStringLiteral("Abcd"));
+    edit(&dialog, "lineEdit_4")->setText(QStringLiteral("dienst"));
+    QCOMPARE(save(dialog), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestConfAddDialog::servicesShowSemicolonsAndStoreQuestionMarks()
+{
+    ConfAddDialog dialog;
+    dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QStringLiteral("Spooler?wuauserv"), QString(),
+                       1, 1, IniStore::mainIniPath(), tabFile);
+    QCOMPARE(edit(&dialog, "lineEdit_4")->text(), QStringLiteral("Spooler;wuauserv"));
+    QCOMPARE(dialog.services(), QStringLiteral("Spooler?wuauserv"));
+    edit(&dialog, "lineEdit_4")->setText(QStringLiteral("eins;zwei ; drei"));
+    QCOMPARE(dialog.services(), QStringLiteral("eins?zwei ? drei"));
+}
+
+void TestConfAddDialog::editShowsCompanionBaseNames_data()
+{
+    QTest::addColumn<QString>("companions");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two") << "C:/a/x.exe?C:/b/y.tool.exe" << "x;y";
+    QTest::newRow("none") << "" << "";
+    QTest::newRow("empty piece first") << "?C:/b/Y.exe" << "Y";
+}
+
+void TestConfAddDialog::editShowsCompanionBaseNames()
+{
+    QFETCH(QString, companions);
+    QFETCH(QString, shown);
+    ConfAddDialog dialog;
+    dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), companions, 1, 1,
+                       IniStore::mainIniPath(), tabFile);
+    QCOMPARE(edit(&dialog, "lineEdit_5")->text(), shown);
+    QCOMPARE(dialog.companions(), companions);
+}
+
+void TestConfAddDialog::openFileReplacesTypedName()
+{
+    const QString chosen = fixture->touch(QStringLiteral("prog/notepad.plus.exe"));
+    const QString start = fixture->touch(QStringLiteral("start/first.exe"));
+    ConfAddDialog dialog;
+    dialog.prepareAdd(QStringLiteral("Alt"), start, 0, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit")->setText(QStringLiteral("getippt"));
+
+    ModalAnswerer answerer;
+    QString caption;
+    QStringList filters;
+    QString startFolder;
+    answerer.then([&](QWidget *w) {
+        auto *fileDialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(fileDialog);
+        caption = fileDialog->windowTitle();
+        startFolder = fileDialog->directory().absolutePath();
+        filters = fileDialog->nameFilters();
+        // Typed as a user would: the full path into the name field, which
+        // holds the start file until then. accept() reads it at once.
+        auto *nameField = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        QCOMPARE(nameField->text(), QFileInfo(start).fileName());
+        nameField->setText(chosen);
+        static_cast<QDialog *>(fileDialog)->accept();
+    });
+    button(&dialog, "pushButton")->click();
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!answerer.sawUnexpected());
+    QCOMPARE(caption, QStringLiteral("Pfad des Programms auswählen/ändern"));
+    QCOMPARE(startFolder, QFileInfo(start).absolutePath());
+    QCOMPARE(filters, QStringList{QStringLiteral("Ausführbare Dateien (*.exe *.lnk *.msc *.cpl *.bat)")});
+    QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Notepad"));
+    QCOMPARE(edit(&dialog, "lineEdit_2")->text(), chosen);
+    QCOMPARE(dialog.path(), chosen);
+}
+
+void TestConfAddDialog::cancelledFileDialogChangesNothing()
+{
+    ConfAddDialog dialog;
+    dialog.prepareAdd(QStringLiteral("Alt"), QStringLiteral("C:/alt.exe"), 0, IniStore::mainIniPath(), tabFile);
+    ModalAnswerer answerer;
+    answerer.rejectDialog();
+    button(&dialog, "pushButton")->click();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Alt"));
+    QCOMPARE(edit(&dialog, "lineEdit_2")->text(), QStringLiteral("C:/alt.exe"));
+}
+
+void TestConfAddDialog::companionSelectionCancelKeepsCompanions()
+{
+    IniStore::writeDefaultTabs(IniStore::mainIniPath());
+    ConfAddDialog dialog;
+    dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"),
+                       1, 1, IniStore::mainIniPath(), tabFile);
+    ModalAnswerer answerer;
+    answerer.rejectDialog();
+    button(&dialog, "pushButton_4")->click();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(answerer.seen().first().className, QStringLiteral("ChangeDialog"));
+    QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("x;y"));
+    QCOMPARE(dialog.companions(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"));
+}
+
+void TestConfAddDialog::companionSelectionReplacesCompanions()
+{
+    fixture->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
+    fixture->writeTab(QStringLiteral("Tools"), {"A|C:/a.exe||", "B|C:/b.exe||"});
+    fixture->writeTab(QStringLiteral("Spiele"), {"S|C:/s.exe||"});
+    ConfAddDialog dialog;
+    dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/old.exe"), 1, 2,
+                       IniStore::mainIniPath(), tabFile);
+
+    // Each opening starts unchecked, whatever was chosen before, and the
+    // entry being edited may be its own companion.
+    auto choose = [](QList<QPair<int, QString>> boxes) {
+        return [boxes](QWidget *w) {
+            auto *tabs = w->findChild<QTabWidget *>();
+            QVERIFY(tabs);
+            for (QCheckBox *b : w->findChildren<QCheckBox *>())
+                QVERIFY(!b->isChecked());
+            for (const auto &pick : boxes)
+                tabs->widget(pick.first)->findChild<QCheckBox *>(pick.second)->setChecked(true);
+            w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        };
+    };
+    ModalAnswerer answerer;
+    answerer.then(choose({{0, QStringLiteral("checkBox")}, {1, QStringLiteral("checkBox")}}));
+    button(&dialog, "pushButton_4")->click();
+    QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("A;S"));
+    QCOMPARE(dialog.companions(), QStringLiteral("C:/a.exe?C:/s.exe"));
+
+    answerer.then(choose({{0, QStringLiteral("checkBox_2")}}));
+    button(&dialog, "pushButton_4")->click();
+    QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("B"));
+    QCOMPARE(dialog.companions(), QStringLiteral("C:/b.exe"));
+
+    answerer.then(choose({}));
+    button(&dialog, "pushButton_4")->click();
+    QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QString());
+    QCOMPARE(dialog.companions(), QString());
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!answerer.sawUnexpected());
+}
+
+void TestConfAddDialog::cancelRejects()
+{
+    ConfAddDialog dialog;
+    dialog.prepareAdd(QStringLiteral("A"), QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
+    ModalAnswerer answerer;
+    answerer.then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!answerer.sawUnexpected());
+}
+
+QTEST_MAIN(TestConfAddDialog)
+#include "tst_confadddialog.moc"
