@@ -1,0 +1,363 @@
+#include "forms/ui_mainwindow.h"
+#include "inistore.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "workdirfixture.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString ExtensionMessage = QStringLiteral(
+    "Es können nur folgende Dateien hinzugefügt werden, die mit den Dateiendungen .exe, .lnk, "
+    ".msc, .cpl oder .bat enden.");
+const QString SeparatorMessage = QStringLiteral(
+    "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
+const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+
+// What a file manager puts on the clipboard for dropped files: a URI list with
+// percent-encoded paths, and the same URLs as plain text.
+QMimeData *fileDrop(const QStringList &paths)
+{
+    QByteArray uriList;
+    QStringList texts;
+    for (const QString &path : paths) {
+        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+        uriList += url + "\r\n";
+        texts << QString::fromLatin1(url);
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("text/uri-list"), uriList);
+    mime->setText(texts.join(QLatin1Char('\n')));
+    return mime;
+}
+
+QMimeData *textDrop(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+void drop(MainWindow &window, QMimeData *mimeData)
+{
+    std::unique_ptr<QMimeData> mime(mimeData);
+    const QPoint pos(200, 200);
+    // The application hands a drop only to the widget that accepted the drag.
+    QDragEnterEvent enter(pos, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent event(pos, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
+QAbstractItemModel *shownModel(MainWindow &window)
+{
+    auto *view = qobject_cast<QListView *>(window.tabWidget->currentWidget());
+    return view ? view->model() : nullptr;
+}
+
+QStringList shownNames(MainWindow &window)
+{
+    QStringList names;
+    const QAbstractItemModel *model = shownModel(window);
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        names << model->index(r, 0).data(Qt::DisplayRole).toString();
+    return names;
+}
+} // namespace
+
+class TestDrop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void normalModeWritesNextEntry_data();
+    void normalModeWritesNextEntry();
+    void refusedDropChangesNothing_data();
+    void refusedDropChangesNothing();
+    void fullTabRefusedInBothModes_data();
+    void fullTabRefusedInBothModes();
+    void modeButtonToggles();
+    void expertModeOpensEntryDialog();
+    void dropGoesToShownTab();
+    void dropWithoutTabsIsIgnored();
+
+private:
+    // A window whose tab "Tools" (shown) holds `count` entries of existing programs.
+    std::unique_ptr<MainWindow> windowWithEntries(int count);
+    QStringList existingEntries(int count);
+
+    std::unique_ptr<WorkDirFixture> m_dir;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+};
+
+void TestDrop::init()
+{
+    m_dir = std::make_unique<WorkDirFixture>();
+    QVERIFY(m_dir->isValid());
+    m_answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestDrop::cleanup()
+{
+    const bool unexpected = m_answerer->sawUnexpected();
+    const int pending = m_answerer->pending();
+    m_answerer.reset();
+    m_dir.reset();
+    QVERIFY(!unexpected);
+    QCOMPARE(pending, 0);
+}
+
+QStringList TestDrop::existingEntries(int count)
+{
+    QStringList entries;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = m_dir->touch(QStringLiteral("progs/p%1.exe").arg(i));
+        entries << IniStore::joinEntry(QStringLiteral("P%1").arg(i), path, QString(), QString());
+    }
+    return entries;
+}
+
+std::unique_ptr<MainWindow> TestDrop::windowWithEntries(int count)
+{
+    m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
+    m_dir->writeTab(QStringLiteral("Tools"), existingEntries(count));
+    auto window = std::make_unique<MainWindow>();
+    window->tabWidget->setCurrentIndex(1);
+    return window;
+}
+
+void TestDrop::normalModeWritesNextEntry_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("file");   // relative to the working directory
+    QTest::addColumn<bool>("asText");    // only a "file:///" text, no URLs
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("three entries, dotted name") << 3 << "Tools/Foo.Bar.exe" << false << "04" << "Foo";
+    QTest::newRow("upper-case ending kept") << 0 << "Windows/notepad.EXE" << false << "01" << "Notepad";
+    QTest::newRow("ninth entry") << 8 << "a.lnk" << false << "09" << "A";
+    QTest::newRow("tenth entry") << 9 << "b.bat" << false << "10" << "B";
+    QTest::newRow("empty base name") << 1 << "x/.exe" << false << "02" << "";
+    QTest::newRow("blanks arrive decoded") << 2 << "My Tools/Foo Bar.msc" << false << "03" << "Foo Bar";
+    QTest::newRow("control panel item") << 0 << "c.CPL" << false << "01" << "C";
+    QTest::newRow("text only") << 3 << "C:/Tools/Foo.Bar.exe" << true << "04" << "Foo";
+}
+
+void TestDrop::normalModeWritesNextEntry()
+{
+    QFETCH(int, before);
+    QFETCH(QString, file);
+    QFETCH(bool, asText);
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+
+    auto window = windowWithEntries(before);
+    const QStringList oldEntries = IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Tools")));
+    QCOMPARE(oldEntries.size(), before);
+
+    // A text drop carries the path after "file:///" as it stands.
+    const QString path = asText ? file : m_dir->touch(file);
+    drop(*window, asText ? textDrop(QStringLiteral("file:///") + path) : fileDrop({path}));
+
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    QSettings settings(tabFile, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Tab/") + key).toString(), name + "|" + path + "||");
+    QCOMPARE(IniStore::entryValues(tabFile).mid(0, before), oldEntries);
+    QCOMPARE(IniStore::entryValues(tabFile).size(), before + 1);
+
+    const QStringList names = shownNames(*window);
+    QCOMPARE(names.size(), before + 1);
+    QCOMPARE(names.last(), name);
+    QCOMPARE(shownModel(*window)->index(before, 0).data(Qt::ToolTipRole).toString(), name);
+    QVERIFY(m_answerer->seen().isEmpty());
+    // The other tab got nothing.
+    QVERIFY(!QFile::exists(IniStore::tabFilePath(QStringLiteral("Internet"))));
+}
+
+void TestDrop::refusedDropChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("files");   // dropped as URLs, relative to the working directory
+    QTest::addColumn<QString>("text");         // used when files is empty
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("text file") << QStringList{"docs/readme.txt"} << QString() << QStringList{ExtensionMessage};
+    QTest::newRow("two programs at once")
+        << QStringList{"a.exe", "b.exe"} << QString() << QStringList{ExtensionMessage};
+    QTest::newRow("ending only inside the name")
+        << QStringList{"tool.exe.txt"} << QString() << QStringList{ExtensionMessage};
+    QTest::newRow("text file as text") << QStringList() << "file:///C:/docs/readme.txt"
+                                       << QStringList{ExtensionMessage};
+    QTest::newRow("two programs as text") << QStringList()
+                                          << "file:///C:/a.exe\nfile:///C:/b.exe\n"
+                                          << QStringList{ExtensionMessage};
+    QTest::newRow("separator in path") << QStringList{"odd|name.exe"} << QString()
+                                       << QStringList{SeparatorMessage};
+    QTest::newRow("separator in text") << QStringList() << "file:///C:/odd|name.exe"
+                                       << QStringList{SeparatorMessage};
+    QTest::newRow("plain text") << QStringList() << "just some words.exe" << QStringList();
+    QTest::newRow("network share text") << QStringList() << "file://server/share/tool.exe" << QStringList();
+    QTest::newRow("empty drop") << QStringList() << QString() << QStringList();
+}
+
+void TestDrop::refusedDropChangesNothing()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, text);
+    QFETCH(QStringList, boxes);
+
+    auto window = windowWithEntries(2);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    const QByteArray before = WorkDirFixture::readFile(tabFile);
+    for (int i = 0; i < boxes.size(); ++i)
+        m_answerer->pressBox(QMessageBox::Ok);
+
+    QStringList paths;
+    for (const QString &file : files)
+        paths << m_dir->touch(file);
+    drop(*window, paths.isEmpty() ? textDrop(text) : fileDrop(paths));
+
+    QTRY_COMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->boxTexts(), boxes);
+    for (const ModalAnswerer::Seen &seen : m_answerer->seen()) {
+        QCOMPARE(seen.title, QStringLiteral("Zerivurad"));
+        QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    QCOMPARE(WorkDirFixture::readFile(tabFile), before);
+    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+}
+
+void TestDrop::fullTabRefusedInBothModes_data()
+{
+    QTest::addColumn<bool>("expert");
+    QTest::newRow("normal mode") << false;
+    QTest::newRow("expert mode") << true;
+}
+
+void TestDrop::fullTabRefusedInBothModes()
+{
+    QFETCH(bool, expert);
+
+    auto window = windowWithEntries(IniStore::MaxEntriesPerTab);
+    if (expert)
+        window->ui->pushButton_3->click();
+    QCOMPARE(window->isNormalModus(), !expert);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    const QByteArray before = WorkDirFixture::readFile(tabFile);
+
+    m_answerer->pressBox(QMessageBox::Ok);
+    drop(*window, fileDrop({m_dir->touch(QStringLiteral("late.exe"))}));
+
+    // The limit box is the only modal: in expert mode no entry dialog opens.
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{LimitMessage});
+    QCOMPARE(WorkDirFixture::readFile(tabFile), before);
+    QCOMPARE(shownNames(*window).size(), IniStore::MaxEntriesPerTab);
+}
+
+void TestDrop::modeButtonToggles()
+{
+    MainWindow window;
+    QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("pushButton_3"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
+    QVERIFY(window.isNormalModus());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), QStringLiteral("Experten Modus"));
+    QVERIFY(!window.isNormalModus());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
+    QVERIFY(window.isNormalModus());
+
+    // Only the exact expert text means expert mode.
+    button->setText(QStringLiteral("experten modus"));
+    QVERIFY(window.isNormalModus());
+}
+
+void TestDrop::expertModeOpensEntryDialog()
+{
+    auto window = windowWithEntries(3);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    window->ui->pushButton_3->click();
+
+    const QString path = m_dir->touch(QStringLiteral("Tools/Foo.Bar.exe"));
+    QString shownName, shownPath, shownId;
+    m_answerer->then([&](QWidget *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        auto *program = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_2"));
+        auto *id = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_3"));
+        auto *save = dialog->findChild<QPushButton *>(QStringLiteral("pushButton_2"));
+        if (name && program && id) {
+            shownName = name->text();
+            shownPath = program->text();
+            shownId = id->text();
+        }
+        if (save)
+            save->click();
+        else
+            dialog->close();
+    });
+    drop(*window, fileDrop({path}));
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ConfAddDialog"));
+    QCOMPARE(shownName, QStringLiteral("Foo"));
+    QCOMPARE(shownPath, path);
+    QCOMPARE(shownId, QStringLiteral("4"));
+    QCOMPARE(IniStore::entryValue(tabFile, 4), QStringLiteral("Foo|") + path + "||");
+    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2", "P3", "Foo"}));
+
+    // Back in normal mode the next drop is written at once, without a dialog.
+    window->ui->pushButton_3->click();
+    const QString second = m_dir->touch(QStringLiteral("Tools/bar.exe"));
+    drop(*window, fileDrop({second}));
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(IniStore::entryValue(tabFile, 5), QStringLiteral("Bar|") + second + "||");
+    QCOMPARE(shownNames(*window).last(), QStringLiteral("Bar"));
+}
+
+void TestDrop::dropGoesToShownTab()
+{
+    m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools"), QStringLiteral("Spiele")});
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(2);
+    const QString path = m_dir->touch(QStringLiteral("game.exe"));
+    drop(window, fileDrop({path}));
+
+    QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Spiele"))),
+             QStringList{QStringLiteral("Game|") + path + "||"});
+    QVERIFY(!QFile::exists(IniStore::tabFilePath(QStringLiteral("Internet"))));
+    QVERIFY(!QFile::exists(IniStore::tabFilePath(QStringLiteral("Tools"))));
+}
+
+void TestDrop::dropWithoutTabsIsIgnored()
+{
+    // A main.ini that lists no tab at all leaves the window without a tab.
+    m_dir->writeMainIni({});
+    QSettings(IniStore::mainIniPath(), QSettings::IniFormat).setValue(QStringLiteral("Size/width"), 0);
+    MainWindow window;
+    QCOMPARE(window.tabWidget->count(), 0);
+    const QString path = m_dir->touch(QStringLiteral("tool.exe"));
+    const QStringList before = QDir::current().entryList(QDir::Files);
+    drop(window, fileDrop({path}));
+    window.addProgramm(path);
+    QVERIFY(m_answerer->seen().isEmpty());
+    QCOMPARE(QDir::current().entryList(QDir::Files), before);
+}
+
+QTEST_MAIN(TestDrop)
+#include "tst_drop.moc"
