@@ -1,0 +1,283 @@
+#include "inistore.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "workdirfixture.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// Answers the next popup menu: records what it shows and where, then triggers
+// the action with the given text, or closes the menu when the text is empty.
+class MenuAnswerer : public QObject
+{
+public:
+    explicit MenuAnswerer(const QString &choice)
+        : m_choice(choice)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(10);
+    }
+
+    int menusSeen = 0;
+    QStringList texts;
+    QStringList toolTips;
+    QPoint position;
+    QWidget *parent = nullptr;
+    bool toolTipsVisible = false;
+
+private:
+    void poll()
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || m_busy)
+            return;
+        m_busy = true;
+        ++menusSeen;
+        position = menu->pos();
+        parent = menu->parentWidget();
+        toolTipsVisible = menu->toolTipsVisible();
+        QAction *chosen = nullptr;
+        const auto actions = menu->actions();
+        for (QAction *action : actions) {
+            texts << action->text();
+            toolTips << action->toolTip();
+            if (action->text() == m_choice)
+                chosen = action;
+        }
+        QPointer<QMenu> guard(menu);
+        QTimer::singleShot(0, this, [this, guard, chosen] {
+            if (guard) {
+                if (chosen)
+                    guard->setActiveAction(chosen);
+                guard->hide();
+                if (chosen)
+                    chosen->trigger();
+            }
+            m_busy = false;
+        });
+    }
+
+    QTimer m_timer;
+    QString m_choice;
+    bool m_busy = false;
+};
+
+QListView *shownView(MainWindow &window)
+{
+    return qobject_cast<QListView *>(window.tabWidget->currentWidget());
+}
+
+QStringList shownNames(MainWindow &window)
+{
+    QStringList names;
+    const QAbstractItemModel *model = shownView(window)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 0).data(Qt::DisplayRole).toString();
+    return names;
+}
+
+// A right click as the platform delivers it: the press selects the icon under
+// the cursor, then the view gets its context menu event.
+void rightClick(QListView *view, const QPoint &pos)
+{
+    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, pos);
+}
+
+QPoint iconCenter(QListView *view, int row)
+{
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+} // namespace
+
+class TestContextMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noMenuOffAnIcon();
+    void menuEntriesAndPlace();
+    void menuLeavesNothingBehind();
+    void removeThroughMenu_data();
+    void removeThroughMenu();
+    void removeWithoutSelectionDoesNothing();
+
+private:
+    // A shown window whose current tab "Tools" holds programs P1..Pn.
+    std::unique_ptr<MainWindow> windowWithPrograms(int count);
+
+    std::unique_ptr<WorkDirFixture> m_dir;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+};
+
+void TestContextMenu::init()
+{
+    m_dir = std::make_unique<WorkDirFixture>();
+    QVERIFY(m_dir->isValid());
+    m_answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestContextMenu::cleanup()
+{
+    const bool unexpected = m_answerer->sawUnexpected();
+    const int pending = m_answerer->pending();
+    m_answerer.reset();
+    m_dir.reset();
+    QVERIFY(!unexpected);
+    QCOMPARE(pending, 0);
+}
+
+std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
+{
+    QStringList entries;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = m_dir->touch(QStringLiteral("progs/p%1.exe").arg(i));
+        entries << IniStore::joinEntry(QStringLiteral("P%1").arg(i), path, QString(), QString());
+    }
+    m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
+    m_dir->writeTab(QStringLiteral("Tools"), entries);
+    auto window = std::make_unique<MainWindow>();
+    window->tabWidget->setCurrentIndex(1);
+    window->move(0, 0);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("window not exposed");
+    return window;
+}
+
+void TestContextMenu::noMenuOffAnIcon()
+{
+    auto window = windowWithPrograms(2);
+    QListView *view = shownView(*window);
+    MenuAnswerer menus{QString()};
+    const int actionsBefore = window->findChildren<QAction *>().size();
+
+    const QPoint empty(view->viewport()->width() - 5, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(empty).isValid());
+    rightClick(view, empty);
+    QTest::qWait(50);
+
+    QCOMPARE(menus.menusSeen, 0);
+    QCOMPARE(window->findChildren<QAction *>().size(), actionsBefore);
+    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+}
+
+void TestContextMenu::menuEntriesAndPlace()
+{
+    auto window = windowWithPrograms(3);
+    QListView *view = shownView(*window);
+    MenuAnswerer menus{QString()};
+
+    const QPoint point = iconCenter(view, 1);
+    rightClick(view, point);
+    QTRY_COMPARE(menus.menusSeen, 1);
+
+    QCOMPARE(menus.texts, (QStringList{"Starte", "Starten", "Bearbeiten", "Löschen"}));
+    QCOMPARE(menus.toolTips.at(0),
+             QStringLiteral("Startet nur das Programm! Ohne die anderen Programme die eventuell "
+                            "mitgestartet werden sollen."));
+    QCOMPARE(menus.toolTips.at(1),
+             QStringLiteral("Startet das Programm und die eventuell zusätzlich angegebenen Programme!"));
+    // Without a tool tip of its own an action shows its text.
+    QCOMPARE(menus.toolTips.at(2), QStringLiteral("Bearbeiten"));
+    QCOMPARE(menus.toolTips.at(3), QStringLiteral("Löschen"));
+    QVERIFY(menus.toolTipsVisible);
+    QCOMPARE(menus.parent, window.get());
+
+    // The view's point is taken as a point of the main window, not of the view.
+    const QPoint expected = window->mapToGlobal(point) + QPoint(25, 65);
+    QVERIFY(expected != view->viewport()->mapToGlobal(point) + QPoint(25, 65));
+    QCOMPARE(menus.position, expected);
+    // The press made the clicked icon the selected one.
+    QCOMPARE(view->selectionModel()->selectedIndexes().value(0).row(), 1);
+}
+
+void TestContextMenu::menuLeavesNothingBehind()
+{
+    auto window = windowWithPrograms(1);
+    QListView *view = shownView(*window);
+    const int actionsBefore = window->findChildren<QAction *>().size();
+    const int menusBefore = window->findChildren<QMenu *>().size();
+    MenuAnswerer menus{QString()};
+
+    for (int i = 1; i <= 3; ++i) {
+        rightClick(view, iconCenter(view, 0));
+        QTRY_COMPARE(menus.menusSeen, i);
+    }
+    QCOMPARE(window->findChildren<QAction *>().size(), actionsBefore);
+    QCOMPARE(window->findChildren<QMenu *>().size(), menusBefore);
+}
+
+void TestContextMenu::removeThroughMenu_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("third of five") << 5 << 3 << QStringList{"P1", "P2", "P4", "P5"};
+    QTest::newRow("only entry") << 1 << 1 << QStringList();
+    QTest::newRow("last of three") << 3 << 3 << QStringList{"P1", "P2"};
+}
+
+void TestContextMenu::removeThroughMenu()
+{
+    QFETCH(int, count);
+    QFETCH(int, position);
+    QFETCH(QStringList, left);
+
+    auto window = windowWithPrograms(count);
+    QListView *view = shownView(*window);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    const QStringList before = IniStore::entryValues(tabFile);
+    QPointer<QAbstractItemModel> oldModel = view->model();
+    const QString program = IniStore::splitEntry(before.at(position - 1)).path;
+    MenuAnswerer menus(QStringLiteral("Löschen"));
+
+    rightClick(view, iconCenter(view, position - 1));
+    QTRY_COMPARE(menus.menusSeen, 1);
+    QTRY_COMPARE(shownNames(*window), left);
+
+    QStringList expected = before;
+    expected.removeAt(position - 1);
+    QCOMPARE(IniStore::entryValues(tabFile), expected);
+    // Keys run 01..N again without a gap.
+    QSettings settings(tabFile, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Tab"));
+    QStringList keys;
+    for (int i = 1; i <= expected.size(); ++i)
+        keys << IniStore::entryKey(i);
+    QCOMPARE(settings.childKeys(), keys);
+    // Only the entry goes: the program file stays, and the old model is freed.
+    QVERIFY(QFile::exists(program));
+    QVERIFY(oldModel.isNull());
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestContextMenu::removeWithoutSelectionDoesNothing()
+{
+    auto window = windowWithPrograms(2);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    const QByteArray before = WorkDirFixture::readFile(tabFile);
+    shownView(*window)->clearSelection();
+    window->removeAction();
+    QCOMPARE(WorkDirFixture::readFile(tabFile), before);
+    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+}
+
+QTEST_MAIN(TestContextMenu)
+#include "tst_contextmenu.moc"
