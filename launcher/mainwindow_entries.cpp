@@ -1,6 +1,76 @@
 #include "mainwindow.h"
 
-void MainWindow::openConfAddDialog() {}
-void MainWindow::openConfEditDialog() {}
-void MainWindow::runAddFlow(const QString &, const QString &) {}
-void MainWindow::placeEntry(int, int, QString, QString, QString, QString, QString) {}
+#include "confadddialog.h"
+#include "inistore.h"
+
+#include <QListView>
+#include <QStandardItemModel>
+
+void MainWindow::openConfAddDialog()
+{
+    runAddFlow(QString(), QString());
+}
+
+void MainWindow::runAddFlow(const QString &name, const QString &path)
+{
+    QListView *view = currentView();
+    QStandardItemModel *model = currentModel();
+    if (!view || !model)
+        return;
+    const int count = model->rowCount();
+    const QString tabFile = currentTabFile();
+    if (count >= IniStore::MaxEntriesPerTab) {
+        warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
+        return;
+    }
+
+    ConfAddDialog dialog;
+    dialog.prepareAdd(name, path, count, mainIniPath, tabFile);
+    dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return;
+
+    const int id = dialog.id();
+    if (id == count + 1) {
+        // Appending moves nobody, so the view only needs the one new icon.
+        IniStore::writeEntry(tabFile, id,
+                             IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(),
+                                                 dialog.companions()));
+        model->insertRow(id - 1, createProgramItem(dialog.path(), dialog.name()));
+        return;
+    }
+    placeEntry(id, dialog.fromPosition(), tabFile, dialog.name(), dialog.path(), dialog.services(),
+               dialog.companions());
+    reloadView(view, tabFile);
+}
+
+void MainWindow::openConfEditDialog()
+{
+    QListView *view = currentView();
+    QStandardItemModel *model = currentModel();
+    const int position = selectedPosition();
+    if (!view || !model || position == 0)
+        return;
+    const int count = model->rowCount();
+    const QString tabFile = currentTabFile();
+    // A value edited by hand may lack fields; they open empty.
+    const IniStore::Entry entry = IniStore::splitEntry(IniStore::entryValue(tabFile, position));
+
+    ConfAddDialog dialog;
+    dialog.prepareEdit(entry.name, entry.path, entry.services, entry.companions, position, count,
+                       mainIniPath, tabFile);
+    dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return;
+
+    placeEntry(dialog.id(), dialog.fromPosition(), tabFile, dialog.name(), dialog.path(),
+               dialog.services(), dialog.companions());
+    reloadView(view, tabFile);
+}
+
+void MainWindow::placeEntry(int newPosition, int fromPosition, QString tabFile, QString name,
+                            QString path, QString services, QString companions)
+{
+    IniStore::placeEntry(tabFile, newPosition, fromPosition,
+                         IniStore::joinEntry(name, path, services, companions));
+}

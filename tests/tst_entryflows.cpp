@@ -1,0 +1,455 @@
+#include "confadddialog.h"
+#include "inistore.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "workdirfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString NameTaken = QStringLiteral(
+    "Der Name existiert bereits bitte einen anderen Namen eingeben oder durch eine Zahl oder einen "
+    "Buchstaben erweitern.");
+const QString TabFull = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+
+QLineEdit *edit(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+// Answers the entry dialog: types what is given (a null string leaves an
+// input as prepared) and presses "Speichern".
+ModalAnswerer::Answer fillAndSave(const QString &name, const QString &id, const QString &services = QString(),
+                                  const QString &path = QString())
+{
+    return [=](QWidget *w) {
+        QVERIFY(qobject_cast<ConfAddDialog *>(w));
+        if (!name.isNull())
+            edit(w, "lineEdit")->setText(name);
+        if (!path.isNull())
+            edit(w, "lineEdit_2")->setText(path);
+        if (!id.isNull())
+            edit(w, "lineEdit_3")->setText(id);
+        if (!services.isNull())
+            edit(w, "lineEdit_4")->setText(services);
+        w->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    };
+}
+} // namespace
+
+class TestEntryFlows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addWithNextIdAppendsWithoutReload();
+    void addAtPositionShiftsAndReloads_data();
+    void addAtPositionShiftsAndReloads();
+    void prefilledAddFlowShowsNameAndPath();
+    void addRefusesTakenNameInsideTheDialog();
+    void fullTabRefusesBeforeAnyDialog();
+    void editMovesEntry_data();
+    void editMovesEntry();
+    void editFillsDialogFromEntry_data();
+    void editFillsDialogFromEntry();
+    void editWithoutSelectionDoesNothing();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void placeEntryShiftsKeys_data();
+    void placeEntryShiftsKeys();
+
+private:
+    // Entries named by `names`, each with an existing program file so the
+    // start-up pruning keeps them.
+    QStringList entries(const QStringList &names);
+    QStringList numbered(int count);
+    // main.ini with "Tools" (holding `toolEntries`) and an empty "Spiele".
+    std::unique_ptr<MainWindow> openWindow(const QStringList &toolEntries);
+    static QStringList storedNames(const QString &tabFile);
+    static QStringList shownNames(MainWindow &window);
+    static QListView *view(MainWindow &window);
+    static void select(MainWindow &window, int row);
+    void finish(ModalAnswerer &answerer);
+
+    std::unique_ptr<WorkDirFixture> fixture;
+    QString toolsFile;
+};
+
+void TestEntryFlows::init()
+{
+    fixture = std::make_unique<WorkDirFixture>();
+    QVERIFY(fixture->isValid());
+    toolsFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+}
+
+void TestEntryFlows::cleanup()
+{
+    fixture.reset();
+}
+
+QStringList TestEntryFlows::entries(const QStringList &names)
+{
+    QStringList values;
+    for (const QString &name : names)
+        values << name + QLatin1Char('|') + fixture->touch(QStringLiteral("bin/") + name.toLower() + ".exe") + "||";
+    return values;
+}
+
+QStringList TestEntryFlows::numbered(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("P%1").arg(i);
+    return names;
+}
+
+std::unique_ptr<MainWindow> TestEntryFlows::openWindow(const QStringList &toolEntries)
+{
+    fixture->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
+    fixture->writeTab(QStringLiteral("Tools"), toolEntries);
+    return std::make_unique<MainWindow>();
+}
+
+QStringList TestEntryFlows::storedNames(const QString &tabFile)
+{
+    QStringList names;
+    for (const QString &value : IniStore::entryValues(tabFile))
+        names << IniStore::splitEntry(value).name;
+    return names;
+}
+
+QListView *TestEntryFlows::view(MainWindow &window)
+{
+    return qobject_cast<QListView *>(window.tabWidget->currentWidget());
+}
+
+QStringList TestEntryFlows::shownNames(MainWindow &window)
+{
+    QStringList names;
+    QAbstractItemModel *model = view(window)->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 0).data(Qt::DisplayRole).toString();
+    return names;
+}
+
+void TestEntryFlows::select(MainWindow &window, int row)
+{
+    QListView *v = view(window);
+    v->selectionModel()->select(v->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void TestEntryFlows::finish(ModalAnswerer &answerer)
+{
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!answerer.sawUnexpected());
+}
+
+void TestEntryFlows::addWithNextIdAppendsWithoutReload()
+{
+    auto window = openWindow(entries({"A"}));
+    window->tabWidget->setCurrentIndex(1);
+    const QString spieleFile = IniStore::tabFilePath(QStringLiteral("Spiele"));
+    const QString program = fixture->touch(QStringLiteral("games/solitaire.exe"));
+    QPointer<QAbstractItemModel> model = view(*window)->model();
+
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *w) {
+        QCOMPARE(edit(w, "lineEdit")->text(), QString());
+        QCOMPARE(edit(w, "lineEdit_2")->text(), QString());
+        QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("1"));
+        fillAndSave(QStringLiteral("solitaire"), QString(), QStringLiteral("Audio;Themes"), program)(w);
+    });
+    window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
+    finish(answerer);
+
+    QCOMPARE(IniStore::entryValues(spieleFile),
+             QStringList{QStringLiteral("Solitaire|") + program + QStringLiteral("|Audio?Themes|")});
+    QCOMPARE(QSettings(spieleFile, QSettings::IniFormat).allKeys(), QStringList{QStringLiteral("Tab/01")});
+    // The same model got the one new item.
+    QCOMPARE(view(*window)->model(), model.data());
+    QCOMPARE(shownNames(*window), QStringList{QStringLiteral("Solitaire")});
+    QCOMPARE(model->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Solitaire"));
+    QCOMPARE(storedNames(toolsFile), QStringList{QStringLiteral("A")});
+}
+
+void TestEntryFlows::addAtPositionShiftsAndReloads_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("Notepad at 2 of A, B, C") << QStringList{"A", "B", "C"} << "2"
+                                             << QStringList{"A", "Notepad", "B", "C"};
+    QTest::newRow("at 1") << QStringList{"A", "B"} << "1" << QStringList{"Notepad", "A", "B"};
+    QStringList nine = numbered(9);
+    QStringList shifted = numbered(8);
+    shifted << "Notepad" << "P9";
+    QTest::newRow("at 9 of 9, 09 moves to 10") << nine << "9" << shifted;
+}
+
+void TestEntryFlows::addAtPositionShiftsAndReloads()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, id);
+    QFETCH(QStringList, after);
+    auto window = openWindow(entries(before));
+    const QString notepad = fixture->touch(QStringLiteral("win/notepad.exe"));
+    QPointer<QAbstractItemModel> oldModel = view(*window)->model();
+
+    ModalAnswerer answerer;
+    answerer.then(fillAndSave(QStringLiteral("notepad"), id, QString(), notepad));
+    window->openConfAddDialog();
+    finish(answerer);
+
+    QCOMPARE(storedNames(toolsFile), after);
+    QCOMPARE(IniStore::entryValue(toolsFile, id.toInt()), QStringLiteral("Notepad|") + notepad + "||");
+    if (after.size() == 10) {
+        QCOMPARE(IniStore::splitEntry(IniStore::entryValue(toolsFile, 10)).name, QStringLiteral("P9"));
+        QVERIFY(QSettings(toolsFile, QSettings::IniFormat).contains(QStringLiteral("Tab/10")));
+    }
+    QCOMPARE(shownNames(*window), after);
+    // The emptied model that the reload replaced is gone.
+    QVERIFY(oldModel.isNull());
+}
+
+void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
+{
+    auto window = openWindow(entries({"A"}));
+    const QString dropped = fixture->touch(QStringLiteral("dl/Setup.tool.exe"));
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *w) {
+        QCOMPARE(edit(w, "lineEdit")->text(), QStringLiteral("Setup"));
+        QCOMPARE(edit(w, "lineEdit_2")->text(), dropped);
+        QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("2"));
+        fillAndSave(QString(), QString())(w);
+    });
+    window->runAddFlow(QStringLiteral("Setup"), dropped);
+    finish(answerer);
+    QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Setup|") + dropped + "||");
+    QCOMPARE(shownNames(*window), (QStringList{"A", "Setup"}));
+}
+
+void TestEntryFlows::addRefusesTakenNameInsideTheDialog()
+{
+    auto window = openWindow(entries({"Alpha", "Beta"}));
+    const QString program = fixture->touch(QStringLiteral("x/beta2.exe"));
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *w) {
+        fillAndSave(QStringLiteral("beta"), QString(), QString(), program)(w);
+        // Still open after the refusal; a changed name goes through.
+        fillAndSave(QStringLiteral("beta2"), QString())(w);
+    });
+    answerer.pressBox(QMessageBox::Ok);
+    window->openConfAddDialog();
+    finish(answerer);
+    QCOMPARE(answerer.boxTexts(), QStringList{NameTaken});
+    QCOMPARE(storedNames(toolsFile), (QStringList{"Alpha", "Beta", "Beta2"}));
+}
+
+void TestEntryFlows::fullTabRefusesBeforeAnyDialog()
+{
+    auto window = openWindow(entries(numbered(50)));
+    const QByteArray before = WorkDirFixture::readFile(toolsFile);
+
+    ModalAnswerer answerer;
+    answerer.pressBox(QMessageBox::Ok);
+    answerer.pressBox(QMessageBox::Ok);
+    window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
+    window->runAddFlow(QStringLiteral("Spät"), fixture->touch(QStringLiteral("late.exe")));
+    finish(answerer);
+
+    QCOMPARE(answerer.seen().size(), 2);
+    for (const ModalAnswerer::Seen &seen : answerer.seen()) {
+        QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(seen.title, QStringLiteral("Zerivurad"));
+        QCOMPARE(seen.text, TabFull);
+    }
+    QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
+    QCOMPARE(view(*window)->model()->rowCount(), 50);
+}
+
+void TestEntryFlows::editMovesEntry_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("2 to 4") << 1 << "4" << "B" << QStringList{"A", "C", "D", "B", "E"};
+    QTest::newRow("2 to 1") << 1 << "1" << "B" << QStringList{"B", "A", "C", "D", "E"};
+    QTest::newRow("5 to 1") << 4 << "1" << "E" << QStringList{"E", "A", "B", "C", "D"};
+    QTest::newRow("same Id, new name") << 1 << "2" << "bee" << QStringList{"A", "Bee", "C", "D", "E"};
+}
+
+void TestEntryFlows::editMovesEntry()
+{
+    QFETCH(int, row);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+    const QStringList values = entries({"A", "B", "C", "D", "E"});
+    auto window = openWindow(values);
+    select(*window, row);
+    QPointer<QAbstractItemModel> oldModel = view(*window)->model();
+
+    ModalAnswerer answerer;
+    answerer.then(fillAndSave(name, id));
+    window->openConfEditDialog();
+    finish(answerer);
+
+    QCOMPARE(storedNames(toolsFile), after);
+    // The moved entry keeps its path and every other entry its whole text.
+    const QStringList stored = IniStore::entryValues(toolsFile);
+    const int newIndex = id.toInt() - 1;
+    QCOMPARE(IniStore::splitEntry(stored.at(newIndex)).path, IniStore::splitEntry(values.at(row)).path);
+    QStringList othersBefore = values;
+    othersBefore.removeAt(row);
+    QStringList othersAfter = stored;
+    othersAfter.removeAt(newIndex);
+    QCOMPARE(othersAfter, othersBefore);
+    QCOMPARE(shownNames(*window), after);
+    QVERIFY(oldModel.isNull());
+}
+
+void TestEntryFlows::editFillsDialogFromEntry_data()
+{
+    QTest::addColumn<QString>("tail");       // stored after "Name|path"
+    QTest::addColumn<QString>("services");   // shown
+    QTest::addColumn<QString>("companions"); // shown
+    QTest::addColumn<QString>("storedTail"); // after saving unchanged
+    QTest::newRow("full") << "|Spooler?Audiosrv|C:/x/comp.exe?C:/y/two.a.exe" << "Spooler;Audiosrv" << "comp;two"
+                          << "|Spooler?Audiosrv|C:/x/comp.exe?C:/y/two.a.exe";
+    QTest::newRow("two fields") << "" << "" << "" << "||";
+    QTest::newRow("three fields") << "|Spooler" << "Spooler" << "" << "|Spooler|";
+}
+
+void TestEntryFlows::editFillsDialogFromEntry()
+{
+    QFETCH(QString, tail);
+    QFETCH(QString, services);
+    QFETCH(QString, companions);
+    QFETCH(QString, storedTail);
+    const QString program = fixture->touch(QStringLiteral("bin/kurz.exe"));
+    QStringList values = entries({"A"});
+    values << QStringLiteral("Kurz|") + program + tail;
+    auto window = openWindow(values);
+    select(*window, 1);
+
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *w) {
+        QCOMPARE(edit(w, "lineEdit")->text(), QStringLiteral("Kurz"));
+        QCOMPARE(edit(w, "lineEdit_2")->text(), program);
+        QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("2"));
+        QCOMPARE(edit(w, "lineEdit_4")->text(), services);
+        QCOMPARE(edit(w, "lineEdit_5")->text(), companions);
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("label_6"))->text(),
+                 QStringLiteral("Die Id muss zwischen 1 und 2 liegen."));
+        fillAndSave(QString(), QString())(w);
+    });
+    window->openConfEditDialog();
+    finish(answerer);
+    QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Kurz|") + program + storedTail);
+    QCOMPARE(IniStore::entryValue(toolsFile, 1), values.first());
+}
+
+void TestEntryFlows::editWithoutSelectionDoesNothing()
+{
+    auto window = openWindow(entries({"A", "B"}));
+    const QByteArray before = WorkDirFixture::readFile(toolsFile);
+    QPointer<QAbstractItemModel> model = view(*window)->model();
+    ModalAnswerer answerer;
+    window->openConfEditDialog();
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
+    QCOMPARE(view(*window)->model(), model.data());
+}
+
+void TestEntryFlows::cancelWritesNothing_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("closeWindow"); // else "Abbrechen"
+    QTest::newRow("add, Abbrechen") << false << false;
+    QTest::newRow("add, closed") << false << true;
+    QTest::newRow("edit, Abbrechen") << true << false;
+    QTest::newRow("edit, closed") << true << true;
+}
+
+void TestEntryFlows::cancelWritesNothing()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, closeWindow);
+    auto window = openWindow(entries({"A", "B", "C"}));
+    const QByteArray before = WorkDirFixture::readFile(toolsFile);
+    QPointer<QAbstractItemModel> model = view(*window)->model();
+    const QString program = fixture->touch(QStringLiteral("new.exe"));
+
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget *w) {
+        // Typed but never saved.
+        edit(w, "lineEdit")->setText(QStringLiteral("Neu"));
+        edit(w, "lineEdit_2")->setText(program);
+        edit(w, "lineEdit_3")->setText(QStringLiteral("1"));
+        if (closeWindow)
+            w->close();
+        else
+            w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
+    });
+    if (editing) {
+        select(*window, 2);
+        window->openConfEditDialog();
+    } else {
+        window->openConfAddDialog();
+    }
+    finish(answerer);
+    QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
+    QCOMPARE(view(*window)->model(), model.data());
+    QCOMPARE(shownNames(*window), (QStringList{"A", "B", "C"}));
+}
+
+void TestEntryFlows::placeEntryShiftsKeys_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("newPosition");
+    QTest::addColumn<int>("fromPosition");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("new at 2 of 3") << 3 << 2 << 4 << QStringList{"P1", "X", "P2", "P3"};
+    QTest::newRow("2 to 4 of 5") << 5 << 4 << 2 << QStringList{"P1", "P3", "P4", "X", "P5"};
+    QTest::newRow("2 to 1 of 5") << 5 << 1 << 2 << QStringList{"X", "P1", "P3", "P4", "P5"};
+    QTest::newRow("stays at 3") << 5 << 3 << 3 << QStringList{"P1", "P2", "X", "P4", "P5"};
+    QStringList ten = numbered(8);
+    ten << "X" << "P9";
+    QTest::newRow("new at 9 of 9") << 9 << 9 << 10 << ten;
+}
+
+void TestEntryFlows::placeEntryShiftsKeys()
+{
+    QFETCH(int, count);
+    QFETCH(int, newPosition);
+    QFETCH(int, fromPosition);
+    QFETCH(QStringList, after);
+    auto window = openWindow(entries(numbered(count)));
+    window->placeEntry(newPosition, fromPosition, toolsFile, QStringLiteral("X"), QStringLiteral("C:/x.exe"),
+                       QStringLiteral("s1?s2"), QStringLiteral("C:/c.exe"));
+    QCOMPARE(storedNames(toolsFile), after);
+    QCOMPARE(IniStore::entryValue(toolsFile, newPosition), QStringLiteral("X|C:/x.exe|s1?s2|C:/c.exe"));
+    QStringList keys;
+    for (int k = 1; k <= after.size(); ++k)
+        keys << IniStore::entryKey(k);
+    QSettings settings(toolsFile, QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Tab"));
+    QCOMPARE(settings.childKeys(), keys);
+}
+
+QTEST_MAIN(TestEntryFlows)
+#include "tst_entryflows.moc"
