@@ -1,0 +1,644 @@
+#include "forms/ui_mainwindow.h"
+#include "inistore.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "myaddbutton.h"
+#include "tabnames.h"
+#include "workdirfixture.h"
+
+#include <QAbstractButton>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString LimitMessage = QStringLiteral(
+    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
+    "existierende Tabs ändern.");
+const QString TakenMessage = QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
+const QString EmptyMessage = QStringLiteral(
+    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
+const QString UnusableMessage = QStringLiteral(
+    "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
+    "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
+    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
+const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+
+QStringList titles(const MainWindow &window)
+{
+    QStringList list;
+    for (int i = 0; i < window.tabWidget->count(); ++i)
+        list << window.tabWidget->tabText(i);
+    return list;
+}
+
+QStringList storedTabs()
+{
+    return IniStore::tabNames(IniStore::mainIniPath());
+}
+
+QStringList tabControlKeys()
+{
+    QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("TabControl"));
+    return settings.childKeys();
+}
+
+QStringList pathKeys()
+{
+    QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("Path"));
+    QStringList keys = settings.childKeys();
+    keys.sort();
+    return keys;
+}
+
+QString storedPath(const QString &name)
+{
+    return QSettings(IniStore::mainIniPath(), QSettings::IniFormat)
+        .value(QStringLiteral("Path/") + name)
+        .toString();
+}
+
+QStringList shownNames(QWidget *page)
+{
+    QStringList names;
+    auto *view = qobject_cast<QListView *>(page);
+    for (int r = 0; view && r < view->model()->rowCount(); ++r)
+        names << view->model()->index(r, 0).data(Qt::DisplayRole).toString();
+    return names;
+}
+
+QStringList defaultTabs()
+{
+    return IniStore::defaultTabNames();
+}
+
+// The names a tab may not have; each would make a bad file name or INI key.
+void addRefusedNames()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << "Spiele/Alt";
+    QTest::newRow("backslash") << "Spiele\\Alt";
+    QTest::newRow("colon") << "C:";
+    QTest::newRow("star") << "Alle*";
+    QTest::newRow("question mark") << "Wer?";
+    QTest::newRow("double quote") << "\"Neu\"";
+    QTest::newRow("less than") << "<Neu";
+    QTest::newRow("greater than") << "Neu>";
+    QTest::newRow("bar") << "A|B";
+    QTest::newRow("tab character") << "A\tB";
+    QTest::newRow("delete character") << QStringLiteral("A") + QChar(0x7f);
+    QTest::newRow("one dot") << ".";
+    QTest::newRow("two dots") << "..";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("dots and blanks") << ". .";
+    QTest::newRow("main") << "main";
+    QTest::newRow("MAIN") << "MAIN";
+    QTest::newRow("Main") << "Main";
+    QTest::newRow("device CON") << "CON";
+    QTest::newRow("device nul") << "nul";
+    QTest::newRow("device com1") << "com1";
+    QTest::newRow("device LPT9") << "LPT9";
+}
+} // namespace
+
+class TestTabs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // adding
+    void addAtEndWithoutChangingCurrent();
+    void addRefusedAtLimit();
+    void addRefusesTakenNameYesAsksAgain();
+    void addTakenNameNoEndsIt();
+    void addEmptyOrCancelledDoesNothing_data();
+    void addEmptyOrCancelledDoesNothing();
+    void addRefusesUnusableName_data();
+    void addRefusesUnusableName();
+    void addUnusableNameYesAsksAgain();
+    void usableNames_data();
+    void usableNames();
+    void addedTabShowsLeftoverFile();
+
+    // renaming
+    void renameFromRightPressOnTabBar();
+    void renameOnlyForRightButton();
+    void renameMovesTabFile();
+    void renameToOwnTitleRefused_data();
+    void renameToOwnTitleRefused();
+    void renameEmptyName_data();
+    void renameEmptyName();
+    void renameRefusesUnusableName_data();
+    void renameRefusesUnusableName();
+
+    // closing
+    void closeRenumbersLaterTabs();
+    void lastTabCannotClose();
+    void twoTabsCloseToOne_data();
+    void twoTabsCloseToOne();
+
+    // order
+    void orderSavedOnlyWhenLeavingMovingMode();
+    void closeWhileMovingActsOnChosenTab();
+    void renameWhileMovingActsOnChosenTab();
+
+private:
+    std::unique_ptr<WorkDirFixture> m_dir;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+};
+
+void TestTabs::init()
+{
+    m_dir = std::make_unique<WorkDirFixture>();
+    QVERIFY(m_dir->isValid());
+    m_answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestTabs::cleanup()
+{
+    const bool unexpected = m_answerer->sawUnexpected();
+    const int pending = m_answerer->pending();
+    m_answerer.reset();
+    m_dir.reset();
+    QVERIFY(!unexpected);
+    QCOMPARE(pending, 0);
+}
+
+void TestTabs::addAtEndWithoutChangingCurrent()
+{
+    QStringList names;
+    for (int i = 1; i <= IniStore::MaxTabs - 1; ++i)
+        names << QStringLiteral("T%1").arg(i);
+    m_dir->writeMainIni(names);
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(3);
+
+    m_answerer->enterText(QStringLiteral("Neu"));
+    window.addButton->click();
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Tabnamen festlegen"));
+    QCOMPARE(m_answerer->seen().first().text, QStringLiteral("Neuer Tabname:"));
+    QCOMPARE(window.tabWidget->count(), IniStore::MaxTabs);
+    QCOMPARE(window.tabWidget->tabText(IniStore::MaxTabs - 1), QStringLiteral("Neu"));
+    QCOMPARE(window.tabWidget->currentIndex(), 3);
+    QCOMPARE(storedTabs(), names + QStringList{"Neu"});
+    QCOMPARE(tabControlKeys().last(), QStringLiteral("30"));
+    QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Neu.ini"))));
+
+    // The new page is a tab view like the others, only without the style sheet.
+    auto *view = qobject_cast<QListView *>(window.tabWidget->widget(IniStore::MaxTabs - 1));
+    QVERIFY(view);
+    QVERIFY(qobject_cast<QStandardItemModel *>(view->model()));
+    QCOMPARE(view->model()->rowCount(), 0);
+    QCOMPARE(view->viewMode(), QListView::IconMode);
+    QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(view->styleSheet().isEmpty());
+}
+
+void TestTabs::addRefusedAtLimit()
+{
+    QStringList names;
+    for (int i = 1; i <= IniStore::MaxTabs; ++i)
+        names << QStringLiteral("T%1").arg(i);
+    m_dir->writeMainIni(names);
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+
+    m_answerer->pressBox(QMessageBox::Ok);
+    window.addTab();
+
+    // Only the box: no name is asked for.
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{LimitMessage});
+    QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Zerivurad"));
+    QCOMPARE(m_answerer->seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(window.tabWidget->count(), IniStore::MaxTabs);
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+}
+
+void TestTabs::addRefusesTakenNameYesAsksAgain()
+{
+    MainWindow window;
+    m_answerer->enterText(QStringLiteral("tools"));
+    m_answerer->pressBox(QMessageBox::Yes);
+    m_answerer->enterText(QStringLiteral("Werkzeug"));
+    window.addTab();
+
+    QCOMPARE(m_answerer->seen().size(), 3);
+    QCOMPARE(m_answerer->seen().at(2).title, QStringLiteral("Tabnamen festlegen"));
+    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
+    QCOMPARE(m_answerer->seen().at(1).standardButtons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(titles(window), defaultTabs() + QStringList{"Werkzeug"});
+    QCOMPARE(storedTabs(), defaultTabs() + QStringList{"Werkzeug"});
+}
+
+void TestTabs::addTakenNameNoEndsIt()
+{
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    m_answerer->enterText(QStringLiteral("TOOLS"));
+    m_answerer->pressBox(QMessageBox::No);
+    window.addTab();
+
+    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
+    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+}
+
+void TestTabs::addEmptyOrCancelledDoesNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("empty, confirmed") << QString() << true;
+    QTest::newRow("empty, cancelled") << QString() << false;
+    QTest::newRow("typed, cancelled") << QStringLiteral("Neu") << false;
+}
+
+void TestTabs::addEmptyOrCancelledDoesNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, confirm);
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    m_answerer->enterText(text, confirm);
+    window.addTab();
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+}
+
+void TestTabs::addRefusesUnusableName_data()
+{
+    addRefusedNames();
+}
+
+void TestTabs::addRefusesUnusableName()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    m_answerer->enterText(name);
+    m_answerer->pressBox(QMessageBox::No);
+    window.addTab();
+
+    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
+    QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+}
+
+void TestTabs::addUnusableNameYesAsksAgain()
+{
+    MainWindow window;
+    m_answerer->enterText(QStringLiteral("Spiele/Alt"));
+    m_answerer->pressBox(QMessageBox::Yes);
+    m_answerer->enterText(QStringLiteral("Spiele Alt"));
+    window.addTab();
+
+    QCOMPARE(m_answerer->seen().size(), 3);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
+    QCOMPARE(titles(window).last(), QStringLiteral("Spiele Alt"));
+    QCOMPARE(storedPath(QStringLiteral("Spiele Alt")), m_dir->filePath(QStringLiteral("Spiele Alt.ini")));
+}
+
+void TestTabs::usableNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("plain") << "Neu" << true;
+    QTest::newRow("dash and digit") << "3D-Tools" << true;
+    QTest::newRow("umlaut, blank, ampersand") << "Ämter & Co" << true;
+    QTest::newRow("inner dot") << "v1.2" << true;
+    QTest::newRow("dots around a letter") << ".a." << true;
+    QTest::newRow("main as part") << "mainframe" << true;
+    QTest::newRow("device name as part") << "Console" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("only blanks and dots") << " . " << false;
+    QTest::newRow("reserved in mixed case") << "cOm3" << false;
+}
+
+void TestTabs::usableNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    QCOMPARE(TabNames::isUsableAsFileName(name), usable);
+}
+
+void TestTabs::addedTabShowsLeftoverFile()
+{
+    // A tab file without a tab: the new tab shows what it holds, so new entries
+    // are numbered after it instead of overwriting it.
+    const QString program = m_dir->touch(QStringLiteral("old.exe"));
+    m_dir->writeTab(QStringLiteral("Alt"), {QStringLiteral("Old|") + program + "||"});
+    MainWindow window;
+    m_answerer->enterText(QStringLiteral("Alt"));
+    window.addTab();
+    QCOMPARE(shownNames(window.tabWidget->widget(window.tabWidget->count() - 1)), QStringList{"Old"});
+}
+
+void TestTabs::renameFromRightPressOnTabBar()
+{
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(2);
+    QTabBar *bar = window.tabWidget->tabBar();
+    m_answerer->enterText(QStringLiteral("Neu"));
+    // Pressed on another tab: the rename still applies to the current one.
+    QTest::mousePress(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(5).center());
+    QTest::mouseRelease(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(5).center());
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Tabnamen ändern"));
+    QCOMPARE(m_answerer->seen().first().text, QStringLiteral("Neuer Tabname:"));
+    QStringList expected = defaultTabs();
+    expected[2] = QStringLiteral("Neu");
+    QCOMPARE(titles(window), expected);
+    QCOMPARE(storedTabs(), expected);
+    QCOMPARE(tabControlKeys().at(2), QStringLiteral("03"));
+    QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));
+    QVERIFY(storedPath(QStringLiteral("Brenner")).isEmpty());
+    // Brenner had no tab file yet; none is made for the new name either.
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Brenner.ini"))));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Neu.ini"))));
+}
+
+void TestTabs::renameOnlyForRightButton()
+{
+    MainWindow window;
+    QTabBar *bar = window.tabWidget->tabBar();
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(700, 20));
+    QTest::mousePress(&window, Qt::MiddleButton, Qt::NoModifier, QPoint(700, 20));
+    QTest::mousePress(bar, Qt::MiddleButton, Qt::NoModifier, bar->tabRect(0).center());
+    QTest::qWait(50);
+    QVERIFY(m_answerer->seen().isEmpty());
+    QCOMPARE(titles(window), defaultTabs());
+}
+
+void TestTabs::renameMovesTabFile()
+{
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString oldFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
+    const QByteArray content = WorkDirFixture::readFile(oldFile);
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(1);
+    m_answerer->enterText(QStringLiteral("Werkzeug"));
+    window.renameTab();
+
+    QVERIFY(!QFile::exists(oldFile));
+    QCOMPARE(WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Werkzeug.ini"))), content);
+    QCOMPARE(shownNames(window.tabWidget->widget(1)), QStringList{"P"});
+    QCOMPARE(storedTabs().at(1), QStringLiteral("Werkzeug"));
+    QCOMPARE(pathKeys().contains(QStringLiteral("Tools")), false);
+}
+
+void TestTabs::renameToOwnTitleRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("same title") << "Tools";
+    QTest::newRow("other letter case") << "tOOLS";
+    QTest::newRow("another tab's title") << "internet";
+}
+
+void TestTabs::renameToOwnTitleRefused()
+{
+    QFETCH(QString, name);
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString tabFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(1);
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
+    m_answerer->enterText(name);
+    m_answerer->pressBox(QMessageBox::No);
+    window.renameTab();
+
+    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
+    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
+}
+
+void TestTabs::renameEmptyName_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("answer");   // to the empty-name box; 0 when none is expected
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("cancelled") << false << 0 << "Tools";
+    QTest::newRow("confirmed, No") << true << int(QMessageBox::No) << "Tools";
+    QTest::newRow("confirmed, Yes asks again") << true << int(QMessageBox::Yes) << "Werkzeug";
+}
+
+void TestTabs::renameEmptyName()
+{
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(1);
+    m_answerer->enterText(QString(), confirm);
+    if (answer)
+        m_answerer->pressBox(QMessageBox::StandardButton(answer));
+    if (answer == QMessageBox::Yes)
+        m_answerer->enterText(QStringLiteral("Werkzeug"));
+    window.renameTab();
+
+    QCOMPARE(m_answerer->boxTexts(), answer ? QStringList{EmptyMessage} : QStringList());
+    if (answer)
+        QCOMPARE(m_answerer->seen().at(1).standardButtons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(window.tabWidget->tabText(1), title);
+    QCOMPARE(storedTabs().at(1), title);
+}
+
+void TestTabs::renameRefusesUnusableName_data()
+{
+    addRefusedNames();
+}
+
+void TestTabs::renameRefusesUnusableName()
+{
+    QFETCH(QString, name);
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString tabFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
+    MainWindow window;
+    window.tabWidget->setCurrentIndex(1);
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    m_answerer->enterText(name);
+    m_answerer->pressBox(QMessageBox::No);
+    window.renameTab();
+
+    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
+    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+    QVERIFY(QFile::exists(tabFile));
+}
+
+void TestTabs::closeRenumbersLaterTabs()
+{
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString closedFile = m_dir->writeTab(QStringLiteral("Grafik"), {QStringLiteral("P|") + program + "||"});
+    const QString keptFile = m_dir->writeTab(QStringLiteral("Treiber"), {QStringLiteral("P|") + program + "||"});
+    MainWindow window;
+    QCOMPARE(window.tabWidget->count(), 12);
+    QPointer<QWidget> page = window.tabWidget->widget(9);
+    QPointer<QAbstractItemModel> model = qobject_cast<QListView *>(page.data())->model();
+
+    // The tab's own close mark.
+    QTabBar *bar = window.tabWidget->tabBar();
+    QAbstractButton *closeMark = qobject_cast<QAbstractButton *>(bar->tabButton(9, QTabBar::RightSide));
+    QVERIFY(closeMark);
+    closeMark->click();
+
+    QStringList expected = defaultTabs();
+    expected.removeAt(9);
+    QCOMPARE(titles(window), expected);
+    QCOMPARE(storedTabs(), expected);
+    QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("TabControl/10")).toString(), QStringLiteral("Treiber"));
+    QCOMPARE(settings.value(QStringLiteral("TabControl/11")).toString(), QStringLiteral("Programme"));
+    QVERIFY(!settings.contains(QStringLiteral("TabControl/12")));
+    QVERIFY(!settings.contains(QStringLiteral("Path/Grafik")));
+    QCOMPARE(pathKeys().size(), 11);
+    QVERIFY(!QFile::exists(closedFile));
+    QVERIFY(QFile::exists(keptFile));
+    QVERIFY(QFile::exists(program));
+    // The closed tab's view and model are gone with it.
+    QVERIFY(page.isNull());
+    QVERIFY(model.isNull());
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestTabs::lastTabCannotClose()
+{
+    m_dir->writeMainIni({QStringLiteral("Solo")});
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString tabFile = m_dir->writeTab(QStringLiteral("Solo"), {QStringLiteral("P|") + program + "||"});
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    m_answerer->pressBox(QMessageBox::Ok);
+    emit window.tabWidget->tabCloseRequested(0);
+
+    QCOMPARE(m_answerer->boxTexts(), QStringList{LastTabMessage});
+    QCOMPARE(m_answerer->seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(titles(window), QStringList{"Solo"});
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    QVERIFY(QFile::exists(tabFile));
+}
+
+void TestTabs::twoTabsCloseToOne_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("first") << 0 << "B";
+    QTest::newRow("second") << 1 << "A";
+}
+
+void TestTabs::twoTabsCloseToOne()
+{
+    QFETCH(int, index);
+    QFETCH(QString, left);
+    m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
+    MainWindow window;
+    window.closeTab(index);
+
+    QCOMPARE(titles(window), QStringList{left});
+    QCOMPARE(tabControlKeys(), QStringList{"01"});
+    QCOMPARE(storedTabs(), QStringList{left});
+    QCOMPARE(pathKeys(), QStringList{left});
+}
+
+void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
+{
+    MainWindow window;
+    QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("pushButton_2"));
+    QVERIFY(button);
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge speichern"));
+    QVERIFY(window.tabWidget->isMovable());
+    window.tabWidget->tabBar()->moveTab(0, 2);
+    QStringList moved = defaultTabs();
+    moved.move(0, 2);
+    QCOMPARE(titles(window), moved);
+    // Not saved yet: a restart now would show the old order.
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    {
+        MainWindow restarted;
+        QCOMPARE(titles(restarted), defaultTabs());
+    }
+
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge ändern"));
+    QVERIFY(!window.tabWidget->isMovable());
+    QCOMPARE(storedTabs(), moved);
+    MainWindow restarted;
+    QCOMPARE(titles(restarted), moved);
+}
+
+void TestTabs::closeWhileMovingActsOnChosenTab()
+{
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
+    const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
+    MainWindow window;
+    window.changeTabOrder();
+    window.tabWidget->tabBar()->moveTab(0, 3); // Tools, Brenner, AudioVisuell, Internet, ...
+    QCOMPARE(window.tabWidget->tabText(3), QStringLiteral("Internet"));
+
+    window.closeTab(3);
+
+    QStringList expected = defaultTabs();
+    expected.removeAt(0);
+    QCOMPARE(titles(window), expected);
+    QCOMPARE(storedTabs(), expected);
+    QVERIFY(!QFile::exists(internetFile));
+    QVERIFY(QFile::exists(toolsFile));
+    QVERIFY(!pathKeys().contains(QStringLiteral("Internet")));
+    QVERIFY(pathKeys().contains(QStringLiteral("AudioVisuell")));
+}
+
+void TestTabs::renameWhileMovingActsOnChosenTab()
+{
+    const QString program = m_dir->touch(QStringLiteral("p.exe"));
+    const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
+    const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
+    MainWindow window;
+    window.changeTabOrder();
+    window.tabWidget->tabBar()->moveTab(0, 2); // Tools, Brenner, Internet, ...
+    window.tabWidget->setCurrentIndex(2);
+    m_answerer->enterText(QStringLiteral("Web"));
+    window.renameTab();
+
+    QStringList expected = defaultTabs();
+    expected.move(0, 2);
+    expected[2] = QStringLiteral("Web");
+    QCOMPARE(titles(window), expected);
+    QCOMPARE(storedTabs(), expected);
+    QVERIFY(!QFile::exists(internetFile));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Web.ini"))));
+    QCOMPARE(IniStore::entryValues(toolsFile), QStringList{QStringLiteral("T|") + program + "||"});
+    QCOMPARE(shownNames(window.tabWidget->widget(2)), QStringList{"I"});
+    QCOMPARE(shownNames(window.tabWidget->widget(0)), QStringList{"T"});
+}
+
+QTEST_MAIN(TestTabs)
+#include "tst_tabs.moc"
