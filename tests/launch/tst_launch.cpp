@@ -1,0 +1,478 @@
+// Starting entries: the hand-off to the service starter, companion programs,
+// the program itself, and that nothing can change what is started. Real
+// child processes report through marker files; desktop opens are caught by
+// a URL handler for "file".
+
+#include "inistore.h"
+#include "mainwindow.h"
+#include "workdirfixture.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString TabName = QStringLiteral("Tools");
+// Long enough for a started process to report, short of the test timeout.
+constexpr int StartTimeout = 15000;
+// After a positive sign, how long a second, unwanted start gets to show.
+constexpr int SettleTime = 300;
+
+struct Run
+{
+    QString cwd;
+    QStringList args;
+};
+} // namespace
+
+// Stands in for the desktop: records every file URL it is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+    QStringList paths() const
+    {
+        QStringList result;
+        for (const QUrl &url : urls)
+            result << url.toLocalFile();
+        return result;
+    }
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void servicesAreHandedOff_data();
+    void servicesAreHandedOff();
+    void emptyServicesLeaveHandoffAlone();
+    void companionsOpenAndMissingOnesAreDropped_data();
+    void companionsOpenAndMissingOnesAreDropped();
+    void executableCompanionStartsInItsFolder();
+    void shortcutsGoThroughDesktop_data();
+    void shortcutsGoThroughDesktop();
+    void programStartsExactlyAsNamed_data();
+    void programStartsExactlyAsNamed();
+    void starteStartsOnlyTheProgram();
+    void startedProgramOutlivesLauncher();
+    void nothingSelectedStartsNothing();
+    void doubleClickStartsThatEntry();
+
+private:
+    // Copies the marker program to a path under the working directory.
+    QString installProgram(const QString &relativePath, int delayMs = 0);
+    QString installServiceStarter();
+    QList<Run> runs(const QString &program) const;
+    QString absolute(const QString &relativePath) const;
+    QString expand(const QString &field) const;
+    void openLauncher(const QStringList &entries);
+    QListView *view() const;
+    void select(int row);
+    // Backdates the tab file, so that any write shows in its time stamp.
+    QDateTime backdateTabFile();
+
+    std::unique_ptr<WorkDirFixture> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    UrlRecorder m_desktop;
+    QString m_tabFile;
+};
+
+void TestLaunch::init()
+{
+    m_dir = std::make_unique<WorkDirFixture>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QFileInfo(QStringLiteral(MARKER_PROGRAM)).isExecutable());
+    m_desktop.urls.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
+}
+
+void TestLaunch::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    m_window.reset();
+    m_dir.reset();
+}
+
+QString TestLaunch::absolute(const QString &relativePath) const
+{
+    return m_dir->filePath(relativePath);
+}
+
+// "@" in a field stands for the working directory.
+QString TestLaunch::expand(const QString &field) const
+{
+    return QString(field).replace(QLatin1Char('@'), m_dir->path());
+}
+
+QString TestLaunch::installProgram(const QString &relativePath, int delayMs)
+{
+    const QString path = absolute(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(MARKER_PROGRAM), path))
+        return QString();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    if (delayMs > 0)
+        m_dir->touch(relativePath + QStringLiteral(".delay"), QByteArray::number(delayMs));
+    return path;
+}
+
+// Stands in for the service starter where the launcher looks for it.
+QString TestLaunch::installServiceStarter()
+{
+    return installProgram(QStringLiteral("Virivuz"));
+}
+
+QList<Run> TestLaunch::runs(const QString &program) const
+{
+    QList<Run> result;
+    const QByteArray content = WorkDirFixture::readFile(program + QStringLiteral(".marker"));
+    for (const QByteArray &line : content.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        Run run;
+        run.cwd = record.value(QStringLiteral("cwd")).toString();
+        for (const QJsonValue &arg : record.value(QStringLiteral("args")).toArray())
+            run.args << arg.toString();
+        result << run;
+    }
+    return result;
+}
+
+void TestLaunch::openLauncher(const QStringList &entries)
+{
+    m_tabFile = m_dir->writeTab(TabName, entries);
+    m_dir->writeMainIni({TabName});
+    m_window = std::make_unique<MainWindow>();
+}
+
+QListView *TestLaunch::view() const
+{
+    return qobject_cast<QListView *>(m_window->tabWidget->currentWidget());
+}
+
+void TestLaunch::select(int row)
+{
+    QListView *listView = view();
+    QVERIFY(listView);
+    QVERIFY(row < listView->model()->rowCount());
+    listView->setCurrentIndex(listView->model()->index(row, 0));
+    QCOMPARE(listView->selectionModel()->selectedIndexes().size(), 1);
+}
+
+QDateTime TestLaunch::backdateTabFile()
+{
+    const QDateTime past = QDateTime::currentDateTime().addDays(-3);
+    QFile file(m_tabFile);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Append))
+        file.setFileTime(past, QFileDevice::FileModificationTime);
+    return QFileInfo(m_tabFile).lastModified();
+}
+
+void TestLaunch::servicesAreHandedOff_data()
+{
+    QTest::addColumn<QString>("services");
+    QTest::addColumn<QByteArray>("handoff");
+
+    QTest::newRow("three names") << "A?B?C" << QByteArray("A\nB\nC\n");
+    QTest::newRow("empty name between") << "A??B" << QByteArray("A\n\nB\n");
+    QTest::newRow("only ? separates") << "A;B" << QByteArray("A;B\n");
+    QTest::newRow("blanks kept") << " Print Spooler ?B " << QByteArray(" Print Spooler \nB \n");
+}
+
+void TestLaunch::servicesAreHandedOff()
+{
+    QFETCH(QString, services);
+    QFETCH(QByteArray, handoff);
+#ifdef Q_OS_WIN
+    QSKIP("The service starter is opened by the shell here, not as a process.");
+#endif
+    const QString starter = installServiceStarter();
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, services, QString())});
+    select(0);
+
+    m_window->startProgramms();
+
+    QByteArray written = WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Virivuz.txt")));
+    written.replace('\r', QByteArray());
+    QCOMPARE(written, handoff);
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(runs(starter).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    const QList<Run> starts = runs(starter);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts.first().cwd, m_dir->path());
+    QCOMPARE(starts.first().args, QStringList());
+    QVERIFY(m_desktop.urls.isEmpty());
+    // The entry itself is left as it was: services are not "companions".
+    QCOMPARE(IniStore::entryValue(m_tabFile, 1),
+             IniStore::joinEntry(QStringLiteral("Prog"), program, services, QString()));
+}
+
+void TestLaunch::emptyServicesLeaveHandoffAlone()
+{
+    const QString starter = installServiceStarter();
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), QString())});
+    select(0);
+
+    m_window->startProgramms();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
+    QVERIFY(runs(starter).isEmpty());
+    QVERIFY(m_desktop.urls.isEmpty());
+}
+
+void TestLaunch::companionsOpenAndMissingOnesAreDropped_data()
+{
+    QTest::addColumn<QStringList>("present");    // files created, relative
+    QTest::addColumn<QString>("companions");     // stored field, "@" = working directory
+    QTest::addColumn<QStringList>("opened");     // expected desktop opens, relative, in order
+    QTest::addColumn<QString>("kept");           // companions field afterwards
+
+    QTest::newRow("only the second exists")
+        << QStringList{"Y.txt"} << "@/X.txt?@/Y.txt" << QStringList{"Y.txt"} << "@/Y.txt";
+    QTest::newRow("all exist, in order")
+        << QStringList{"B dir/b.txt", "a.txt"} << "@/B dir/b.txt?@/a.txt"
+        << QStringList{"B dir/b.txt", "a.txt"} << "@/B dir/b.txt?@/a.txt";
+    QTest::newRow("none exists")
+        << QStringList() << "@/gone.txt?@/also gone.txt" << QStringList() << "";
+    QTest::newRow("empty part dropped")
+        << QStringList{"a.txt", "b.txt"} << "@/a.txt??@/b.txt"
+        << QStringList{"a.txt", "b.txt"} << "@/a.txt?@/b.txt";
+    QTest::newRow("relative to the working directory")
+        << QStringList{"docs/readme.txt"} << "docs/readme.txt"
+        << QStringList{"docs/readme.txt"} << "docs/readme.txt";
+    QTest::newRow("hash and percent in the name")
+        << QStringList{"notes #1 %41.txt"} << "@/notes #1 %41.txt"
+        << QStringList{"notes #1 %41.txt"} << "@/notes #1 %41.txt";
+}
+
+void TestLaunch::companionsOpenAndMissingOnesAreDropped()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, companions);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, kept);
+
+    for (const QString &file : qAsConst(present))
+        m_dir->touch(file);
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    const QString stored = IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), expand(companions));
+    openLauncher({stored});
+    select(0);
+    const QDateTime before = backdateTabFile();
+    const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
+
+    m_window->startProgramms();
+
+    QStringList expected;
+    for (const QString &file : qAsConst(opened))
+        expected << absolute(file);
+    QCOMPARE(m_desktop.paths(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    const QString expectedValue = IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), expand(kept));
+    QCOMPARE(IniStore::entryValue(m_tabFile, 1), expectedValue);
+    if (expectedValue == stored) {
+        QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
+        QCOMPARE(QFileInfo(m_tabFile).lastModified(), before);
+    }
+}
+
+// Where the desktop would only show an executable, the launcher runs it.
+void TestLaunch::executableCompanionStartsInItsFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("The shell runs companion programs here.");
+#endif
+    const QString companion = installProgram(QStringLiteral("tool dir/helper"));
+    const QString desktopEntry = m_dir->touch(QStringLiteral("tool dir/editor.desktop"), "[Desktop Entry]\n");
+    QFile::setPermissions(desktopEntry, QFile::permissions(desktopEntry) | QFileDevice::ExeOwner);
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(),
+                                      companion + QLatin1Char('?') + desktopEntry)});
+    select(0);
+
+    m_window->startProgramms();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(companion).size(), 1, StartTimeout);
+    QCOMPARE(runs(companion).first().cwd, absolute(QStringLiteral("tool dir")));
+    QCOMPARE(runs(companion).first().args, QStringList());
+    // A desktop entry is launched by the desktop, even when marked executable.
+    QCOMPARE(m_desktop.paths(), QStringList{desktopEntry});
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+}
+
+void TestLaunch::shortcutsGoThroughDesktop_data()
+{
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("lower case") << "links/App.lnk";
+    QTest::newRow("upper case") << "links/APP.LNK";
+    QTest::newRow("mixed case in a folder name") << "old.LnK files/app";
+    QTest::newRow("inside the file name") << "links/app.lnk.bak";
+}
+
+void TestLaunch::shortcutsGoThroughDesktop()
+{
+    QFETCH(QString, file);
+
+    const QString path = m_dir->touch(file);
+    openLauncher({IniStore::joinEntry(QStringLiteral("Link"), path, QString(), QString())});
+    select(0);
+
+    m_window->startProgramms();
+    QCOMPARE(m_desktop.paths(), QStringList{path});
+    m_window->startProgramm();
+    QCOMPARE(m_desktop.paths(), (QStringList{path, path}));
+}
+
+void TestLaunch::programStartsExactlyAsNamed_data()
+{
+    QTest::addColumn<QString>("file");      // where the program lies, relative
+    QTest::addColumn<bool>("storeRelative"); // stored as written in a hand-edited file
+
+    QTest::newRow("plain") << "bin/app" << false;
+    QTest::newRow("blanks") << "My Programs/my app" << false;
+    QTest::newRow("double quotes") << "q\"uote dir/pro\" -x \"g" << false;
+    QTest::newRow("shell characters") << "sh $(touch pwned);dir/a&b 'c'" << false;
+    QTest::newRow("batch suffix is a program too") << "scripts/run.bat" << false;
+    QTest::newRow("relative with a folder") << "sub dir/app" << true;
+    QTest::newRow("bare name, no slash") << "app" << true;
+}
+
+void TestLaunch::programStartsExactlyAsNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, storeRelative);
+
+    const QString program = installProgram(file);
+    QVERIFY(!program.isEmpty());
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), storeRelative ? file : program,
+                                      QString(), QString())});
+    select(0);
+
+    m_window->startProgramms();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    const Run run = runs(program).first();
+    QCOMPARE(run.cwd, QFileInfo(program).absolutePath());
+    QCOMPARE(run.args, QStringList());
+    QVERIFY(m_desktop.urls.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("pwned"))));
+}
+
+void TestLaunch::starteStartsOnlyTheProgram()
+{
+    const QString starter = installServiceStarter();
+    m_dir->touch(QStringLiteral("doc.txt"));
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A?B"),
+                                      expand(QStringLiteral("@/missing.txt?@/doc.txt")))});
+    select(0);
+    const QDateTime before = backdateTabFile();
+    const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
+
+    m_window->startProgramm();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    QCOMPARE(runs(program).first().args, QStringList());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
+    QVERIFY(runs(starter).isEmpty());
+    QVERIFY(m_desktop.urls.isEmpty());
+    QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
+    QCOMPARE(QFileInfo(m_tabFile).lastModified(), before);
+}
+
+void TestLaunch::startedProgramOutlivesLauncher()
+{
+    // It reports only after the launcher is gone.
+    const QString program = installProgram(QStringLiteral("slow/app"), 1500);
+    openLauncher({IniStore::joinEntry(QStringLiteral("Slow"), program, QString(), QString())});
+    select(0);
+
+    m_window->startProgramms();
+    m_window.reset();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QCOMPARE(runs(program).first().cwd, absolute(QStringLiteral("slow")));
+}
+
+void TestLaunch::nothingSelectedStartsNothing()
+{
+    const QString starter = installServiceStarter();
+    m_dir->touch(QStringLiteral("doc.txt"));
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"),
+                                      expand(QStringLiteral("@/gone.txt?@/doc.txt")))});
+    QVERIFY(view()->selectionModel()->selectedIndexes().isEmpty());
+    const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
+
+    m_window->startProgramms();
+    m_window->startProgramm();
+
+    // Once selected, "Starte" shows the program can start, and was not started before.
+    select(0);
+    m_window->startProgramm();
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    QCOMPARE(runs(program).size(), 1);
+    QVERIFY(runs(starter).isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
+    QVERIFY(m_desktop.urls.isEmpty());
+    QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
+}
+
+void TestLaunch::doubleClickStartsThatEntry()
+{
+    // Nine documents before it, so the icon in row 9 stands for key "10".
+    QStringList entries;
+    for (int i = 1; i <= 9; ++i) {
+        const QString doc = m_dir->touch(QStringLiteral("docs/%1.txt").arg(i));
+        entries << IniStore::joinEntry(QStringLiteral("Doc %1").arg(i), doc, QString(), QString());
+    }
+    const QString program = installProgram(QStringLiteral("app/tenth"));
+    entries << IniStore::joinEntry(QStringLiteral("Tenth"), program, QString(), QString());
+    openLauncher(entries);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    QListView *listView = view();
+    const QModelIndex index = listView->model()->index(9, 0);
+    listView->scrollTo(index);
+    const QPoint centre = listView->visualRect(index).center();
+    QVERIFY(listView->viewport()->rect().contains(centre));
+    // The sequence a real double click delivers: a click, then the double click.
+    QTest::mouseClick(listView->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(listView->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QCOMPARE(runs(program).first().cwd, absolute(QStringLiteral("app")));
+    QVERIFY(m_desktop.urls.isEmpty());
+}
+
+QTEST_MAIN(TestLaunch)
+#include "tst_launch.moc"
