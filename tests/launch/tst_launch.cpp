@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListView>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QtTest>
@@ -74,6 +75,7 @@ private slots:
     void starteStartsOnlyTheProgram();
     void startedProgramOutlivesLauncher();
     void nothingSelectedStartsNothing();
+    void keyWithoutValueStartsNothing();
     void doubleClickStartsThatEntry();
 
 private:
@@ -443,6 +445,37 @@ void TestLaunch::nothingSelectedStartsNothing()
     QVERIFY(runs(starter).isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
     QVERIFY(m_desktop.urls.isEmpty());
+    QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
+}
+
+// A hand-edited file with a gap: the icon in row 1 stands for key "02",
+// which holds nothing, so there is nothing to start and nothing to write.
+void TestLaunch::keyWithoutValueStartsNothing()
+{
+    const QString starter = installServiceStarter();
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    m_tabFile = IniStore::tabFilePath(TabName);
+    {
+        QSettings settings(m_tabFile, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Tab/01"),
+                          IniStore::joinEntry(QStringLiteral("Doc"), m_dir->touch(QStringLiteral("doc.txt")),
+                                              QString(), QString()));
+        settings.setValue(QStringLiteral("Tab/03"),
+                          IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"), QString()));
+    }
+    m_dir->writeMainIni({TabName});
+    m_window = std::make_unique<MainWindow>();
+    select(1);
+    const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
+
+    m_window->startProgramms();
+    m_window->startProgramm();
+
+    QTest::qWait(SettleTime);
+    QVERIFY(runs(program).isEmpty());
+    QVERIFY(runs(starter).isEmpty());
+    QVERIFY(m_desktop.urls.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
     QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
 }
 
