@@ -81,7 +81,10 @@ void TestChangeDialog::pageFormHasSeventeenRowsOfThree()
         "horizontalLayout_18"};
     auto *column = page.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"));
     QVERIFY(column);
-    QCOMPARE(column->count(), rowNames.size());
+    // The rows, then the stretch that packs them at the top.
+    QCOMPARE(column->count(), rowNames.size() + 1);
+    QVERIFY(column->itemAt(rowNames.size())->spacerItem());
+    QVERIFY(column->itemAt(rowNames.size())->expandingDirections() & Qt::Vertical);
     for (int r = 0; r < rowNames.size(); ++r)
         QCOMPARE(column->itemAt(r)->layout()->objectName(), rowNames.at(r));
 

@@ -65,6 +65,10 @@ void CheckWidget::setupUi(QWidget *widget)
     rows.last()->addItem(new QSpacerItem(220, 20, QSizePolicy::Maximum, QSizePolicy::Minimum));
     for (QHBoxLayout *row : qAsConst(rows))
         verticalLayout->addLayout(row);
+    // Rows of hidden boxes take no room, so without this the shown rows would
+    // spread over the whole page, and a full page would push its last row
+    // below the visible part of the tab; packed at the top all 50 stay reachable.
+    verticalLayout->addStretch();
 
     retranslateUi(widget);
 }
