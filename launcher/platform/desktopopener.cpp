@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace DesktopOpener {
 
@@ -25,7 +26,6 @@ bool startsAsProcess(const QFileInfo &info)
     return !DesktopRunsPrograms && info.isFile() && info.isExecutable()
         && info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) != 0;
 }
-} // namespace
 
 QUrl fileUrl(const QString &path)
 {
@@ -34,6 +34,7 @@ QUrl fileUrl(const QString &path)
     // a fragment or an escape, which would open a different file.
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
+} // namespace
 
 bool open(const QString &path)
 {

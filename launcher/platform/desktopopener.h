@@ -2,7 +2,6 @@
 #define DESKTOPOPENER_H
 
 #include <QString>
-#include <QUrl>
 
 // Opening files the way the desktop does: shortcuts, companion programs and
 // the service starter. On Windows the shell runs programs and shortcuts
@@ -11,11 +10,9 @@
 // its own folder instead, and only other files go to the desktop.
 namespace DesktopOpener {
 
-// A relative path counts from the working directory.
-QUrl fileUrl(const QString &path);
-
 // Opens a companion program or shortcut, without arguments and without
-// waiting. Returns whether it was handed on.
+// waiting; a relative path counts from the working directory. Returns
+// whether it was handed on.
 bool open(const QString &path);
 
 // Opens the service starter of the given working directory; it reads its
