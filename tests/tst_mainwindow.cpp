@@ -1,0 +1,362 @@
+#include "forms/ui_mainwindow.h"
+#include "inistore.h"
+#include "mainwindow.h"
+#include "myaddbutton.h"
+#include "workdirfixture.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QListView *viewAt(MainWindow &w, int index)
+{
+    return qobject_cast<QListView *>(w.tabWidget->widget(index));
+}
+
+QStringList displayedNames(QListView *view)
+{
+    QStringList names;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        names << view->model()->index(r, 0).data(Qt::DisplayRole).toString();
+    return names;
+}
+
+QStringList tabTitles(MainWindow &w)
+{
+    QStringList titles;
+    for (int i = 0; i < w.tabWidget->count(); ++i)
+        titles << w.tabWidget->tabText(i);
+    return titles;
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_dir = std::make_unique<WorkDirFixture>(); QVERIFY(m_dir->isValid()); }
+    void cleanup()
+    {
+        m_dir.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+    }
+
+    void firstStartWritesDefaultTabs();
+    void formWidgets_data();
+    void formWidgets();
+    void shellAroundTheTabs();
+    void tabViewSettings();
+    void tabsInKeyOrderWithEmptyGaps();
+    void tenEntriesInOrder();
+    void startUpPrunesVanishedPrograms();
+    void intactTabFileIsNotRewritten();
+    void modelsBelongToGuiThread();
+    void startUpWithBusyPoolDoesNotDeadlock();
+    void layoutFollowsWindowSize();
+    void minimumSize();
+    void ctrlBClosesWindow();
+    void programCreatesFilesInItsWorkingDirectory();
+
+private:
+    std::unique_ptr<WorkDirFixture> m_dir;
+};
+
+void TestMainWindow::firstStartWritesDefaultTabs()
+{
+    MainWindow w;
+    QVERIFY(QFile::exists(m_dir->filePath("main.ini")));
+    QCOMPARE(w.mainIniPath, m_dir->path() + "/main.ini");
+    QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
+    QSettings settings(w.mainIniPath, QSettings::IniFormat);
+    QCOMPARE(settings.childGroups(), (QStringList{"Path", "TabControl"}));
+    for (int i = 0; i < w.tabWidget->count(); ++i)
+        QCOMPARE(viewAt(w, i)->model()->rowCount(), 0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"main.ini"});
+    QCOMPARE(w.size(), QSize(800, 433));
+    QCOMPARE(w.tabWidget->currentIndex(), 0);
+}
+
+void TestMainWindow::formWidgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    const QString noTip;
+    QTest::newRow("Beenden") << "pushButton" << QRect(10, 5, 71, 23) << "Beenden" << noTip;
+    QTest::newRow("order") << "pushButton_2" << QRect(90, 5, 141, 23) << "Tabreihenfolge ändern" << noTip;
+    QTest::newRow("mode") << "pushButton_3" << QRect(240, 5, 101, 23) << "Normaler Modus"
+                          << "Im normalen Modus werden die Programme \ndirekt/automatisch hinzugefügt. \n"
+                             "Im Experten Modus wird bei jedem hinzugefügten\nProgramm der "
+                             "Hinzufügen/Ändern Dialog angezeigt.";
+    QTest::newRow("add") << "pushButton_4" << QRect(350, 5, 75, 23) << "Hinzufügen"
+                         << "Fügt ein neues Programm ein.";
+    QTest::newRow("standard") << "pushButton_5" << QRect(435, 5, 75, 23) << "Standard"
+                              << "Stellt die Standardtabs widerher, dabei gehen aber alle vorherigen "
+                                 "Einstellungen verloren! \nAußerdem kann man auch wieder die "
+                                 "Standardgröße des Programms widerherstellen.";
+    QTest::newRow("info") << "pushButton_6" << QRect(520, 5, 75, 23) << "Info" << noTip;
+}
+
+void TestMainWindow::formWidgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    MainWindow w;
+    auto *button = w.findChild<QPushButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->parent(), w.findChild<QWidget *>("widget"));
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->text(), text);
+    QCOMPARE(button->toolTip(), toolTip);
+    QCOMPARE(button->styleSheet(), QString("background-color: rgb(255, 255, 255);"));
+    QVERIFY(!button->isCheckable());
+}
+
+void TestMainWindow::shellAroundTheTabs()
+{
+    MainWindow w;
+    QCOMPARE(w.objectName(), QString("MainWindow"));
+    QCOMPARE(w.windowTitle(), QString("MirvoZerivurad"));
+    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(w.acceptDrops());
+    QCOMPARE(w.centralWidget()->objectName(), QString("centralWidget"));
+    auto *strip = w.findChild<QWidget *>("widget");
+    QCOMPARE(strip->geometry(), QRect(0, 0, 801, 31));
+    QCOMPARE(strip->styleSheet(), QString("background-color: rgb(30, 163, 211);"));
+    auto *area = w.findChild<QWidget *>("horizontalLayoutWidget");
+    QCOMPARE(area->geometry(), QRect(10, 40, 771, 381));
+    auto *layout = w.findChild<QHBoxLayout *>("horizontalLayout");
+    QCOMPARE(layout->spacing(), 6);
+    QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
+    QCOMPARE(layout->indexOf(w.tabWidget), 0);
+
+    QCOMPARE(w.tabWidget->cornerWidget(Qt::TopLeftCorner), static_cast<QWidget *>(w.addButton));
+    QCOMPARE(w.addButton->text(), QString("+"));
+    QCOMPARE(w.addButton->sizeHint(), QSize(15, 50));
+    QVERIFY(!w.addButton->autoRaise());
+    QCOMPARE(w.addButton->styleSheet(),
+             QString("QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
+                     "QToolButton:hover {background-color: #CACACA;}  "
+                     "QToolButton:pressed {background-color: #CACACA;}"));
+    QVERIFY(w.tabWidget->tabsClosable());
+    QCOMPARE(w.tabWidget->styleSheet(),
+             QString("QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
+                     "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
+                     "QTabWidget::tab-bar {left:5px; aligment:center;}; "
+                     "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};"));
+
+    QMenu *menu = w.ui->pushButton_5->menu();
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().at(0)->text(), QString("StandardTabs"));
+    QCOMPARE(menu->actions().at(1)->text(), QString("StandardGröße"));
+
+    QStringList keys;
+    for (QShortcut *s : w.findChildren<QShortcut *>()) {
+        QCOMPARE(s->context(), Qt::WindowShortcut);
+        keys << s->key().toString();
+    }
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+M", "Ctrl+T"}));
+}
+
+void TestMainWindow::tabViewSettings()
+{
+    MainWindow w;
+    QListView *view = viewAt(w, 0);
+    QVERIFY(view);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(view->styleSheet(), QString("QScrollBar:vertical {width: 15px;}"));
+    QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(view->movement(), QListView::Static);
+    QCOMPARE(view->viewMode(), QListView::IconMode);
+    QCOMPARE(view->resizeMode(), QListView::Adjust);
+    QCOMPARE(view->flow(), QListView::LeftToRight);
+    QCOMPARE(view->gridSize(), QSize(75, 75));
+    QVERIFY(qobject_cast<QStandardItemModel *>(view->model()));
+}
+
+void TestMainWindow::tabsInKeyOrderWithEmptyGaps()
+{
+    const QString prog = m_dir->touch("prog.exe");
+    m_dir->writeTab("Erster", {"Eins|" + prog + "||"});
+    m_dir->writeTab("Dritter", {"Drei|" + prog + "||", "Vier|" + prog + "||"});
+    {
+        QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
+        settings.setValue("TabControl/03", "Dritter");
+        settings.setValue("TabControl/01", "Erster");
+        settings.setValue("TabControl/02", "OhnePfad");  // no Path key
+        settings.setValue("TabControl/04", "OhneDatei"); // Path names no file
+        settings.setValue("Path/Erster", IniStore::tabFilePath("Erster"));
+        settings.setValue("Path/Dritter", IniStore::tabFilePath("Dritter"));
+        settings.setValue("Path/OhneDatei", IniStore::tabFilePath("OhneDatei"));
+    }
+    MainWindow w;
+    QCOMPARE(tabTitles(w), (QStringList{"Erster", "OhnePfad", "Dritter", "OhneDatei"}));
+    QCOMPARE(displayedNames(viewAt(w, 0)), QStringList{"Eins"});
+    QCOMPARE(displayedNames(viewAt(w, 1)), QStringList{});
+    QCOMPARE(displayedNames(viewAt(w, 2)), (QStringList{"Drei", "Vier"}));
+    QCOMPARE(displayedNames(viewAt(w, 3)), QStringList{});
+    QVERIFY(!QFile::exists(IniStore::tabFilePath("OhneDatei")));
+}
+
+void TestMainWindow::tenEntriesInOrder()
+{
+    QStringList entries;
+    QStringList names;
+    for (int i = 1; i <= 10; ++i) {
+        names << QStringLiteral("Programm %1").arg(i);
+        entries << names.last() + "|" + m_dir->touch(QStringLiteral("p%1.exe").arg(i)) + "||";
+    }
+    m_dir->writeMainIni({"Zehn"});
+    m_dir->writeTab("Zehn", entries);
+    MainWindow w;
+    QListView *view = viewAt(w, 0);
+    QCOMPARE(displayedNames(view), names);
+    for (int r = 0; r < 10; ++r) {
+        const QModelIndex index = view->model()->index(r, 0);
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), names.at(r));
+        QVERIFY(!index.data(Qt::DecorationRole).value<QIcon>().isNull());
+    }
+}
+
+void TestMainWindow::startUpPrunesVanishedPrograms()
+{
+    QStringList entries;
+    for (int i = 1; i <= 5; ++i) {
+        const QString file = QStringLiteral("p%1.exe").arg(i);
+        const QString path = (i == 2 || i == 4) ? m_dir->filePath(file) : m_dir->touch(file);
+        entries << QStringLiteral("P%1|%2||").arg(i).arg(path);
+    }
+    m_dir->writeMainIni({"Eins", "Zwei"});
+    const QString tab = m_dir->writeTab("Eins", entries);
+    m_dir->writeTab("Zwei", {"Weg|" + m_dir->filePath("gone.exe") + "||"});
+    MainWindow w;
+    QCOMPARE(displayedNames(viewAt(w, 0)), (QStringList{"P1", "P3", "P5"}));
+    QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2], entries[4]}));
+    QCOMPARE(displayedNames(viewAt(w, 1)), QStringList{});
+    QCOMPARE(IniStore::entryValues(IniStore::tabFilePath("Zwei")), QStringList{});
+}
+
+void TestMainWindow::intactTabFileIsNotRewritten()
+{
+    m_dir->writeMainIni({"Heil"});
+    const QString tab = m_dir->writeTab("Heil", {"A|" + m_dir->touch("a.exe") + "||",
+                                                 "B|" + m_dir->touch("b c/b.exe") + "|S|"});
+    const QByteArray before = WorkDirFixture::readFile(tab);
+    const QDateTime modified = QFileInfo(tab).lastModified();
+    QTest::qWait(20);
+    MainWindow w;
+    QCOMPARE(displayedNames(viewAt(w, 0)), (QStringList{"A", "B"}));
+    QCOMPARE(WorkDirFixture::readFile(tab), before);
+    QCOMPARE(QFileInfo(tab).lastModified(), modified);
+}
+
+void TestMainWindow::modelsBelongToGuiThread()
+{
+    m_dir->writeMainIni({"T"});
+    const QString tab = m_dir->writeTab("T", {"A|" + m_dir->touch("a.exe") + "||"});
+    MainWindow w;
+    QCOMPARE(viewAt(w, 0)->model()->thread(), QThread::currentThread());
+    std::unique_ptr<QStandardItemModel> model(QtConcurrent::run(&w, &MainWindow::loadTabModel, tab).result());
+    QCOMPARE(model->thread(), QThread::currentThread());
+    QCOMPARE(model->rowCount(), 1);
+}
+
+void TestMainWindow::startUpWithBusyPoolDoesNotDeadlock()
+{
+    QStringList entries;
+    for (int i = 1; i <= 4; ++i)
+        entries << QStringLiteral("P%1|%2||").arg(i).arg(m_dir->touch(QStringLiteral("p%1.exe").arg(i)));
+    m_dir->writeMainIni({"A", "B", "C"});
+    for (const char *t : {"A", "B", "C"})
+        m_dir->writeTab(t, entries);
+
+    // With a single pool thread, a loadTabModel task that waits for its
+    // createProgramItem tasks holds the only thread: the waits must run the
+    // queued tasks themselves instead of blocking forever.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    {
+        MainWindow w;
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(displayedNames(viewAt(w, i)), (QStringList{"P1", "P2", "P3", "P4"}));
+    }
+    pool->setMaxThreadCount(threads);
+}
+
+void TestMainWindow::layoutFollowsWindowSize()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(1000, 600);
+    QTRY_COMPARE(w.size(), QSize(1000, 600));
+    auto *area = w.findChild<QWidget *>("horizontalLayoutWidget");
+    auto *strip = w.findChild<QWidget *>("widget");
+    QCOMPARE(area->geometry(), QRect(10, 40, 971, 551));
+    QCOMPARE(strip->geometry(), QRect(0, 0, 1000, 31));
+}
+
+void TestMainWindow::minimumSize()
+{
+    MainWindow w;
+    QCOMPARE(w.minimumSize(), QSize(600, 300));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(200, 100);
+    QTest::qWait(50);
+    QCOMPARE(w.size(), QSize(600, 300));
+}
+
+void TestMainWindow::ctrlBClosesWindow()
+{
+    MainWindow w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+    QTRY_VERIFY(!w.isVisible());
+}
+
+void TestMainWindow::programCreatesFilesInItsWorkingDirectory()
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/Zerivurad";
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("the launcher program is not built beside the tests");
+    const QString other = m_dir->filePath("anderer Ordner");
+    QDir().mkpath(other);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(other);
+    process.start(program, QStringList());
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other + "/main.ini"), 10000);
+    QVERIFY(!QFile::exists(m_dir->filePath("main.ini")));
+    QTest::qWait(1300); // past the hand-over from splash screen to window
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished();
+    QCOMPARE(IniStore::tabNames(other + "/main.ini"), IniStore::defaultTabNames());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
