@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "platform/platformlook.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    PlatformLook::apply();
 
     auto *splash = new QSplashScreen(QPixmap());
     splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);

@@ -1,0 +1,14 @@
+#ifndef PLATFORMLOOK_H
+#define PLATFORMLOOK_H
+
+// The forms are laid out in fixed pixels for the Windows dialog font. Other
+// desktops default to wider fonts that clip the button and label texts, so
+// there the launcher takes a font with the same metrics when one is installed.
+namespace PlatformLook {
+
+// Call once, after the application object exists and before any window.
+void apply();
+
+} // namespace PlatformLook
+
+#endif
