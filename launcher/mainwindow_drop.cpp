@@ -14,6 +14,8 @@
 #include <QStandardItemModel>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 const QString UrlPrefix = QStringLiteral("file:///");
 const QString ExpertModeText = QStringLiteral("Experten Modus");
@@ -68,10 +70,9 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
 
     QString path;
-    QList<QUrl> urls = mime->urls();
-    bool hasLocalFile = false;
-    for (const QUrl &url : qAsConst(urls))
-        hasLocalFile = hasLocalFile || url.isLocalFile();
+    const QList<QUrl> urls = mime->urls();
+    const bool hasLocalFile
+        = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
     if (hasLocalFile) {
         // The URLs carry the path decoded and with its leading "/" on Linux,
         // which the plain text of the drop does not.
