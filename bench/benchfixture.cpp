@@ -1,0 +1,118 @@
+#include "benchfixture.h"
+
+#include "inistore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+} // namespace
+
+BenchFixture::BenchFixture()
+    : m_dir(QDir::tempPath() + QStringLiteral("/zerivurad-bench-XXXXXX"))
+    , m_previous(QDir::currentPath())
+{
+}
+
+BenchFixture::~BenchFixture()
+{
+    QDir::setCurrent(m_previous);
+}
+
+bool BenchFixture::isValid() const
+{
+    return m_dir.isValid();
+}
+
+QString BenchFixture::path() const
+{
+    // The launcher sees its working directory through currentPath(), which
+    // resolves links; use the same spelling so paths compare equal.
+    return QDir(m_dir.path()).canonicalPath();
+}
+
+QString BenchFixture::mainIni() const
+{
+    return path() + QStringLiteral("/main.ini");
+}
+
+void BenchFixture::enter()
+{
+    QDir::setCurrent(path());
+}
+
+QString BenchFixture::tabName(int tab)
+{
+    return QStringLiteral("Tab%1").arg(tab, 2, 10, QLatin1Char('0'));
+}
+
+QString BenchFixture::programPath(int tab, int entry) const
+{
+    return path() + QStringLiteral("/programs/t%1_e%2.exe").arg(tab).arg(entry);
+}
+
+QString BenchFixture::tabFile(int tab) const
+{
+    return path() + QLatin1Char('/') + tabName(tab) + QStringLiteral(".ini");
+}
+
+void BenchFixture::writeLayout(int tabs, int entries, bool everySecondMissing)
+{
+    QDir(path()).mkpath(QStringLiteral("programs"));
+    for (int tab = 1; tab <= tabs; ++tab) {
+        for (int entry = 1; entry <= entries; ++entry) {
+            if (!(everySecondMissing && entry % 2 == 0))
+                writeText(programPath(tab, entry), QStringLiteral("x"));
+        }
+    }
+    writeMainIni(tabs);
+    writeTabFiles(tabs, entries);
+}
+
+void BenchFixture::writeTabFiles(int tabs, int entries)
+{
+    for (int tab = 1; tab <= tabs; ++tab) {
+        QStringList values;
+        for (int entry = 1; entry <= entries; ++entry)
+            values << IniStore::joinEntry(QStringLiteral("Programm %1-%2").arg(tab).arg(entry),
+                                          programPath(tab, entry), QString(), QString());
+        writeTabFile(tab, values);
+    }
+}
+
+void BenchFixture::writeMainIni(int tabs)
+{
+    QString text = QStringLiteral("[Path]\n");
+    for (int tab = 1; tab <= tabs; ++tab)
+        text += tabName(tab) + QLatin1Char('=') + tabFile(tab) + QLatin1Char('\n');
+    text += QStringLiteral("\n[TabControl]\n");
+    for (int tab = 1; tab <= tabs; ++tab)
+        text += IniStore::entryKey(tab) + QLatin1Char('=') + tabName(tab) + QLatin1Char('\n');
+    writeText(mainIni(), text);
+}
+
+void BenchFixture::writeTabFile(int tab, const QStringList &values)
+{
+    QString text = QStringLiteral("[Tab]\n");
+    for (int i = 0; i < values.size(); ++i)
+        text += IniStore::entryKey(i + 1) + QLatin1Char('=') + values.at(i) + QLatin1Char('\n');
+    writeText(tabFile(tab), text);
+}
+
+void BenchFixture::removeMainIni()
+{
+    QFile::remove(mainIni());
+}
+
+void BenchFixture::writeSingleEntry(const QString &name, const QString &program)
+{
+    writeMainIni(1);
+    writeTabFile(1, {IniStore::joinEntry(name, program, QString(), QString())});
+}

@@ -1,0 +1,29 @@
+#ifndef PROBES_H
+#define PROBES_H
+
+#include <QString>
+#include <QStringList>
+
+// Memory is measured in a fresh process per figure: what earlier benchmarks
+// allocated would otherwise stay resident and blur the difference. The
+// benchmark program starts itself with "--probe <kind> ..." in a prepared
+// working directory; the probe prints one number and ends.
+namespace Probes {
+
+inline const char *const Flag = "--probe";
+
+// Child side, `arguments` being what follows the flag:
+//   startup        resident bytes after constructing the main window
+//   floor          resident bytes after the floor's start-up work
+//   edits N W      growth in resident bytes over N edit cycles after W
+//                  cycles of warm-up, on the first tab
+// Returns the exit code.
+int run(const QStringList &arguments);
+
+// Parent side: runs a probe in `workingDirectory` and returns its number,
+// or NaN when it failed.
+double measure(const QString &workingDirectory, const QStringList &arguments);
+
+} // namespace Probes
+
+#endif

@@ -1,0 +1,29 @@
+#include "residentmemory.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
+namespace ResidentMemory {
+
+qint64 bytes()
+{
+#ifdef Q_OS_LINUX
+    // statm: size resident shared text lib data dt, in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return 0;
+    return fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
+#else
+    return 0;
+#endif
+}
+
+} // namespace ResidentMemory

@@ -1,0 +1,360 @@
+// The launcher's speed and memory, each figure against a floor measured in
+// the same run: start-up work, start-up pruning, launch latency and memory.
+// Ours and the floor alternate within every iteration, so a busy moment of
+// the machine hits both, and the medians give the figure.
+
+#include "benchfixture.h"
+#include "figuretable.h"
+#include "floor.h"
+#include "mainwindow.h"
+#include "probes.h"
+#include "samples.h"
+#include "windowdriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+namespace {
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr int MarkerTimeoutMs = 10000;
+
+double elapsedSeconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
+
+bool fixtureReady(benchmark::State &state, const BenchFixture &fixture)
+{
+    if (fixture.isValid())
+        return true;
+    state.SkipWithError("no temporary directory");
+    return false;
+}
+
+// ---------------------------------------------------------------- start-up
+
+struct Startup
+{
+    double seconds = 0;
+    int icons = 0;
+};
+
+// A first start has no main.ini; the launcher writes the default tabs.
+Startup ourStartup(BenchFixture &fixture, bool firstStart)
+{
+    fixture.enter();
+    if (firstStart)
+        fixture.removeMainIni();
+    QElapsedTimer timer;
+    timer.start();
+    auto *window = new MainWindow;
+    Startup result{elapsedSeconds(timer), WindowDriver::iconCount(*window)};
+    WindowDriver::destroy(window);
+    return result;
+}
+
+Startup floorStartup(BenchFixture &fixture, bool firstStart)
+{
+    fixture.enter();
+    if (firstStart)
+        fixture.removeMainIni();
+    QElapsedTimer timer;
+    timer.start();
+    const QList<QStandardItemModel *> models = Floor::loadTabs(fixture.mainIni());
+    Startup result{elapsedSeconds(timer), 0};
+    for (QStandardItemModel *model : models)
+        result.icons += model->rowCount();
+    qDeleteAll(models);
+    return result;
+}
+
+// tabs == 0: a first start, which makes twelve empty tabs.
+void startup(benchmark::State &state, int tabs, int entries, double goal)
+{
+    BenchFixture fixture;
+    if (!fixtureReady(state, fixture))
+        return;
+    const bool firstStart = tabs == 0;
+    fixture.writeLayout(tabs, entries);
+    Samples ours;
+    Samples floor;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Startup our;
+        Startup least;
+        if (oursFirst) {
+            our = ourStartup(fixture, firstStart);
+            least = floorStartup(fixture, firstStart);
+        } else {
+            least = floorStartup(fixture, firstStart);
+            our = ourStartup(fixture, firstStart);
+        }
+        oursFirst = !oursFirst;
+        if (our.icons != tabs * entries || least.icons != tabs * entries) {
+            state.SkipWithError("the tabs did not show every entry");
+            return;
+        }
+        ours.add(our.seconds * 1e3);
+        floor.add(least.seconds * 1e3);
+        state.SetIterationTime(our.seconds);
+    }
+    FigureTable::report(state, ours.median(), floor.median(), goal, FigureTable::RatioAtMost, "ms");
+}
+
+// How start-up grows with the number of tabs: 30 x 50 against 3 x 50.
+void startupGrowth(benchmark::State &state)
+{
+    BenchFixture small;
+    BenchFixture large;
+    if (!fixtureReady(state, small) || !fixtureReady(state, large))
+        return;
+    small.writeLayout(3, 50);
+    large.writeLayout(30, 50);
+    Samples oursSmall, oursLarge, floorSmall, floorLarge;
+    for (auto _ : state) {
+        const Startup ourLarge = ourStartup(large, false);
+        oursSmall.add(ourStartup(small, false).seconds);
+        oursLarge.add(ourLarge.seconds);
+        floorSmall.add(floorStartup(small, false).seconds);
+        floorLarge.add(floorStartup(large, false).seconds);
+        state.SetIterationTime(ourLarge.seconds);
+    }
+    FigureTable::report(state, oursLarge.median() / oursSmall.median(),
+                        floorLarge.median() / floorSmall.median(), 11, FigureTable::OursAtMost, "x");
+}
+
+// ----------------------------------------------------------------- pruning
+
+QByteArray tabFileContents(const BenchFixture &fixture, int tabs)
+{
+    QByteArray all;
+    for (int tab = 1; tab <= tabs; ++tab) {
+        QFile file(fixture.tabFile(tab));
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+void pruning(benchmark::State &state)
+{
+    constexpr int Tabs = 30;
+    constexpr int Entries = 50;
+    BenchFixture fixture;
+    if (!fixtureReady(state, fixture))
+        return;
+    fixture.writeLayout(Tabs, Entries, true);
+    fixture.enter();
+    auto *window = new MainWindow;
+    Samples ours;
+    Samples floor;
+    bool checked = false;
+    for (auto _ : state) {
+        fixture.writeTabFiles(Tabs, Entries);
+        QElapsedTimer timer;
+        timer.start();
+        window->pruneAllTabs();
+        const double our = elapsedSeconds(timer);
+        const QByteArray ourFiles = tabFileContents(fixture, Tabs);
+
+        fixture.writeTabFiles(Tabs, Entries);
+        timer.start();
+        Floor::pruneTabs(fixture.mainIni());
+        const double least = elapsedSeconds(timer);
+
+        // The floor must do the same job, or the ratio means nothing.
+        if (!checked) {
+            if (ourFiles != tabFileContents(fixture, Tabs)) {
+                state.SkipWithError("the floor's files differ from the launcher's");
+                break;
+            }
+            checked = true;
+        }
+        ours.add(our * 1e3);
+        floor.add(least * 1e3);
+        state.SetIterationTime(our);
+    }
+    WindowDriver::destroy(window);
+    FigureTable::report(state, ours.median(), floor.median(), 1.5, FigureTable::RatioAtMost, "ms");
+}
+
+// ------------------------------------------------------------------ launch
+
+// Time from `start` until the started program has made its marker.
+template<typename Start>
+double timeUntilMarker(const QString &marker, Start start)
+{
+    QFile::remove(marker);
+    QElapsedTimer timer;
+    timer.start();
+    start();
+    while (!QFileInfo::exists(marker)) {
+        if (timer.elapsed() > MarkerTimeoutMs)
+            return Nan;
+        QThread::usleep(50);
+    }
+    return elapsedSeconds(timer);
+}
+
+void launch(benchmark::State &state)
+{
+    BenchFixture fixture;
+    if (!fixtureReady(state, fixture))
+        return;
+    QDir(fixture.path()).mkpath(QStringLiteral("programs"));
+    const QString program = fixture.path() + QStringLiteral("/programs/Helper");
+    if (!QFile::copy(QStringLiteral(STARTED_PROGRAM), program)) {
+        state.SkipWithError("cannot copy the started program");
+        return;
+    }
+    const QString marker = program + QStringLiteral(".marker");
+    fixture.writeSingleEntry(QStringLiteral("Helper"), program);
+    fixture.enter();
+    auto *window = new MainWindow;
+    if (!WindowDriver::select(*window, 0)) {
+        state.SkipWithError("no icon to start");
+        WindowDriver::destroy(window);
+        return;
+    }
+    const QString nativeProgram = QDir::toNativeSeparators(program);
+    const QString nativeFolder = QDir::toNativeSeparators(QFileInfo(program).absolutePath());
+    auto ourStart = [window] { window->startProgramms(); };
+    auto floorStart = [&] { QProcess::startDetached(nativeProgram, QStringList(), nativeFolder); };
+
+    Samples ours;
+    Samples floor;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double our = 0;
+        double least = 0;
+        if (oursFirst) {
+            our = timeUntilMarker(marker, ourStart);
+            least = timeUntilMarker(marker, floorStart);
+        } else {
+            least = timeUntilMarker(marker, floorStart);
+            our = timeUntilMarker(marker, ourStart);
+        }
+        oursFirst = !oursFirst;
+        if (std::isnan(our) || std::isnan(least)) {
+            state.SkipWithError("the started program wrote no marker");
+            break;
+        }
+        ours.add(our * 1e3);
+        floor.add(least * 1e3);
+        state.SetIterationTime(our);
+    }
+    WindowDriver::destroy(window);
+    FigureTable::report(state, ours.median(), floor.median(), 1.2, FigureTable::RatioAtMost, "ms");
+}
+
+// ------------------------------------------------------------------ memory
+
+constexpr int ProbeRuns = 3;
+
+// Median resident size of a fresh process doing one probe in `fixture`.
+double probeMedian(BenchFixture &fixture, const QString &kind, bool firstStart)
+{
+    Samples bytes;
+    for (int run = 0; run < ProbeRuns; ++run) {
+        if (firstStart)
+            fixture.removeMainIni();
+        bytes.add(Probes::measure(fixture.path(), {kind}));
+    }
+    return bytes.median();
+}
+
+void memoryPerEntry(benchmark::State &state)
+{
+    constexpr int Tabs = 30;
+    constexpr int Entries = 50;
+    BenchFixture empty;
+    BenchFixture full;
+    if (!fixtureReady(state, empty) || !fixtureReady(state, full))
+        return;
+    full.writeLayout(Tabs, Entries);
+    double ours = Nan;
+    double floor = Nan;
+    for (auto _ : state) {
+        const QString startup = QStringLiteral("startup");
+        const QString least = QStringLiteral("floor");
+        ours = (probeMedian(full, startup, false) - probeMedian(empty, startup, true))
+            / (Tabs * Entries) / 1024.0;
+        floor = (probeMedian(full, least, false) - probeMedian(empty, least, true))
+            / (Tabs * Entries) / 1024.0;
+    }
+    if (std::isnan(ours) || std::isnan(floor)) {
+        state.SkipWithError("a memory probe failed");
+        return;
+    }
+    FigureTable::report(state, ours, floor, 5, FigureTable::OursAtMost, "KiB/entry");
+}
+
+void memoryEditCycles(benchmark::State &state)
+{
+    BenchFixture fixture;
+    if (!fixtureReady(state, fixture))
+        return;
+    fixture.writeLayout(30, 50);
+    double growth = Nan;
+    for (auto _ : state)
+        growth = Probes::measure(fixture.path(), {QStringLiteral("edits"), QStringLiteral("1000"),
+                                                  QStringLiteral("100")});
+    if (std::isnan(growth)) {
+        state.SkipWithError("the edit probe failed");
+        return;
+    }
+    FigureTable::report(state, growth / 1024.0, Nan, 1024, FigureTable::OursBelow, "KiB");
+}
+
+void registerBenchmarks()
+{
+    auto timed = [](const char *name, auto function, int iterations) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Iterations(iterations)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    timed("startup/12_empty_tabs", [](benchmark::State &s) { startup(s, 0, 0, Nan); }, 20);
+    timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 10);
+    timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 10);
+    timed("startup/growth_30x50_vs_3x50", startupGrowth, 10);
+    timed("pruning/30x50_half_missing", pruning, 10);
+    timed("launch/latency", launch, 40);
+    benchmark::RegisterBenchmark("memory/per_entry_30x50", memoryPerEntry)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // No display needed: the window is built, never shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    if (argc > 1 && std::strcmp(argv[1], Probes::Flag) == 0)
+        return Probes::run(QApplication::arguments().mid(2));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerBenchmarks();
+    FigureTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    std::cout << '\n';
+    table.print(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}
