@@ -166,6 +166,14 @@ void MainWindow::reloadView(QListView *view, const QString &tabFile)
     setViewModel(view, future.result());
 }
 
+bool MainWindow::refuseFullTab(int count)
+{
+    if (count < IniStore::MaxEntriesPerTab)
+        return false;
+    warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
+    return true;
+}
+
 QMessageBox::StandardButton MainWindow::warn(const QString &text, QMessageBox::StandardButtons buttons)
 {
     return showWarning(this, text, buttons);

@@ -108,6 +108,8 @@ private:
     void setViewModel(QListView *view, QStandardItemModel *model);
     // Rebuilds a view's model from its tab file on the thread pool.
     void reloadView(QListView *view, const QString &tabFile);
+    // Tells the user and returns true when a tab with `count` entries is full.
+    bool refuseFullTab(int count);
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 };

@@ -25,7 +25,6 @@ const QString ExtensionMessage = QStringLiteral(
     ".msc, .cpl oder .bat enden.");
 const QString SeparatorMessage = QStringLiteral(
     "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
-const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
 
 // Returns the path when the launcher can store it as an entry, else tells the
 // user why not and returns an empty string.
@@ -103,10 +102,8 @@ void MainWindow::addProgramm(QString path)
         return;
     const QString name = ConfAddDialog::defaultName(path);
     const int count = model->rowCount();
-    if (count >= IniStore::MaxEntriesPerTab) {
-        warn(LimitMessage);
+    if (refuseFullTab(count))
         return;
-    }
     if (!isNormalModus()) {
         runAddFlow(name, path);
         return;

@@ -19,10 +19,8 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
         return;
     const int count = model->rowCount();
     const QString tabFile = currentTabFile();
-    if (count >= IniStore::MaxEntriesPerTab) {
-        warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
+    if (refuseFullTab(count))
         return;
-    }
 
     ConfAddDialog dialog;
     dialog.prepareAdd(name, path, count, mainIniPath, tabFile);
