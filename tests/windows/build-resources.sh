@@ -10,6 +10,19 @@ out=$2
 mkdir -p "$out"
 cd "$out"
 
+# A stand-in for the default manifest some MinGW toolchains link: language
+# neutral like theirs, with a level neither program asks for, so the survivor shows.
+cat >default-manifest.xml <<'XML'
+<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+  <trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">
+    <security><requestedPrivileges><requestedExecutionLevel level="requireAdministrator"/></requestedPrivileges></security>
+  </trustInfo>
+</assembly>
+XML
+printf 'LANGUAGE 0, 0\n1 24 "default-manifest.xml"\n' >default-manifest.rc
+"$MINGW_WINDRES" -O coff -i default-manifest.rc -o default-manifest.o
+
 status=0
 for program in launcher/resources/zerivurad servicestarter/virivuz; do
     name=$(basename "$program")
@@ -34,6 +47,17 @@ for program in launcher/resources/zerivurad servicestarter/virivuz; do
     # A window program like the real ones, carrying these resources.
     "$MINGW_CXX" -std=c++17 -O2 -Wall -Wextra -Werror -static -mwindows \
         "$src/tests/windows/manifestprobe.cpp" "$name.res.o" -o "probe-$name.exe"
+
+    # Some MinGW toolchains (MSYS2's) link a language-neutral default manifest
+    # after every program; the linker must keep ours and drop that one.
+    "$MINGW_CXX" -static -mwindows "$src/tests/windows/manifestprobe.cpp" \
+        "$name.res.o" default-manifest.o -o "probe-$name-default.exe"
+    levels=$("$MINGW_WINDRES" -J coff -i "probe-$name-default.exe" -O rc |
+        grep -o 'level=""[A-Za-z]*""' | tr '\n' ' ')
+    if [ "$levels" != "$(grep -o 'level="[A-Za-z]*"' "$src/$program.manifest" | sed 's/"/""/g') " ]; then
+        echo "$name.rc: with a default manifest linked after it, the program holds: $levels" >&2
+        status=1
+    fi
 done
 [ "$status" -eq 0 ] && echo "compiled zerivurad.rc and virivuz.rc"
 exit "$status"
