@@ -54,7 +54,7 @@ void writeMarker(DWORD argc, wchar_t **argv)
 
 void WINAPI serviceMain(DWORD argc, wchar_t **argv)
 {
-    statusHandle = RegisterServiceCtrlHandlerExW(L"", control, nullptr);
+    statusHandle = RegisterServiceCtrlHandlerExW(argc > 0 ? argv[0] : L"", control, nullptr);
     if (!statusHandle)
         return;
     stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
