@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QFileIconProvider>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
@@ -112,6 +113,10 @@ private:
     bool refuseFullTab(int count);
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    // Shared by every item: a provider keeps the icons it has made, so the
+    // items share one picture instead of each decoding and keeping its own.
+    QFileIconProvider iconProvider;
 };
 
 #endif

@@ -61,6 +61,10 @@ void MainWindow::loadTabs()
     for (const QString &key : keys) {
         const QString tabName = settings.value(QStringLiteral("TabControl/") + key).toString();
         QListView *view = createTabView(true);
+        // Into its tab before it gets its entries: a styled view that joins
+        // the window lays out every item at once, which it does again anyway
+        // when it is first shown.
+        tabWidget->insertTab(index, view, tabName);
         const QString tabFile = settings.value(QStringLiteral("Path/") + tabName).toString();
         QStandardItemModel *model = nullptr;
         if (!tabFile.isEmpty() && QFile::exists(tabFile))
@@ -68,7 +72,6 @@ void MainWindow::loadTabs()
         else
             model = new QStandardItemModel;
         setViewModel(view, model);
-        tabWidget->insertTab(index, view, tabName);
         ++index;
     }
 }
@@ -94,7 +97,9 @@ QStandardItemModel *MainWindow::loadTabModel(QString tabFile)
 
 QStandardItem *MainWindow::createProgramItem(QString path, QString name)
 {
-    const QIcon icon = QFileIconProvider().icon(QFileInfo(path));
+    // Items are made one at a time (every task is awaited before the next
+    // starts), so the shared provider is never used by two threads at once.
+    const QIcon icon = iconProvider.icon(QFileInfo(path));
     auto *item = new QStandardItem;
     item->setData(name, Qt::DisplayRole);
     item->setData(icon, Qt::DecorationRole);
