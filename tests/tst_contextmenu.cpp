@@ -1,7 +1,6 @@
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -102,14 +101,11 @@ QPoint iconCenter(QListView *view, int row)
 }
 } // namespace
 
-class TestContextMenu : public QObject
+class TestContextMenu : public LauncherTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void noMenuOffAnIcon();
     void menuEntriesAndPlace();
     void menuLeavesNothingBehind();
@@ -120,27 +116,7 @@ private slots:
 private:
     // A shown window whose current tab "Tools" holds programs P1..Pn.
     std::unique_ptr<MainWindow> windowWithPrograms(int count);
-
-    std::unique_ptr<WorkDirFixture> m_dir;
-    std::unique_ptr<ModalAnswerer> m_answerer;
 };
-
-void TestContextMenu::init()
-{
-    m_dir = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_dir->isValid());
-    m_answerer = std::make_unique<ModalAnswerer>();
-}
-
-void TestContextMenu::cleanup()
-{
-    const bool unexpected = m_answerer->sawUnexpected();
-    const int pending = m_answerer->pending();
-    m_answerer.reset();
-    m_dir.reset();
-    QVERIFY(!unexpected);
-    QCOMPARE(pending, 0);
-}
 
 std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
 {

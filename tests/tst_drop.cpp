@@ -1,8 +1,7 @@
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -74,14 +73,11 @@ QStringList shownNames(MainWindow &window)
 }
 } // namespace
 
-class TestDrop : public QObject
+class TestDrop : public LauncherTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void normalModeWritesNextEntry_data();
     void normalModeWritesNextEntry();
     void refusedDropChangesNothing_data();
@@ -97,27 +93,7 @@ private:
     // A window whose tab "Tools" (shown) holds `count` entries of existing programs.
     std::unique_ptr<MainWindow> windowWithEntries(int count);
     QStringList existingEntries(int count);
-
-    std::unique_ptr<WorkDirFixture> m_dir;
-    std::unique_ptr<ModalAnswerer> m_answerer;
 };
-
-void TestDrop::init()
-{
-    m_dir = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_dir->isValid());
-    m_answerer = std::make_unique<ModalAnswerer>();
-}
-
-void TestDrop::cleanup()
-{
-    const bool unexpected = m_answerer->sawUnexpected();
-    const int pending = m_answerer->pending();
-    m_answerer.reset();
-    m_dir.reset();
-    QVERIFY(!unexpected);
-    QCOMPARE(pending, 0);
-}
 
 QStringList TestDrop::existingEntries(int count)
 {

@@ -1,8 +1,7 @@
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,25 +83,11 @@ void answerPopup(std::function<void(QMenu *)> answer)
 }
 } // namespace
 
-class TestLifecycle : public QObject
+class TestLifecycle : public LauncherTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<WorkDirFixture>();
-        QVERIFY(m_dir->isValid());
-        m_answerer = std::make_unique<ModalAnswerer>();
-    }
-    void cleanup()
-    {
-        QVERIFY(!m_answerer->sawUnexpected());
-        QCOMPARE(m_answerer->pending(), 0);
-        m_answerer.reset();
-        m_dir.reset();
-    }
-
     void standardSizeFromMenu();
     void closingStoresSize_data();
     void closingStoresSize();
@@ -118,9 +103,6 @@ private slots:
 private:
     // Internet, Tools and the user tab Meine, each with one existing program.
     void writeThreeTabsWithEntries();
-
-    std::unique_ptr<WorkDirFixture> m_dir;
-    std::unique_ptr<ModalAnswerer> m_answerer;
 };
 
 void TestLifecycle::writeThreeTabsWithEntries()

@@ -1,10 +1,9 @@
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
 #include "myaddbutton.h"
 #include "tabnames.h"
-#include "workdirfixture.h"
 
 #include <QAbstractButton>
 #include <QListView>
@@ -110,14 +109,11 @@ void addRefusedNames()
 }
 } // namespace
 
-class TestTabs : public QObject
+class TestTabs : public LauncherTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     // adding
     void addAtEndWithoutChangingCurrent();
     void addRefusedAtLimit();
@@ -153,28 +149,7 @@ private slots:
     void orderSavedOnlyWhenLeavingMovingMode();
     void closeWhileMovingActsOnChosenTab();
     void renameWhileMovingActsOnChosenTab();
-
-private:
-    std::unique_ptr<WorkDirFixture> m_dir;
-    std::unique_ptr<ModalAnswerer> m_answerer;
 };
-
-void TestTabs::init()
-{
-    m_dir = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_dir->isValid());
-    m_answerer = std::make_unique<ModalAnswerer>();
-}
-
-void TestTabs::cleanup()
-{
-    const bool unexpected = m_answerer->sawUnexpected();
-    const int pending = m_answerer->pending();
-    m_answerer.reset();
-    m_dir.reset();
-    QVERIFY(!unexpected);
-    QCOMPARE(pending, 0);
-}
 
 void TestTabs::addAtEndWithoutChangingCurrent()
 {
