@@ -9,6 +9,21 @@ namespace IniStore {
 namespace {
 const QString TabGroup = QStringLiteral("Tab");
 const QString Separator = QStringLiteral("|");
+
+// Gives the entries of the open group "Tab" the keys of positions 1..N in
+// their present order. Keys come in ascending order and a new key is never
+// greater than its old one, so no value is overwritten before it has moved.
+void renumberOpenGroup(QSettings &settings)
+{
+    const QStringList keys = settings.childKeys();
+    int position = 1;
+    for (const QString &key : keys) {
+        const QString value = settings.value(key).toString();
+        settings.remove(key);
+        settings.setValue(entryKey(position), value);
+        ++position;
+    }
+}
 } // namespace
 
 QString entryKey(int position)
@@ -123,16 +138,7 @@ void renumberEntries(const QString &tabFile)
 {
     QSettings settings(tabFile, QSettings::IniFormat);
     settings.beginGroup(TabGroup);
-    const QStringList keys = settings.childKeys();
-    int position = 1;
-    // Keys come in ascending order and a new key is never greater than its
-    // old one, so no value is overwritten before it has moved.
-    for (const QString &key : keys) {
-        const QString value = settings.value(key).toString();
-        settings.remove(key);
-        settings.setValue(entryKey(position), value);
-        ++position;
-    }
+    renumberOpenGroup(settings);
 }
 
 void placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value)
@@ -153,23 +159,22 @@ void placeEntry(const QString &tabFile, int newPosition, int fromPosition, const
 
 bool pruneMissingPrograms(const QString &tabFile)
 {
+    QSettings settings(tabFile, QSettings::IniFormat);
+    settings.beginGroup(TabGroup);
     QStringList missing;
-    {
-        QSettings settings(tabFile, QSettings::IniFormat);
-        settings.beginGroup(TabGroup);
-        const QStringList keys = settings.childKeys();
-        for (const QString &key : keys) {
-            const Entry entry = splitEntry(settings.value(key).toString());
-            if (!QFile::exists(entry.path))
-                missing << key;
-        }
-        if (missing.isEmpty())
-            return false;
-        // Remove by the keys as they stand; renumbering waits until all are gone.
-        for (const QString &key : qAsConst(missing))
-            settings.remove(key);
+    const QStringList keys = settings.childKeys();
+    for (const QString &key : keys) {
+        const Entry entry = splitEntry(settings.value(key).toString());
+        if (!QFile::exists(entry.path))
+            missing << key;
     }
-    renumberEntries(tabFile);
+    if (missing.isEmpty())
+        return false;
+    // Remove by the keys as they stand; renumbering waits until all are gone.
+    // Both happen in this one settings object, so the file is written once.
+    for (const QString &key : qAsConst(missing))
+        settings.remove(key);
+    renumberOpenGroup(settings);
     return true;
 }
 
