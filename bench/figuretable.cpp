@@ -74,13 +74,13 @@ bool FigureTable::met(const Figure &figure) const
     return false;
 }
 
-bool FigureTable::allGoalsMet() const
+bool FigureTable::hasErrors() const
 {
     for (const auto &entry : m_figures) {
-        if (!std::isnan(counter(entry.second.counters, "goal")) && !met(entry.second))
-            return false;
+        if (!entry.second.error.empty())
+            return true;
     }
-    return true;
+    return false;
 }
 
 void FigureTable::print(std::ostream &out) const

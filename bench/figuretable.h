@@ -22,8 +22,9 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
     void print(std::ostream &out) const;
-    // Whether every figure that has a goal reached it.
-    bool allGoalsMet() const;
+    // Whether a benchmark could not measure its figure. A missed goal is a
+    // finding, not an error.
+    bool hasErrors() const;
 
     // Sets the counters of one figure on `state`.
     static void report(benchmark::State &state, double ours, double floor, double goal,

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <iostream>
 
@@ -48,8 +49,16 @@ bool fixtureReady(benchmark::State &state, const BenchFixture &fixture)
 struct Startup
 {
     double seconds = 0;
+    // Processor time of all threads: the work without the waits, which on a
+    // busy machine says more about the code than the wall clock alone.
+    double cpuSeconds = 0;
     int icons = 0;
 };
+
+double processCpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // A first start has no main.ini; the launcher writes the default tabs.
 Startup ourStartup(BenchFixture &fixture, bool firstStart)
@@ -57,10 +66,11 @@ Startup ourStartup(BenchFixture &fixture, bool firstStart)
     fixture.enter();
     if (firstStart)
         fixture.removeMainIni();
+    const double cpu = processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     auto *window = new MainWindow;
-    Startup result{elapsedSeconds(timer), WindowDriver::iconCount(*window)};
+    Startup result{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
     WindowDriver::destroy(window);
     return result;
 }
@@ -70,10 +80,11 @@ Startup floorStartup(BenchFixture &fixture, bool firstStart)
     fixture.enter();
     if (firstStart)
         fixture.removeMainIni();
+    const double cpu = processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
     const QList<QStandardItemModel *> models = Floor::loadTabs(fixture.mainIni());
-    Startup result{elapsedSeconds(timer), 0};
+    Startup result{elapsedSeconds(timer), processCpuSeconds() - cpu, 0};
     for (QStandardItemModel *model : models)
         result.icons += model->rowCount();
     qDeleteAll(models);
@@ -88,8 +99,7 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
         return;
     const bool firstStart = tabs == 0;
     fixture.writeLayout(tabs, entries);
-    Samples ours;
-    Samples floor;
+    Samples ours, floor, oursCpu, floorCpu;
     bool oursFirst = true;
     for (auto _ : state) {
         Startup our;
@@ -108,9 +118,14 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
         }
         ours.add(our.seconds * 1e3);
         floor.add(least.seconds * 1e3);
+        oursCpu.add(our.cpuSeconds * 1e3);
+        floorCpu.add(least.cpuSeconds * 1e3);
         state.SetIterationTime(our.seconds);
     }
     FigureTable::report(state, ours.median(), floor.median(), goal, FigureTable::RatioAtMost, "ms");
+    // Only in the running report, for finding where the time goes.
+    state.counters["ours_cpu"] = oursCpu.median();
+    state.counters["floor_cpu"] = floorCpu.median();
 }
 
 // How start-up grows with the number of tabs: 30 x 50 against 3 x 50.
@@ -351,10 +366,11 @@ int main(int argc, char *argv[])
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     registerBenchmarks();
+    // The running report goes to stderr, the table alone to stdout.
     FigureTable table;
+    table.SetOutputStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&table);
-    std::cout << '\n';
     table.print(std::cout);
     benchmark::Shutdown();
-    return 0;
+    return table.hasErrors() ? 1 : 0;
 }
