@@ -1,8 +1,7 @@
 #include "changedialog.h"
 #include "checkwidget.h"
 #include "inistore.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
+#include "launchertestcase.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,14 +13,15 @@
 
 #include <memory>
 
-class TestChangeDialog : public QObject
+class TestChangeDialog : public LauncherTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    // The tests that meet boxes answer them themselves.
+    TestChangeDialog() : LauncherTestCase(Modals::NotAnswered) {}
 
+private slots:
     void pageFormHasSeventeenRowsOfThree();
     void pageHidesEveryBoxUntilAProgramIsPut();
     void defaultTabsGiveTwelveEmptyPages();
@@ -38,20 +38,7 @@ private:
     static QCheckBox *box(QWidget *page, int index);
     static QTabWidget *pages(ChangeDialog &dialog);
     static QString boxName(int index);
-
-    std::unique_ptr<WorkDirFixture> fixture;
 };
-
-void TestChangeDialog::init()
-{
-    fixture = std::make_unique<WorkDirFixture>();
-    QVERIFY(fixture->isValid());
-}
-
-void TestChangeDialog::cleanup()
-{
-    fixture.reset();
-}
 
 QString TestChangeDialog::boxName(int index)
 {
@@ -159,8 +146,8 @@ void TestChangeDialog::programsAppearOnTheirBoxes()
     QStringList entries;
     for (int i = 1; i <= programs; ++i)
         entries << QStringLiteral("P%1|C:/p/%1.exe||").arg(i);
-    fixture->writeMainIni({QStringLiteral("Eins")});
-    fixture->writeTab(QStringLiteral("Eins"), entries);
+    m_dir->writeMainIni({QStringLiteral("Eins")});
+    m_dir->writeTab(QStringLiteral("Eins"), entries);
 
     ChangeDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
@@ -180,10 +167,10 @@ void TestChangeDialog::programsAppearOnTheirBoxes()
 
 void TestChangeDialog::checkedProgramsFollowTabAndEntryOrder()
 {
-    fixture->writeMainIni({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")});
-    fixture->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a/alpha.exe||", "Beta|C:/b/beta.exe|svc|"});
-    fixture->writeTab(QStringLiteral("Zwei"), {"Alpha|C:/z/alpha.exe||"});
-    fixture->writeTab(QStringLiteral("Drei"), {"Gamma|D:/g/gamma.lnk||", "Delta|D:/d.exe||"});
+    m_dir->writeMainIni({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")});
+    m_dir->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a/alpha.exe||", "Beta|C:/b/beta.exe|svc|"});
+    m_dir->writeTab(QStringLiteral("Zwei"), {"Alpha|C:/z/alpha.exe||"});
+    m_dir->writeTab(QStringLiteral("Drei"), {"Gamma|D:/g/gamma.lnk||", "Delta|D:/d.exe||"});
 
     ChangeDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
@@ -218,8 +205,8 @@ void TestChangeDialog::emptyNamesAddOnlySeparators()
     QFETCH(QList<int>, checked);
     QFETCH(QString, names);
     QFETCH(QString, paths);
-    fixture->writeMainIni({QStringLiteral("Eins")});
-    fixture->writeTab(QStringLiteral("Eins"), {"|C:/leer1.exe||", "Mitte|C:/mitte.exe||", "|C:/leer2.exe||"});
+    m_dir->writeMainIni({QStringLiteral("Eins")});
+    m_dir->writeTab(QStringLiteral("Eins"), {"|C:/leer1.exe||", "Mitte|C:/mitte.exe||", "|C:/leer2.exe||"});
 
     ChangeDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
@@ -236,8 +223,8 @@ void TestChangeDialog::emptyNamesAddOnlySeparators()
 
 void TestChangeDialog::valueWithoutFieldsGetsNoBox()
 {
-    fixture->writeMainIni({QStringLiteral("Eins")});
-    fixture->writeTab(QStringLiteral("Eins"), {"Erstes|C:/1.exe||", "kaputt", "Drittes|C:/3.exe||"});
+    m_dir->writeMainIni({QStringLiteral("Eins")});
+    m_dir->writeTab(QStringLiteral("Eins"), {"Erstes|C:/1.exe||", "kaputt", "Drittes|C:/3.exe||"});
 
     ChangeDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
@@ -262,7 +249,7 @@ void TestChangeDialog::missingFilesGiveNoPagesOrEmptyPages()
         QCOMPARE(dialog.companionPaths(), QString());
     }
     // A tab without a tab file and one without a Path key.
-    fixture->writeMainIni({QStringLiteral("Leer")});
+    m_dir->writeMainIni({QStringLiteral("Leer")});
     QSettings(IniStore::mainIniPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("TabControl/02"), QStringLiteral("Ohne"));
     ChangeDialog dialog;
@@ -277,8 +264,8 @@ void TestChangeDialog::missingFilesGiveNoPagesOrEmptyPages()
 
 void TestChangeDialog::buttonsAcceptAndReject()
 {
-    fixture->writeMainIni({QStringLiteral("Eins")});
-    fixture->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a.exe||"});
+    m_dir->writeMainIni({QStringLiteral("Eins")});
+    m_dir->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a.exe||"});
     ChangeDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     box(pages(dialog)->widget(0), 0)->setChecked(true);

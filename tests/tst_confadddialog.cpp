@@ -1,7 +1,6 @@
 #include "confadddialog.h"
 #include "inistore.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
+#include "launchertestcase.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -31,13 +30,16 @@ QPushButton *button(QWidget *dialog, const char *name)
 }
 } // namespace
 
-class TestConfAddDialog : public QObject
+class TestConfAddDialog : public LauncherTestCase
 {
     Q_OBJECT
 
+public:
+    // The tests that meet boxes answer them themselves.
+    TestConfAddDialog() : LauncherTestCase(Modals::NotAnswered) {}
+
 private slots:
-    void init();
-    void cleanup();
+    void init() override;
 
     void formIsFixedAndPathsReadOnly();
     void missingInputs_data();
@@ -65,20 +67,13 @@ private:
     // Presses "Speichern" and answers the warning it may show; returns its text.
     QString save(ConfAddDialog &dialog);
 
-    std::unique_ptr<WorkDirFixture> fixture;
     QString tabFile;
 };
 
 void TestConfAddDialog::init()
 {
-    fixture = std::make_unique<WorkDirFixture>();
-    QVERIFY(fixture->isValid());
+    LauncherTestCase::init();
     tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
-}
-
-void TestConfAddDialog::cleanup()
-{
-    fixture.reset();
 }
 
 QString TestConfAddDialog::save(ConfAddDialog &dialog)
@@ -271,9 +266,9 @@ void TestConfAddDialog::nameMustBeUniqueInTab()
     QFETCH(int, editPosition);
     QFETCH(QString, typed);
     QFETCH(bool, refused);
-    fixture->writeTab(QStringLiteral("Tools"), {"Alpha|C:/a.exe||", "Beta|C:/b.exe||"});
+    m_dir->writeTab(QStringLiteral("Tools"), {"Alpha|C:/a.exe||", "Beta|C:/b.exe||"});
     // A name used on another tab does not count.
-    fixture->writeTab(QStringLiteral("Andere"), {"Gamma|C:/g.exe||"});
+    m_dir->writeTab(QStringLiteral("Andere"), {"Gamma|C:/g.exe||"});
     ConfAddDialog dialog;
     if (editPosition == 0)
         dialog.prepareAdd(QString(), QStringLiteral("C:/n.exe"), 2, IniStore::mainIniPath(), tabFile);
@@ -340,8 +335,8 @@ void TestConfAddDialog::editShowsCompanionBaseNames()
 
 void TestConfAddDialog::openFileReplacesTypedName()
 {
-    const QString chosen = fixture->touch(QStringLiteral("prog/notepad.plus.exe"));
-    const QString start = fixture->touch(QStringLiteral("start/first.exe"));
+    const QString chosen = m_dir->touch(QStringLiteral("prog/notepad.plus.exe"));
+    const QString start = m_dir->touch(QStringLiteral("start/first.exe"));
     ConfAddDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), start, 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit")->setText(QStringLiteral("getippt"));
@@ -404,9 +399,9 @@ void TestConfAddDialog::companionSelectionCancelKeepsCompanions()
 
 void TestConfAddDialog::companionSelectionReplacesCompanions()
 {
-    fixture->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
-    fixture->writeTab(QStringLiteral("Tools"), {"A|C:/a.exe||", "B|C:/b.exe||"});
-    fixture->writeTab(QStringLiteral("Spiele"), {"S|C:/s.exe||"});
+    m_dir->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
+    m_dir->writeTab(QStringLiteral("Tools"), {"A|C:/a.exe||", "B|C:/b.exe||"});
+    m_dir->writeTab(QStringLiteral("Spiele"), {"S|C:/s.exe||"});
     ConfAddDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/old.exe"), 1, 2,
                        IniStore::mainIniPath(), tabFile);

@@ -1,8 +1,7 @@
 #include "confadddialog.h"
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,13 +46,16 @@ ModalAnswerer::Answer fillAndSave(const QString &name, const QString &id, const 
 }
 } // namespace
 
-class TestEntryFlows : public QObject
+class TestEntryFlows : public LauncherTestCase
 {
     Q_OBJECT
 
+public:
+    // The tests that meet boxes answer them themselves.
+    TestEntryFlows() : LauncherTestCase(Modals::NotAnswered) {}
+
 private slots:
-    void init();
-    void cleanup();
+    void init() override;
 
     void addWithNextIdAppendsWithoutReload();
     void addAtPositionShiftsAndReloads_data();
@@ -84,27 +86,20 @@ private:
     static void select(MainWindow &window, int row);
     void finish(ModalAnswerer &answerer);
 
-    std::unique_ptr<WorkDirFixture> fixture;
     QString toolsFile;
 };
 
 void TestEntryFlows::init()
 {
-    fixture = std::make_unique<WorkDirFixture>();
-    QVERIFY(fixture->isValid());
+    LauncherTestCase::init();
     toolsFile = IniStore::tabFilePath(QStringLiteral("Tools"));
-}
-
-void TestEntryFlows::cleanup()
-{
-    fixture.reset();
 }
 
 QStringList TestEntryFlows::entries(const QStringList &names)
 {
     QStringList values;
     for (const QString &name : names)
-        values << name + QLatin1Char('|') + fixture->touch(QStringLiteral("bin/") + name.toLower() + ".exe") + "||";
+        values << name + QLatin1Char('|') + m_dir->touch(QStringLiteral("bin/") + name.toLower() + ".exe") + "||";
     return values;
 }
 
@@ -118,8 +113,8 @@ QStringList TestEntryFlows::numbered(int count)
 
 std::unique_ptr<MainWindow> TestEntryFlows::openWindow(const QStringList &toolEntries)
 {
-    fixture->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
-    fixture->writeTab(QStringLiteral("Tools"), toolEntries);
+    m_dir->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
+    m_dir->writeTab(QStringLiteral("Tools"), toolEntries);
     return std::make_unique<MainWindow>();
 }
 
@@ -162,7 +157,7 @@ void TestEntryFlows::addWithNextIdAppendsWithoutReload()
     auto window = openWindow(entries({"A"}));
     window->tabWidget->setCurrentIndex(1);
     const QString spieleFile = IniStore::tabFilePath(QStringLiteral("Spiele"));
-    const QString program = fixture->touch(QStringLiteral("games/solitaire.exe"));
+    const QString program = m_dir->touch(QStringLiteral("games/solitaire.exe"));
     QPointer<QAbstractItemModel> model = view(*window)->model();
 
     ModalAnswerer answerer;
@@ -205,7 +200,7 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
     QFETCH(QString, id);
     QFETCH(QStringList, after);
     auto window = openWindow(entries(before));
-    const QString notepad = fixture->touch(QStringLiteral("win/notepad.exe"));
+    const QString notepad = m_dir->touch(QStringLiteral("win/notepad.exe"));
     QPointer<QAbstractItemModel> oldModel = view(*window)->model();
 
     ModalAnswerer answerer;
@@ -227,7 +222,7 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
 void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
 {
     auto window = openWindow(entries({"A"}));
-    const QString dropped = fixture->touch(QStringLiteral("dl/Setup.tool.exe"));
+    const QString dropped = m_dir->touch(QStringLiteral("dl/Setup.tool.exe"));
     ModalAnswerer answerer;
     answerer.then([&](QWidget *w) {
         QCOMPARE(edit(w, "lineEdit")->text(), QStringLiteral("Setup"));
@@ -244,7 +239,7 @@ void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
 void TestEntryFlows::addRefusesTakenNameInsideTheDialog()
 {
     auto window = openWindow(entries({"Alpha", "Beta"}));
-    const QString program = fixture->touch(QStringLiteral("x/beta2.exe"));
+    const QString program = m_dir->touch(QStringLiteral("x/beta2.exe"));
     ModalAnswerer answerer;
     answerer.then([&](QWidget *w) {
         fillAndSave(QStringLiteral("beta"), QString(), QString(), program)(w);
@@ -267,7 +262,7 @@ void TestEntryFlows::fullTabRefusesBeforeAnyDialog()
     answerer.pressBox(QMessageBox::Ok);
     answerer.pressBox(QMessageBox::Ok);
     window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
-    window->runAddFlow(QStringLiteral("Spät"), fixture->touch(QStringLiteral("late.exe")));
+    window->runAddFlow(QStringLiteral("Spät"), m_dir->touch(QStringLiteral("late.exe")));
     finish(answerer);
 
     QCOMPARE(answerer.seen().size(), 2);
@@ -340,7 +335,7 @@ void TestEntryFlows::editFillsDialogFromEntry()
     QFETCH(QString, services);
     QFETCH(QString, companions);
     QFETCH(QString, storedTail);
-    const QString program = fixture->touch(QStringLiteral("bin/kurz.exe"));
+    const QString program = m_dir->touch(QStringLiteral("bin/kurz.exe"));
     QStringList values = entries({"A"});
     values << QStringLiteral("Kurz|") + program + tail;
     auto window = openWindow(values);
@@ -392,7 +387,7 @@ void TestEntryFlows::cancelWritesNothing()
     auto window = openWindow(entries({"A", "B", "C"}));
     const QByteArray before = WorkDirFixture::readFile(toolsFile);
     QPointer<QAbstractItemModel> model = view(*window)->model();
-    const QString program = fixture->touch(QStringLiteral("new.exe"));
+    const QString program = m_dir->touch(QStringLiteral("new.exe"));
 
     ModalAnswerer answerer;
     answerer.then([&](QWidget *w) {

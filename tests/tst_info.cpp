@@ -1,8 +1,7 @@
 #include "forms/ui_mainwindow.h"
 #include "info.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "modalanswerer.h"
-#include "workdirfixture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,26 +39,20 @@ const char *const ExpectedHelpHtml =
     "</body></html>";
 } // namespace
 
-class TestInfo : public QObject
+class TestInfo : public LauncherTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
-        m_dir = std::make_unique<WorkDirFixture>();
-        QVERIFY(m_dir->isValid());
-    }
-    void cleanup() { m_dir.reset(); }
+public:
+    // The tests that meet boxes answer them themselves.
+    TestInfo() : LauncherTestCase(Modals::NotAnswered) {}
 
+private slots:
     void form();
     void helpTextExactlyAsWritten();
     void schliessenCloses();
     void openedTwiceIsTheSameModalDialog();
     void dialogGoesWithTheWindow();
-
-private:
-    std::unique_ptr<WorkDirFixture> m_dir;
 };
 
 void TestInfo::form()

@@ -1,5 +1,5 @@
 #include "inistore.h"
-#include "workdirfixture.h"
+#include "launchertestcase.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -9,14 +9,15 @@
 
 using namespace IniStore;
 
-class TestIniStore : public QObject
+class TestIniStore : public LauncherTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init() { m_dir = std::make_unique<WorkDirFixture>(); QVERIFY(m_dir->isValid()); }
-    void cleanup() { m_dir.reset(); }
+public:
+    // Files only: nothing here shows a box.
+    TestIniStore() : LauncherTestCase(Modals::NotAnswered) {}
 
+private slots:
     void entryKeyRule_data();
     void entryKeyRule();
     void splitEntryFields_data();
@@ -32,7 +33,6 @@ private slots:
 
 private:
     QStringList letters(int count) const;
-    std::unique_ptr<WorkDirFixture> m_dir;
 };
 
 QStringList TestIniStore::letters(int count) const

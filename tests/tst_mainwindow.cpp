@@ -1,8 +1,8 @@
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
 #include "myaddbutton.h"
-#include "workdirfixture.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,15 +41,18 @@ QStringList tabTitles(MainWindow &w)
 }
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public LauncherTestCase
 {
     Q_OBJECT
 
+public:
+    // No box is answered here: cleanup() checks that none was left open.
+    TestMainWindow() : LauncherTestCase(Modals::NotAnswered) {}
+
 private slots:
-    void init() { m_dir = std::make_unique<WorkDirFixture>(); QVERIFY(m_dir->isValid()); }
-    void cleanup()
+    void cleanup() override
     {
-        m_dir.reset();
+        LauncherTestCase::cleanup();
         QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
     }
 
@@ -68,9 +71,6 @@ private slots:
     void minimumSize();
     void ctrlBClosesWindow();
     void programCreatesFilesInItsWorkingDirectory();
-
-private:
-    std::unique_ptr<WorkDirFixture> m_dir;
 };
 
 void TestMainWindow::firstStartWritesDefaultTabs()

@@ -4,8 +4,8 @@
 // a URL handler for "file".
 
 #include "inistore.h"
+#include "launchertestcase.h"
 #include "mainwindow.h"
-#include "workdirfixture.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -54,14 +54,18 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class TestLaunch : public QObject
+class TestLaunch : public LauncherTestCase
 {
     Q_OBJECT
 
+public:
+    // Starting shows no box.
+    TestLaunch() : LauncherTestCase(Modals::NotAnswered) {}
+
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() override;
+    void cleanup() override;
 
     void servicesAreHandedOff_data();
     void servicesAreHandedOff();
@@ -92,7 +96,6 @@ private:
     // Backdates the tab file, so that any write shows in its time stamp.
     QDateTime backdateTabFile();
 
-    std::unique_ptr<WorkDirFixture> m_dir;
     std::unique_ptr<MainWindow> m_window;
     UrlRecorder m_desktop;
     QString m_tabFile;
@@ -109,8 +112,7 @@ void TestLaunch::initTestCase()
 
 void TestLaunch::init()
 {
-    m_dir = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_dir->isValid());
+    LauncherTestCase::init();
     QVERIFY(QFileInfo(QStringLiteral(MARKER_PROGRAM)).isExecutable());
     m_desktop.urls.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_desktop, "open");
@@ -120,7 +122,7 @@ void TestLaunch::cleanup()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     m_window.reset();
-    m_dir.reset();
+    LauncherTestCase::cleanup();
 }
 
 QString TestLaunch::absolute(const QString &relativePath) const

@@ -1,5 +1,5 @@
 #include "handoff.h"
-#include "workdirfixture.h"
+#include "launchertestcase.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -19,42 +19,30 @@ const QByteArray Eol = "\n";
 
 } // namespace
 
-class TstHandoff : public QObject
+class TstHandoff : public LauncherTestCase
 {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    // Files only: nothing here shows a box.
+    TstHandoff() : LauncherTestCase(Modals::NotAnswered) {}
 
+private slots:
     void appendCreatesFileWithoutMark();
     void unreadNamesAreKept();
     void takeWithoutFile();
     void appendWaitsForLock();
 
 private:
-    QString handoff() const { return Handoff::handoffPath(m_work->path()); }
+    QString handoff() const { return Handoff::handoffPath(m_dir->path()); }
     QString lockFile() const { return handoff() + QStringLiteral(".lock"); }
-
-    std::unique_ptr<WorkDirFixture> m_work;
 };
-
-void TstHandoff::init()
-{
-    m_work = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_work->isValid());
-}
-
-void TstHandoff::cleanup()
-{
-    m_work.reset();
-}
 
 void TstHandoff::appendCreatesFileWithoutMark()
 {
     QCOMPARE(Handoff::handoffPath(QStringLiteral("C:/Work")), QStringLiteral("C:/Work/Virivuz.txt"));
 
-    QVERIFY(Handoff::appendNames(m_work->path(), {"alpha", " b ", "", "c;d"}));
+    QVERIFY(Handoff::appendNames(m_dir->path(), {"alpha", " b ", "", "c;d"}));
     // One line per name, blanks and empty names kept, no byte-order mark.
     QCOMPARE(WorkDirFixture::readFile(handoff()), "alpha" + Eol + " b " + Eol + Eol + "c;d" + Eol);
     QVERIFY(!QFile::exists(lockFile()));
@@ -64,21 +52,21 @@ void TstHandoff::unreadNamesAreKept()
 {
     // A second hand-off before the starter came round must not replace the
     // first one's names.
-    QVERIFY(Handoff::appendNames(m_work->path(), {"alpha", "beta"}));
-    QVERIFY(Handoff::appendNames(m_work->path(), {"", " gamma ", QStringLiteral("Dienst-ä")}));
+    QVERIFY(Handoff::appendNames(m_dir->path(), {"alpha", "beta"}));
+    QVERIFY(Handoff::appendNames(m_dir->path(), {"", " gamma ", QStringLiteral("Dienst-ä")}));
 
-    QCOMPARE(Handoff::takeNames(m_work->path()),
+    QCOMPARE(Handoff::takeNames(m_dir->path()),
              QStringList({"alpha", "beta", "", " gamma ", QStringLiteral("Dienst-ä")}));
     QVERIFY(!QFile::exists(handoff()));
     QVERIFY(!QFile::exists(lockFile()));
 
     // Taken means gone: nothing is handed out twice.
-    QCOMPARE(Handoff::takeNames(m_work->path()), QStringList());
+    QCOMPARE(Handoff::takeNames(m_dir->path()), QStringList());
 }
 
 void TstHandoff::takeWithoutFile()
 {
-    QCOMPARE(Handoff::takeNames(m_work->path()), QStringList());
+    QCOMPARE(Handoff::takeNames(m_dir->path()), QStringList());
     QVERIFY(!QFile::exists(handoff()));
     QVERIFY(!QFile::exists(lockFile()));
 }
@@ -89,7 +77,7 @@ void TstHandoff::appendWaitsForLock()
     QLockFile held(lockFile());
     QVERIFY(held.tryLock(0));
 
-    const QString directory = m_work->path();
+    const QString directory = m_dir->path();
     bool appended = false;
     std::unique_ptr<QThread> writer(QThread::create([&] {
         appended = Handoff::appendNames(directory, {"late"});

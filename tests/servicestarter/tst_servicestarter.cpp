@@ -1,5 +1,5 @@
 #include "handoff.h"
-#include "workdirfixture.h"
+#include "launchertestcase.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -38,15 +38,18 @@ bool waitForEnd(QProcess &process)
 
 // Runs the real Virivuz against a private bus on which a stand-in for
 // systemd's manager records every StartUnit call.
-class TstServiceStarter : public QObject
+class TstServiceStarter : public LauncherTestCase
 {
     Q_OBJECT
+
+public:
+    // The service starter runs windowless: nothing here shows a box.
+    TstServiceStarter() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init();
-    void cleanup();
+    void init() override;
 
     void handoffFile_data();
     void handoffFile();
@@ -64,7 +67,7 @@ private:
     QStringList loggedCalls() const;
     static QStringList requests(const QStringList &units);
 
-    QString handoff() const { return Handoff::handoffPath(m_work->path()); }
+    QString handoff() const { return Handoff::handoffPath(m_dir->path()); }
     QString lockFile() const { return handoff() + QStringLiteral(".lock"); }
 
     QTemporaryDir m_busDir;
@@ -72,7 +75,6 @@ private:
     QProcess m_manager;
     QString m_address;
     QString m_logPath;
-    std::unique_ptr<WorkDirFixture> m_work;
 };
 
 void TstServiceStarter::initTestCase()
@@ -129,15 +131,9 @@ void TstServiceStarter::cleanupTestCase()
 
 void TstServiceStarter::init()
 {
-    m_work = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_work->isValid());
+    LauncherTestCase::init();
     QFile log(m_logPath);
     QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
-}
-
-void TstServiceStarter::cleanup()
-{
-    m_work.reset();
 }
 
 std::unique_ptr<QProcess> TstServiceStarter::startVirivuz(const QStringList &args, const QString &busAddress)
@@ -148,7 +144,7 @@ std::unique_ptr<QProcess> TstServiceStarter::startVirivuz(const QStringList &arg
     // A known locale codec for the file without a byte-order mark.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process->setProcessEnvironment(env);
-    process->setWorkingDirectory(m_work->path());
+    process->setWorkingDirectory(m_dir->path());
     process->start(QStringLiteral(VIRIVUZ_PATH), args);
     return process;
 }
@@ -235,7 +231,7 @@ void TstServiceStarter::handoffFile()
     QFETCH(QStringList, args);
     QFETCH(QStringList, units);
 
-    m_work->touch(QStringLiteral("Virivuz.txt"), content);
+    m_dir->touch(QStringLiteral("Virivuz.txt"), content);
     auto virivuz = startVirivuz(args);
     verifyQuietExit(*virivuz);
 
@@ -263,7 +259,7 @@ void TstServiceStarter::silentWithoutManager_data()
 void TstServiceStarter::silentWithoutManager()
 {
     QFETCH(QString, address);
-    m_work->touch(QStringLiteral("Virivuz.txt"), "alpha\nbeta\n");
+    m_dir->touch(QStringLiteral("Virivuz.txt"), "alpha\nbeta\n");
     auto virivuz = startVirivuz({}, address);
     // Qt's complaints about the bus must not reach the terminal either.
     verifyQuietExit(*virivuz);
@@ -277,7 +273,7 @@ void TstServiceStarter::waitsWhileLauncherWrites()
     // read a half-written file nor delete names it has not read.
     QLockFile launcher(lockFile());
     QVERIFY(launcher.tryLock(0));
-    m_work->touch(QStringLiteral("Virivuz.txt"), "alpha\n");
+    m_dir->touch(QStringLiteral("Virivuz.txt"), "alpha\n");
 
     auto virivuz = startVirivuz();
     QTest::qWait(300);
@@ -309,7 +305,7 @@ void TstServiceStarter::overlappingHandoffs()
         const QString prefix = QStringLiteral("w%1").arg(w);
         auto writer = std::make_unique<QProcess>();
         writer->start(QStringLiteral(HANDOFFWRITER_PATH),
-                      {m_work->path(), prefix, QString::number(namesPerWriter), QStringLiteral("2")});
+                      {m_dir->path(), prefix, QString::number(namesPerWriter), QStringLiteral("2")});
         writers.push_back(std::move(writer));
         for (int i = 1; i <= namesPerWriter; ++i)
             expected << QStringLiteral("%1-%2.service").arg(prefix).arg(i);
@@ -318,7 +314,7 @@ void TstServiceStarter::overlappingHandoffs()
     std::vector<std::unique_ptr<QProcess>> starters;
     for (int i = 1; i <= 30; ++i) {
         const QString name = QStringLiteral("t-%1").arg(i);
-        QVERIFY(Handoff::appendNames(m_work->path(), {name, name + QStringLiteral("b")}));
+        QVERIFY(Handoff::appendNames(m_dir->path(), {name, name + QStringLiteral("b")}));
         expected << name + QStringLiteral(".service") << name + QStringLiteral("b.service");
         if (i % 3 == 0)
             starters.push_back(startVirivuz());

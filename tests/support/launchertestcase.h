@@ -8,14 +8,15 @@
 
 #include <memory>
 
-// The set-up every launcher test shares: each test function runs in a fresh
-// working directory, and (unless the test answers its own boxes) a
+// The set-up the launcher tests share: each test function runs in a fresh
+// working directory and, unless the test case asks for none, with a
 // ModalAnswerer that must have met no unexpected box and have no answer left
-// over when the test ends.
+// over when the test function ends.
 //
 // QTest finds init() and cleanup() by name, inherited ones included, and never
-// runs them as test functions. A test with more set-up overrides them as
-// private slots and calls these first.
+// runs them as test functions. A test case with more set-up overrides them as
+// private slots and calls these: init() before its own set-up, cleanup() after
+// it has let go of what lives in the working directory.
 class LauncherTestCase : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ class LauncherTestCase : public QObject
 public:
     enum class Modals {
         Answered,    // m_answerer exists for every test function and is checked after it
-        PerTest,     // tests create their own answerers; a second one would take their boxes
+        NotAnswered, // no shared answerer: a test that meets boxes brings its own, and
+                     // two answerers would race for the same box
     };
 
 protected:
