@@ -26,6 +26,7 @@
 #include <ctime>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 namespace {
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
@@ -342,9 +343,9 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond);
     };
     timed("startup/12_empty_tabs", [](benchmark::State &s) { startup(s, 0, 0, Nan); }, 20);
-    timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 10);
-    timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 10);
-    timed("startup/growth_30x50_vs_3x50", startupGrowth, 10);
+    timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 20);
+    timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 20);
+    timed("startup/growth_30x50_vs_3x50", startupGrowth, 15);
     timed("pruning/30x50_half_missing", pruning, 10);
     timed("launch/latency", launch, 40);
     benchmark::RegisterBenchmark("memory/per_entry_30x50", memoryPerEntry)->Iterations(1);
