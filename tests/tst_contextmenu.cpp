@@ -120,13 +120,8 @@ private:
 
 std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
 {
-    QStringList entries;
-    for (int i = 1; i <= count; ++i) {
-        const QString path = m_dir->touch(QStringLiteral("progs/p%1.exe").arg(i));
-        entries << IniStore::joinEntry(QStringLiteral("P%1").arg(i), path, QString(), QString());
-    }
     m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
-    m_dir->writeTab(QStringLiteral("Tools"), entries);
+    m_dir->writeTab(QStringLiteral("Tools"), m_dir->existingEntries(count));
     auto window = std::make_unique<MainWindow>();
     window->tabWidget->setCurrentIndex(1);
     window->move(0, 0);

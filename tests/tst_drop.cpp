@@ -92,23 +92,12 @@ private slots:
 private:
     // A window whose tab "Tools" (shown) holds `count` entries of existing programs.
     std::unique_ptr<MainWindow> windowWithEntries(int count);
-    QStringList existingEntries(int count);
 };
-
-QStringList TestDrop::existingEntries(int count)
-{
-    QStringList entries;
-    for (int i = 1; i <= count; ++i) {
-        const QString path = m_dir->touch(QStringLiteral("progs/p%1.exe").arg(i));
-        entries << IniStore::joinEntry(QStringLiteral("P%1").arg(i), path, QString(), QString());
-    }
-    return entries;
-}
 
 std::unique_ptr<MainWindow> TestDrop::windowWithEntries(int count)
 {
     m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
-    m_dir->writeTab(QStringLiteral("Tools"), existingEntries(count));
+    m_dir->writeTab(QStringLiteral("Tools"), m_dir->existingEntries(count));
     auto window = std::make_unique<MainWindow>();
     window->tabWidget->setCurrentIndex(1);
     return window;

@@ -44,6 +44,16 @@ QString WorkDirFixture::touch(const QString &relativePath, const QByteArray &con
     return full;
 }
 
+QStringList WorkDirFixture::existingEntries(int count)
+{
+    QStringList entries;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = touch(QStringLiteral("progs/p%1.exe").arg(i));
+        entries << IniStore::joinEntry(QStringLiteral("P%1").arg(i), path, QString(), QString());
+    }
+    return entries;
+}
+
 QString WorkDirFixture::writeTab(const QString &tabName, const QStringList &entries)
 {
     const QString file = IniStore::tabFilePath(tabName);

@@ -22,6 +22,9 @@ public:
 
     // Creates a small file (and its folders) and returns its absolute path.
     QString touch(const QString &relativePath, const QByteArray &content = QByteArray("x"));
+    // Entries P1..Pn whose programs exist (progs/p1.exe, ...), so that the
+    // start-up pruning keeps them.
+    QStringList existingEntries(int count);
     // Writes a tab file: group Tab, keys 01.. with the given values.
     QString writeTab(const QString &tabName, const QStringList &entries);
     // Writes main.ini with these tabs in order, each with its Path key.
