@@ -345,7 +345,7 @@ void registerBenchmarks()
     timed("startup/12_empty_tabs", [](benchmark::State &s) { startup(s, 0, 0, Nan); }, 20);
     timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 20);
     timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 20);
-    timed("startup/growth_30x50_vs_3x50", startupGrowth, 15);
+    timed("startup/growth_30x50_vs_3x50", startupGrowth, 25);
     timed("pruning/30x50_half_missing", pruning, 10);
     timed("launch/latency", launch, 40);
     benchmark::RegisterBenchmark("memory/per_entry_30x50", memoryPerEntry)->Iterations(1);
