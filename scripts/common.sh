@@ -34,6 +34,9 @@ ensure_packages() {
 
 # build [extra cmake args...]
 build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    local launcher=()
+    # Rebuilds in several checkouts share one compiler cache where there is one.
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
     cmake --build "$BUILD_DIR" -- -j"$(nproc)"
 }
