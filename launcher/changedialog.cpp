@@ -5,7 +5,6 @@
 #include "inistore.h"
 
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,16 +39,11 @@ ChangeDialog::~ChangeDialog()
 
 void ChangeDialog::loadPrograms(const QString &mainFile)
 {
-    QSettings mainSettings(mainFile, QSettings::IniFormat);
-    mainSettings.beginGroup(QStringLiteral("TabControl"));
-    const QStringList keys = mainSettings.childKeys();
+    const QList<IniStore::Tab> tabs = IniStore::tabs(mainFile);
     int page = 0;
-    for (const QString &key : keys) {
-        const QString tabName = mainSettings.value(key).toString();
+    for (const IniStore::Tab &tab : tabs) {
         auto *widget = new CheckWidget;
-        const QString tabFile =
-            QSettings(mainFile, QSettings::IniFormat).value(QStringLiteral("Path/") + tabName).toString();
-        const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
+        const QStringList values = tab.file.isEmpty() ? QStringList() : IniStore::entryValues(tab.file);
         for (int i = 0; i < values.size(); ++i) {
             const IniStore::Entry entry = IniStore::splitEntry(values.at(i));
             widget->addPath(entry.path);
@@ -58,10 +52,9 @@ void ChangeDialog::loadPrograms(const QString &mainFile)
             if (values.at(i).contains(QLatin1Char('|')))
                 widget->showProgram(entry.name, i);
         }
-        programTabs->insertTab(page, widget, tabName);
+        programTabs->insertTab(page, widget, tab.name);
         ++page;
     }
-    mainSettings.endGroup();
 }
 
 QString ChangeDialog::companionText() const

@@ -1,12 +1,17 @@
 #ifndef INISTORE_H
 #define INISTORE_H
 
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
-// The launcher's INI rules in one place: keys, the four entry fields and the
-// operations that keep a tab file's positions 1..N without gaps. Everything
-// here works on files only, so it runs on any thread and without widgets.
+// The launcher's INI files in one place: main.ini (the tabs in order, the
+// file of each tab, the window size) and the tab files (keys, the four entry
+// fields and the operations that keep positions 1..N without gaps). Every
+// function takes the file it works on, opens it, does its work and releases
+// it; nothing is cached. Everything here works on files only, so it runs on
+// any thread and without widgets.
 namespace IniStore {
 
 // One program entry: name|path|services|companions.
@@ -16,6 +21,13 @@ struct Entry
     QString path;
     QString services;   // service names separated by "?"
     QString companions; // companion program paths separated by "?"
+};
+
+// One tab as main.ini lists it.
+struct Tab
+{
+    QString name;
+    QString file; // its Path value; empty when main.ini names none
 };
 
 inline constexpr int MaxEntriesPerTab = 50;
@@ -34,13 +46,54 @@ QString workingDirectory();
 QString mainIniPath();
 QString tabFilePath(const QString &tabName);
 
+// --- main.ini ---------------------------------------------------------------
+
 // The twelve tabs of a first start, in display order.
 QStringList defaultTabNames();
 // Writes TabControl (all twelve) and then Path for the default tabs.
 void writeDefaultTabs(const QString &mainIni);
+// Writes the default tabs unless the file exists. Returns whether it wrote.
+bool ensureMainIni(const QString &mainIni);
+// Empties main.ini and writes the default tabs, as the reset leaves it.
+void resetMainIni(const QString &mainIni);
 
 // Values of TabControl in position order.
 QStringList tabNames(const QString &mainIni);
+// The tabs in position order, each with its file from Path.
+QList<Tab> tabs(const QString &mainIni);
+// Every value of Path, however many keys a hand-edited file has.
+QStringList tabFiles(const QString &mainIni);
+
+// Lists `name` at `position` (1-based) with its tab file.
+void addTab(const QString &mainIni, int position, const QString &name);
+// The tab at `position` gets `newName`; oldName's Path goes, newName's comes.
+void renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName);
+// Removes the tab at `position` and its Path and returns its name (empty
+// when there was none). The positions after it keep their gap until
+// renumberTabs().
+QString removeTab(const QString &mainIni, int position);
+// Gives the tabs the positions 1..N in their present order.
+void renumberTabs(const QString &mainIni);
+// Stores `names` as the tabs at positions 1..names.size().
+void writeTabOrder(const QString &mainIni, const QStringList &names);
+
+// The stored window size; a missing or non-numeric value reads as 0.
+QSize windowSize(const QString &mainIni);
+void writeWindowSize(const QString &mainIni, const QSize &size);
+
+// The files a reset to the default tabs deletes: every Path value, the tab
+// files of `shownTabs` and of the default tabs, but only ".ini" files
+// directly in main.ini's folder and never main.ini itself.
+QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownTabs);
+
+// --- tab files --------------------------------------------------------------
+
+// Renames the tab file of a tab; names that are not usable as file names
+// move nothing. Returns whether the file was moved.
+bool renameTabFile(const QString &oldName, const QString &newName);
+// Deletes the tab file of a tab; a name that is not usable as a file name
+// deletes nothing. Returns whether a file went.
+bool removeTabFile(const QString &tabName);
 
 // Entries of a tab file's group "Tab" in position order.
 QStringList entryValues(const QString &tabFile);

@@ -117,6 +117,14 @@ QString MainWindow::currentTabFile() const
     return IniStore::tabFilePath(tabWidget->tabText(tabWidget->currentIndex()));
 }
 
+QStringList MainWindow::tabTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < tabWidget->count(); ++i)
+        titles << tabWidget->tabText(i);
+    return titles;
+}
+
 int MainWindow::selectedPosition() const
 {
     QListView *view = currentView();

@@ -53,7 +53,7 @@ public:
     void renameTab();
     bool tabNameExists(QString name, NameOrigin origin);
     void renameTabFile(QString oldName, QString newName);
-    void renumberTabControl(int index);
+    void renumberTabControl();
 
     // Drop intake
     QString checkDroppedFile(QString text);
@@ -101,6 +101,8 @@ private:
     QListView *currentView() const;
     QStandardItemModel *currentModel() const;
     QString currentTabFile() const;
+    // The titles in the order the tab bar shows them.
+    QStringList tabTitles() const;
     // Position (row + 1) of the selected icon of the current tab, 0 when none.
     int selectedPosition() const;
     // A tab page as every tab has it; styled pages get the narrow scroll bar.

@@ -4,69 +4,31 @@
 #include "inistore.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QListView>
-#include <QSet>
-#include <QSettings>
 #include <QTabWidget>
 
 namespace {
-const QString SizeGroup = QStringLiteral("Size");
-const QString WidthKey = QStringLiteral("width");
-const QString HeightKey = QStringLiteral("height");
-constexpr int StandardWidth = 800;
-constexpr int StandardHeight = 433;
-
-void storeSize(const QString &mainIni, int width, int height)
-{
-    QSettings settings(mainIni, QSettings::IniFormat);
-    settings.beginGroup(SizeGroup);
-    settings.setValue(WidthKey, width);
-    settings.setValue(HeightKey, height);
-    settings.endGroup();
-}
-
-// Path values come from a file the user may have edited, so the reset deletes
-// only what can be a tab file: an ".ini" file directly in the working
-// directory, and never main.ini itself.
-bool isRemovableTabFile(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    if (!name.endsWith(QLatin1String(".ini")) || name.size() == 4)
-        return false;
-    if (name.compare(QLatin1String("main.ini"), Qt::CaseInsensitive) == 0)
-        return false;
-    return info.absoluteDir() == QDir(IniStore::workingDirectory());
-}
+const QSize StandardSize(800, 433);
 } // namespace
 
 void MainWindow::setSize()
 {
-    QSettings settings(mainIniPath, QSettings::IniFormat);
-    settings.beginGroup(SizeGroup);
-    // A missing or non-numeric value reads as 0.
-    const int w = settings.value(WidthKey).toInt();
-    const int h = settings.value(HeightKey).toInt();
-    settings.endGroup();
     // A missing, garbled or non-positive size keeps the form's own size.
-    if (w > 0 && h > 0)
-        resize(w, h);
+    const QSize stored = IniStore::windowSize(mainIniPath);
+    if (stored.width() > 0 && stored.height() > 0)
+        resize(stored);
 }
 
 void MainWindow::setStandardSize()
 {
-    storeSize(mainIniPath, StandardWidth, StandardHeight);
-    resize(StandardWidth, StandardHeight);
+    IniStore::writeWindowSize(mainIniPath, StandardSize);
+    resize(StandardSize);
 }
 
 void MainWindow::beenden()
 {
-    storeSize(mainIniPath, width(), height());
+    IniStore::writeWindowSize(mainIniPath, size());
     close();
 }
 
@@ -90,23 +52,9 @@ void MainWindow::openInfo()
 void MainWindow::makeStandard()
 {
     // Every file that can hold a former tab's entries: those named in Path,
-    // however many keys a hand-edited main.ini has, those of the tabs on
-    // screen, and those of the default names, so every default tab starts
-    // empty even if a stray file of its name was left behind.
-    QSet<QString> tabFiles;
-    {
-        QSettings settings(mainIniPath, QSettings::IniFormat);
-        settings.beginGroup(QStringLiteral("Path"));
-        const QStringList keys = settings.childKeys();
-        for (const QString &key : keys)
-            tabFiles.insert(settings.value(key).toString());
-        settings.endGroup();
-    }
-    for (int i = 0; i < tabWidget->count(); ++i)
-        tabFiles.insert(IniStore::tabFilePath(tabWidget->tabText(i)));
-    const QStringList defaults = IniStore::defaultTabNames();
-    for (const QString &name : defaults)
-        tabFiles.insert(IniStore::tabFilePath(name));
+    // those of the tabs on screen, and those of the default names, so every
+    // default tab starts empty even if a stray file of its name was left behind.
+    const QStringList tabFiles = IniStore::resettableTabFiles(mainIniPath, tabTitles());
 
     while (tabWidget->count() > 0) {
         QWidget *page = tabWidget->widget(tabWidget->count() - 1);
@@ -120,17 +68,10 @@ void MainWindow::makeStandard()
             delete model;
     }
 
-    for (const QString &file : qAsConst(tabFiles)) {
-        if (isRemovableTabFile(file))
-            QFile::remove(file);
-    }
+    for (const QString &file : tabFiles)
+        QFile::remove(file);
 
-    {
-        QSettings settings(mainIniPath, QSettings::IniFormat);
-        settings.clear();
-        settings.sync();
-    }
-    IniStore::writeDefaultTabs(mainIniPath);
+    IniStore::resetMainIni(mainIniPath);
     loadTabs();
     tabWidget->setCurrentIndex(0);
 }

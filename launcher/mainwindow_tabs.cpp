@@ -9,12 +9,10 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
 
 namespace {
-const QString TabControlGroup = QStringLiteral("TabControl");
 const QString OrderFixedText = QStringLiteral("Tabreihenfolge ändern");
 const QString OrderMovingText = QStringLiteral("Tabreihenfolge speichern");
 const QString TabLimitMessage = QStringLiteral(
@@ -29,25 +27,6 @@ const QString UnusableNameMessage = QStringLiteral(
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
     "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
 const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
-
-QString tabControlKey(int position)
-{
-    return TabControlGroup + QLatin1Char('/') + IniStore::entryKey(position);
-}
-
-QString pathKey(const QString &tabName)
-{
-    return QStringLiteral("Path/") + tabName;
-}
-
-// Stores the titles in the order the tab bar shows them.
-void writeTabOrder(const QString &mainIni, const QTabWidget *tabs)
-{
-    QSettings settings(mainIni, QSettings::IniFormat);
-    for (int i = 0; i < tabs->count(); ++i)
-        settings.setValue(tabControlKey(i + 1), tabs->tabText(i));
-    settings.sync();
-}
 } // namespace
 
 void MainWindow::addTab()
@@ -76,12 +55,7 @@ void MainWindow::addTab()
     // next start, and new entries are numbered after what the view shows.
     if (QFile::exists(tabFile))
         reloadView(view, tabFile);
-    {
-        QSettings settings(mainIniPath, QSettings::IniFormat);
-        settings.setValue(tabControlKey(count + 1), name);
-        settings.setValue(pathKey(name), tabFile);
-        settings.sync();
-    }
+    IniStore::addTab(mainIniPath, count + 1, name);
     tabWidget->insertTab(count, view, name);
 }
 
@@ -111,16 +85,9 @@ void MainWindow::renameTab()
     // While tabs are being moved, main.ini still holds the old order; storing
     // the shown one first makes the key at this position the chosen tab's.
     if (ui->pushButton_2->text() == OrderMovingText)
-        writeTabOrder(mainIniPath, tabWidget);
+        IniStore::writeTabOrder(mainIniPath, tabTitles());
     tabWidget->setTabText(index, newName);
-    {
-        QSettings settings(mainIniPath, QSettings::IniFormat);
-        settings.remove(tabControlKey(index + 1));
-        settings.remove(pathKey(oldName));
-        settings.setValue(tabControlKey(index + 1), newName);
-        settings.setValue(pathKey(newName), IniStore::tabFilePath(newName));
-        settings.sync();
-    }
+    IniStore::renameTab(mainIniPath, index + 1, oldName, newName);
     renameTabFile(oldName, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
@@ -144,11 +111,7 @@ bool MainWindow::tabNameExists(QString name, NameOrigin origin)
 
 void MainWindow::renameTabFile(QString oldName, QString newName)
 {
-    // A name that main.ini got from elsewhere must not move main.ini or a
-    // file outside the working directory.
-    if (!TabNames::isUsableAsFileName(oldName) || !TabNames::isUsableAsFileName(newName))
-        return;
-    QFile::rename(IniStore::tabFilePath(oldName), IniStore::tabFilePath(newName));
+    IniStore::renameTabFile(oldName, newName);
 }
 
 void MainWindow::closeTab(int index)
@@ -160,7 +123,7 @@ void MainWindow::closeTab(int index)
     if (index < 0 || index >= tabWidget->count())
         return;
     if (ui->pushButton_2->text() == OrderMovingText)
-        writeTabOrder(mainIniPath, tabWidget);
+        IniStore::writeTabOrder(mainIniPath, tabTitles());
 
     QWidget *page = tabWidget->widget(index);
     tabWidget->removeTab(index);
@@ -173,30 +136,13 @@ void MainWindow::closeTab(int index)
     if (model && !model->parent())
         delete model;
 
-    QString name;
-    {
-        QSettings settings(mainIniPath, QSettings::IniFormat);
-        name = settings.value(tabControlKey(index + 1)).toString();
-        settings.remove(tabControlKey(index + 1));
-        // An empty name would make "Path/" the whole group.
-        if (!name.isEmpty())
-            settings.remove(pathKey(name));
-    }
-    if (TabNames::isUsableAsFileName(name))
-        QFile::remove(IniStore::tabFilePath(name));
-    renumberTabControl(index);
+    IniStore::removeTabFile(IniStore::removeTab(mainIniPath, index + 1));
+    renumberTabControl();
 }
 
-void MainWindow::renumberTabControl(int index)
+void MainWindow::renumberTabControl()
 {
-    QSettings settings(mainIniPath, QSettings::IniFormat);
-    settings.beginGroup(TabControlGroup);
-    const QStringList keys = settings.childKeys();
-    for (int p = index; p < keys.size(); ++p)
-        settings.setValue(IniStore::entryKey(p + 1), settings.value(keys.at(p)).toString());
-    settings.remove(IniStore::entryKey(keys.size() + 1));
-    settings.endGroup();
-    settings.sync();
+    IniStore::renumberTabs(mainIniPath);
 }
 
 void MainWindow::changeTabOrder()
@@ -207,7 +153,7 @@ void MainWindow::changeTabOrder()
         return;
     }
     tabWidget->setMovable(false);
-    writeTabOrder(mainIniPath, tabWidget);
+    IniStore::writeTabOrder(mainIniPath, tabTitles());
     ui->pushButton_2->setText(OrderFixedText);
 }
 

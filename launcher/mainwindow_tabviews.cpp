@@ -2,13 +2,11 @@
 
 #include "inistore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFutureSynchronizer>
 #include <QListView>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QThread>
@@ -16,9 +14,7 @@
 
 void MainWindow::ensureMainIni()
 {
-    if (QDir().exists(mainIniPath))
-        return;
-    IniStore::writeDefaultTabs(mainIniPath);
+    IniStore::ensureMainIni(mainIniPath);
 }
 
 void MainWindow::removeEntry(int position, QString tabFile)
@@ -38,37 +34,28 @@ void MainWindow::pruneMissingPrograms(QString tabFile)
 
 void MainWindow::pruneAllTabs()
 {
-    QSettings settings(mainIniPath, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Path"));
-    const QStringList keys = settings.childKeys();
+    const QStringList tabFiles = IniStore::tabFiles(mainIniPath);
     QFutureSynchronizer<void> tasks;
-    for (const QString &key : keys) {
-        const QString tabFile = settings.value(key).toString();
+    for (const QString &tabFile : tabFiles) {
         if (QFile::exists(tabFile))
             tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
     }
     tasks.waitForFinished();
-    settings.endGroup();
 }
 
 void MainWindow::loadTabs()
 {
-    QSettings settings(mainIniPath, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("TabControl"));
-    const QStringList keys = settings.childKeys();
-    settings.endGroup();
+    const QList<IniStore::Tab> tabs = IniStore::tabs(mainIniPath);
     int index = 0;
-    for (const QString &key : keys) {
-        const QString tabName = settings.value(QStringLiteral("TabControl/") + key).toString();
+    for (const IniStore::Tab &tab : tabs) {
         QListView *view = createTabView(true);
         // Into its tab before it gets its entries: a styled view that joins
         // the window lays out every item at once, which it does again anyway
         // when it is first shown.
-        tabWidget->insertTab(index, view, tabName);
-        const QString tabFile = settings.value(QStringLiteral("Path/") + tabName).toString();
+        tabWidget->insertTab(index, view, tab.name);
         QStandardItemModel *model = nullptr;
-        if (!tabFile.isEmpty() && QFile::exists(tabFile))
-            model = QtConcurrent::run(this, &MainWindow::loadTabModel, tabFile).result();
+        if (!tab.file.isEmpty() && QFile::exists(tab.file))
+            model = QtConcurrent::run(this, &MainWindow::loadTabModel, tab.file).result();
         else
             model = new QStandardItemModel;
         setViewModel(view, model);

@@ -70,8 +70,6 @@ private slots:
     void editWithoutSelectionDoesNothing();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
-    void placeEntryShiftsKeys_data();
-    void placeEntryShiftsKeys();
 
 private:
     // Entries named by `names`, each with an existing program file so the
@@ -410,40 +408,6 @@ void TestEntryFlows::cancelWritesNothing()
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
     QCOMPARE(view(*window)->model(), model.data());
     QCOMPARE(shownNames(*window), (QStringList{"A", "B", "C"}));
-}
-
-void TestEntryFlows::placeEntryShiftsKeys_data()
-{
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("newPosition");
-    QTest::addColumn<int>("fromPosition");
-    QTest::addColumn<QStringList>("after");
-    QTest::newRow("new at 2 of 3") << 3 << 2 << 4 << QStringList{"P1", "X", "P2", "P3"};
-    QTest::newRow("2 to 4 of 5") << 5 << 4 << 2 << QStringList{"P1", "P3", "P4", "X", "P5"};
-    QTest::newRow("2 to 1 of 5") << 5 << 1 << 2 << QStringList{"X", "P1", "P3", "P4", "P5"};
-    QTest::newRow("stays at 3") << 5 << 3 << 3 << QStringList{"P1", "P2", "X", "P4", "P5"};
-    QStringList ten = numbered(8);
-    ten << "X" << "P9";
-    QTest::newRow("new at 9 of 9") << 9 << 9 << 10 << ten;
-}
-
-void TestEntryFlows::placeEntryShiftsKeys()
-{
-    QFETCH(int, count);
-    QFETCH(int, newPosition);
-    QFETCH(int, fromPosition);
-    QFETCH(QStringList, after);
-    auto window = openWindow(entries(numbered(count)));
-    window->placeEntry(newPosition, fromPosition, toolsFile, QStringLiteral("X"), QStringLiteral("C:/x.exe"),
-                       QStringLiteral("s1?s2"), QStringLiteral("C:/c.exe"));
-    QCOMPARE(storedNames(toolsFile), after);
-    QCOMPARE(IniStore::entryValue(toolsFile, newPosition), QStringLiteral("X|C:/x.exe|s1?s2|C:/c.exe"));
-    QStringList keys;
-    for (int k = 1; k <= after.size(); ++k)
-        keys << IniStore::entryKey(k);
-    QSettings settings(toolsFile, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Tab"));
-    QCOMPARE(settings.childKeys(), keys);
 }
 
 QTEST_MAIN(TestEntryFlows)

@@ -1,8 +1,10 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -30,9 +32,26 @@ private slots:
     void pruneRemovesMissingAndCloses();
     void pruneLeavesIntactFileUntouched();
     void pruneMissingFileCreatesNothing();
+    void placeEntryShiftsKeys_data();
+    void placeEntryShiftsKeys();
+
+    // main.ini
+    void tabsInKeyOrderWithTheirFiles();
+    void ensureMainIniWritesOnlyOnFirstStart();
+    void resetLeavesOnlyTheDefaultTabs();
+    void tabOperations_data();
+    void tabOperations();
+    void tabOrderIsWrittenAsGiven();
+    void storedWindowSize_data();
+    void storedWindowSize();
+    void windowSizeIsWrittenAsNumbers();
+    void resettableTabFilesStayInTheFolder();
+    void tabFilesOfUnusableNamesAreLeftAlone_data();
+    void tabFilesOfUnusableNamesAreLeftAlone();
 
 private:
     QStringList letters(int count) const;
+    static QStringList groupKeys(const QString &file, const QString &group);
 };
 
 QStringList TestIniStore::letters(int count) const
@@ -41,6 +60,13 @@ QStringList TestIniStore::letters(int count) const
     for (int i = 0; i < count; ++i)
         values << QString(QChar('A' + i)) + QStringLiteral("|p||");
     return values;
+}
+
+QStringList TestIniStore::groupKeys(const QString &file, const QString &group)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(group);
+    return settings.childKeys();
 }
 
 void TestIniStore::entryKeyRule_data()
@@ -191,6 +217,266 @@ void TestIniStore::pruneMissingFileCreatesNothing()
     const QString file = m_dir->filePath("Nothing.ini");
     QVERIFY(!pruneMissingPrograms(file));
     QVERIFY(!QFile::exists(file));
+}
+
+void TestIniStore::placeEntryShiftsKeys_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("newPosition");
+    QTest::addColumn<int>("fromPosition");
+    QTest::addColumn<QString>("after"); // letters, X for the placed entry
+    QTest::newRow("new at 2 of 3") << 3 << 2 << 4 << "AXBC";
+    QTest::newRow("2 to 4 of 5") << 5 << 4 << 2 << "ACDXE";
+    QTest::newRow("2 to 1 of 5") << 5 << 1 << 2 << "XACDE";
+    QTest::newRow("stays at 3") << 5 << 3 << 3 << "ABXDE";
+    QTest::newRow("new at 9 of 9, 09 moves to 10") << 9 << 9 << 10 << "ABCDEFGHXI";
+}
+
+void TestIniStore::placeEntryShiftsKeys()
+{
+    QFETCH(int, count);
+    QFETCH(int, newPosition);
+    QFETCH(int, fromPosition);
+    QFETCH(QString, after);
+    const QString placed = QStringLiteral("X|C:/x.exe|s1?s2|C:/c.exe");
+    const QString file = m_dir->writeTab("T", letters(count));
+    placeEntry(file, newPosition, fromPosition, placed);
+
+    QStringList expected;
+    for (const QChar letter : after)
+        expected << (letter == 'X' ? placed : QString(letter) + QStringLiteral("|p||"));
+    QCOMPARE(entryValues(file), expected);
+    QStringList keys;
+    for (int k = 1; k <= after.size(); ++k)
+        keys << entryKey(k);
+    QCOMPARE(groupKeys(file, "Tab"), keys);
+}
+
+void TestIniStore::tabsInKeyOrderWithTheirFiles()
+{
+    {
+        QSettings settings(mainIniPath(), QSettings::IniFormat);
+        settings.setValue("TabControl/03", "Dritter");
+        settings.setValue("TabControl/01", "Erster");
+        settings.setValue("TabControl/02", "OhnePfad");
+        settings.setValue("Path/Erster", tabFilePath("Erster"));
+        settings.setValue("Path/Dritter", "D:/anderswo/Dritter.ini");
+        settings.setValue("Path/Verwaist", tabFilePath("Verwaist")); // in no TabControl value
+    }
+    const QList<Tab> listed = tabs(mainIniPath());
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(listed.at(0).name, QStringLiteral("Erster"));
+    QCOMPARE(listed.at(0).file, tabFilePath("Erster"));
+    QCOMPARE(listed.at(1).name, QStringLiteral("OhnePfad"));
+    QCOMPARE(listed.at(1).file, QString());
+    QCOMPARE(listed.at(2).name, QStringLiteral("Dritter"));
+    QCOMPARE(listed.at(2).file, QStringLiteral("D:/anderswo/Dritter.ini"));
+    QCOMPARE(tabNames(mainIniPath()), (QStringList{"Erster", "OhnePfad", "Dritter"}));
+    // Every Path value, in key order, whether a tab lists it or not.
+    QCOMPARE(tabFiles(mainIniPath()),
+             (QStringList{"D:/anderswo/Dritter.ini", tabFilePath("Erster"), tabFilePath("Verwaist")}));
+    QVERIFY(tabs(m_dir->filePath("fehlt.ini")).isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath("fehlt.ini")));
+}
+
+void TestIniStore::ensureMainIniWritesOnlyOnFirstStart()
+{
+    QVERIFY(ensureMainIni(mainIniPath()));
+    QCOMPARE(tabNames(mainIniPath()), defaultTabNames());
+    m_dir->writeMainIni({"Eigener"});
+    const QByteArray before = WorkDirFixture::readFile(mainIniPath());
+    QVERIFY(!ensureMainIni(mainIniPath()));
+    QCOMPARE(WorkDirFixture::readFile(mainIniPath()), before);
+}
+
+void TestIniStore::resetLeavesOnlyTheDefaultTabs()
+{
+    m_dir->writeMainIni({"Meine", "Tools"});
+    writeWindowSize(mainIniPath(), QSize(1000, 600));
+    QSettings(mainIniPath(), QSettings::IniFormat).setValue("Fremd/key", "value");
+
+    resetMainIni(mainIniPath());
+
+    QSettings settings(mainIniPath(), QSettings::IniFormat);
+    QCOMPARE(settings.childGroups(), (QStringList{"Path", "TabControl"}));
+    QCOMPARE(settings.allKeys().size(), 24);
+    QCOMPARE(tabNames(mainIniPath()), defaultTabNames());
+    for (const Tab &tab : tabs(mainIniPath()))
+        QCOMPARE(tab.file, tabFilePath(tab.name));
+}
+
+void TestIniStore::tabOperations_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name"); // added or new name
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList four{"A", "B", "C", "D"};
+    QStringList twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << QStringLiteral("T%1").arg(i);
+    QStringList twelveWithoutTenth = twelve;
+    twelveWithoutTenth.removeAt(9);
+
+    QTest::newRow("add after the last") << four << "add" << 5 << "E" << QStringList{"A", "B", "C", "D", "E"};
+    QTest::newRow("add to none") << QStringList() << "add" << 1 << "A" << QStringList{"A"};
+    QTest::newRow("rename the second") << four << "rename" << 2 << "X" << QStringList{"A", "X", "C", "D"};
+    QTest::newRow("rename a tab without a name") << QStringList{"A", "", "C"} << "rename" << 2 << "X"
+                                                 << QStringList{"A", "X", "C"};
+    QTest::newRow("remove the second") << four << "remove" << 2 << "" << QStringList{"A", "C", "D"};
+    QTest::newRow("remove the first") << four << "remove" << 1 << "" << QStringList{"B", "C", "D"};
+    QTest::newRow("remove the last") << four << "remove" << 4 << "" << QStringList{"A", "B", "C"};
+    QTest::newRow("remove the tenth of twelve") << twelve << "remove" << 10 << "" << twelveWithoutTenth;
+    QTest::newRow("remove one of two") << QStringList{"A", "B"} << "remove" << 1 << "" << QStringList{"B"};
+    QTest::newRow("remove a tab without a name") << QStringList{"A", "", "C"} << "remove" << 2 << ""
+                                                 << QStringList{"A", "C"};
+    QTest::newRow("remove past the end") << four << "remove" << 7 << "" << four;
+}
+
+// Each operation keeps TabControl at 1..N without gaps and Path holding
+// exactly the listed tabs' files.
+void TestIniStore::tabOperations()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, operation);
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QStringList, after);
+    m_dir->writeMainIni(before);
+    writeWindowSize(mainIniPath(), QSize(900, 500));
+
+    if (operation == "add") {
+        addTab(mainIniPath(), position, name);
+    } else if (operation == "rename") {
+        renameTab(mainIniPath(), position, before.at(position - 1), name);
+    } else {
+        QCOMPARE(removeTab(mainIniPath(), position), before.value(position - 1));
+        renumberTabs(mainIniPath());
+    }
+
+    QCOMPARE(tabNames(mainIniPath()), after);
+    QStringList keys;
+    for (int p = 1; p <= after.size(); ++p)
+        keys << entryKey(p);
+    QCOMPARE(groupKeys(mainIniPath(), "TabControl"), keys);
+    QStringList named = after;
+    named.removeAll(QString());
+    named.sort();
+    QCOMPARE(groupKeys(mainIniPath(), "Path"), named);
+    for (const Tab &tab : tabs(mainIniPath()))
+        QCOMPARE(tab.file, tab.name.isEmpty() ? QString() : tabFilePath(tab.name));
+    // The other groups are left alone.
+    QCOMPARE(windowSize(mainIniPath()), QSize(900, 500));
+}
+
+void TestIniStore::tabOrderIsWrittenAsGiven()
+{
+    m_dir->writeMainIni({"A", "B", "C"});
+    const QStringList paths = groupKeys(mainIniPath(), "Path");
+    writeTabOrder(mainIniPath(), {"C", "A", "B"});
+    QCOMPARE(tabNames(mainIniPath()), (QStringList{"C", "A", "B"}));
+    QCOMPARE(groupKeys(mainIniPath(), "Path"), paths);
+}
+
+void TestIniStore::storedWindowSize_data()
+{
+    QTest::addColumn<QByteArray>("text"); // main.ini as written by hand
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("stored") << QByteArray("[Size]\nwidth=1000\nheight=600\n") << QSize(1000, 600);
+    QTest::newRow("number with text") << QByteArray("[Size]\nwidth=1000px\nheight=600\n") << QSize(0, 600);
+    QTest::newRow("not a number") << QByteArray("[Size]\nwidth=1000\nheight=abc\n") << QSize(1000, 0);
+    QTest::newRow("negative") << QByteArray("[Size]\nwidth=-5\nheight=600\n") << QSize(-5, 600);
+    QTest::newRow("height missing") << QByteArray("[Size]\nwidth=1000\n") << QSize(1000, 0);
+    QTest::newRow("no Size group") << QByteArray("[TabControl]\n01=A\n") << QSize(0, 0);
+    QTest::newRow("no file") << QByteArray() << QSize(0, 0);
+}
+
+void TestIniStore::storedWindowSize()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QSize, size);
+    if (!text.isNull())
+        m_dir->touch("main.ini", text);
+    QCOMPARE(windowSize(mainIniPath()), size);
+}
+
+void TestIniStore::windowSizeIsWrittenAsNumbers()
+{
+    m_dir->writeMainIni({"A"});
+    writeWindowSize(mainIniPath(), QSize(1024, 700));
+    const QByteArray text = WorkDirFixture::readFile(mainIniPath());
+    QVERIFY(text.contains("[Size]"));
+    QVERIFY(text.contains("width=1024"));
+    QVERIFY(text.contains("height=700"));
+    QCOMPARE(windowSize(mainIniPath()), QSize(1024, 700));
+    QCOMPARE(tabNames(mainIniPath()), QStringList{"A"});
+}
+
+void TestIniStore::resettableTabFilesStayInTheFolder()
+{
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    {
+        QSettings settings(mainIniPath(), QSettings::IniFormat);
+        settings.setValue("Path/Internet", tabFilePath("Internet"));
+        settings.setValue("Path/Alt", tabFilePath("Alt"));
+        settings.setValue("Path/Doppelt", tabFilePath("Alt"));
+        settings.setValue("Path/Fremd", outside.filePath("victim.ini"));
+        settings.setValue("Path/Relativ", QDir(m_dir->path()).relativeFilePath(outside.filePath("r.ini")));
+        settings.setValue("Path/Selbst", mainIniPath());
+        settings.setValue("Path/Gross", m_dir->filePath("MAIN.INI"));
+        settings.setValue("Path/Tief", m_dir->filePath("sub/Nested.ini"));
+        settings.setValue("Path/Notiz", m_dir->filePath("notes.txt"));
+        settings.setValue("Path/Leer", m_dir->filePath(".ini"));
+        settings.setValue("Path/Nichts", "");
+    }
+    QStringList expected{tabFilePath("Alt"), tabFilePath("Meine")};
+    for (const QString &name : defaultTabNames())
+        expected << tabFilePath(name);
+    expected.sort();
+
+    QStringList files = resettableTabFiles(mainIniPath(), {"Meine", "Internet"});
+    files.sort();
+    QCOMPARE(files, expected);
+}
+
+void TestIniStore::tabFilesOfUnusableNamesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("usable") << "Alt" << true;
+    QTest::newRow("main") << "main" << false;
+    QTest::newRow("MAIN") << "MAIN" << false;
+    QTest::newRow("in a folder") << "sub/Alt" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// A tab name from a hand-edited main.ini must not move or delete main.ini or
+// a file anywhere but a tab file of the working directory.
+void TestIniStore::tabFilesOfUnusableNamesAreLeftAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    m_dir->writeMainIni({"A"});
+    const QString file = tabFilePath(name);
+    if (!QFile::exists(file))
+        m_dir->touch(QDir(m_dir->path()).relativeFilePath(file), "[Tab]\n01=P|p||\n");
+    const QByteArray content = WorkDirFixture::readFile(file);
+
+    QCOMPARE(renameTabFile(name, "Neu"), usable);
+    QCOMPARE(QFile::exists(file), !usable);
+    QCOMPARE(QFile::exists(tabFilePath("Neu")), usable);
+    if (!usable) {
+        const QString other = m_dir->touch("Anders.ini", "[Tab]\n01=Q|q||\n");
+        QVERIFY(!renameTabFile("Anders", name));
+        QVERIFY(QFile::exists(other));
+    }
+    QCOMPARE(removeTabFile(usable ? QStringLiteral("Neu") : name), usable);
+    QVERIFY(!QFile::exists(tabFilePath("Neu")));
+    if (!usable)
+        QCOMPARE(WorkDirFixture::readFile(file), content);
 }
 
 QTEST_GUILESS_MAIN(TestIniStore)

@@ -72,7 +72,9 @@ void WorkDirFixture::writeMainIni(const QStringList &tabNames)
     settings.remove(QStringLiteral("Path"));
     for (int i = 0; i < tabNames.size(); ++i) {
         settings.setValue(QStringLiteral("TabControl/") + IniStore::entryKey(i + 1), tabNames.at(i));
-        settings.setValue(QStringLiteral("Path/") + tabNames.at(i), IniStore::tabFilePath(tabNames.at(i)));
+        // "Path/" alone would name the whole group.
+        if (!tabNames.at(i).isEmpty())
+            settings.setValue(QStringLiteral("Path/") + tabNames.at(i), IniStore::tabFilePath(tabNames.at(i)));
     }
     settings.sync();
 }

@@ -27,7 +27,8 @@ public:
     QStringList existingEntries(int count);
     // Writes a tab file: group Tab, keys 01.. with the given values.
     QString writeTab(const QString &tabName, const QStringList &entries);
-    // Writes main.ini with these tabs in order, each with its Path key.
+    // Writes main.ini with these tabs in order, each with its Path key (an
+    // empty name gets none).
     void writeMainIni(const QStringList &tabNames);
 
     static QByteArray readFile(const QString &path);
