@@ -17,10 +17,6 @@ class TestChangeDialog : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    // The tests that meet boxes answer them themselves.
-    TestChangeDialog() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void pageFormHasSeventeenRowsOfThree();
     void pageHidesEveryBoxUntilAProgramIsPut();
@@ -181,13 +177,10 @@ void TestChangeDialog::checkedProgramsFollowTabAndEntryOrder()
     box(tabs->widget(2), 0)->setChecked(true);
     box(tabs->widget(0), 1)->setChecked(true);
 
-    ModalAnswerer answerer;
-    answerer.then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click(); });
+    m_answerer->then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.companionText(), QStringLiteral("Beta;Gamma"));
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/b/beta.exe?D:/g/gamma.lnk"));
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
 }
 
 void TestChangeDialog::emptyNamesAddOnlySeparators_data()
@@ -270,16 +263,13 @@ void TestChangeDialog::buttonsAcceptAndReject()
     dialog.loadPrograms(IniStore::mainIniPath());
     box(pages(dialog)->widget(0), 0)->setChecked(true);
 
-    ModalAnswerer answerer;
-    answerer.then([](QWidget *w) {
+    m_answerer->then([](QWidget *w) {
         QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->text(), QStringLiteral("Abbrechen"));
         w->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(dialog.companionText(), QString());
     QCOMPARE(dialog.companionPaths(), QString());
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
 }
 
 QTEST_MAIN(TestChangeDialog)

@@ -34,10 +34,6 @@ class TestConfAddDialog : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    // The tests that meet boxes answer them themselves.
-    TestConfAddDialog() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void init() override;
 
@@ -78,23 +74,24 @@ void TestConfAddDialog::init()
 
 QString TestConfAddDialog::save(ConfAddDialog &dialog)
 {
-    ModalAnswerer answerer;
-    answerer.pressBox(QMessageBox::Ok);
+    const int seenBefore = m_answerer->seen().size();
+    m_answerer->pressBox(QMessageBox::Ok);
     button(&dialog, "pushButton_2")->click();
-    const QStringList texts = answerer.boxTexts();
-    if (texts.isEmpty()) {
-        answerer.clear();
+    const QList<ModalAnswerer::Seen> boxes = m_answerer->seen().mid(seenBefore);
+    if (boxes.isEmpty()) {
+        // Saved without a refusal: nobody needed the press.
+        m_answerer->withdrawAnswers();
         return QString();
     }
     [&] {
-        QCOMPARE(texts.size(), 1);
-        QCOMPARE(answerer.seen().first().title, QStringLiteral("Zerivurad"));
-        QCOMPARE(answerer.seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(!answerer.sawUnexpected());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().className, QStringLiteral("QMessageBox"));
+        QCOMPARE(boxes.first().title, QStringLiteral("Zerivurad"));
+        QCOMPARE(boxes.first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         // A refusal keeps the dialog open.
         QVERIFY(dialog.result() != QDialog::Accepted);
     }();
-    return texts.first();
+    return boxes.first().text;
 }
 
 void TestConfAddDialog::formIsFixedAndPathsReadOnly()
@@ -341,11 +338,10 @@ void TestConfAddDialog::openFileReplacesTypedName()
     dialog.prepareAdd(QStringLiteral("Alt"), start, 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit")->setText(QStringLiteral("getippt"));
 
-    ModalAnswerer answerer;
     QString caption;
     QStringList filters;
     QString startFolder;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         auto *fileDialog = qobject_cast<QFileDialog *>(w);
         QVERIFY(fileDialog);
         caption = fileDialog->windowTitle();
@@ -360,8 +356,8 @@ void TestConfAddDialog::openFileReplacesTypedName()
         static_cast<QDialog *>(fileDialog)->accept();
     });
     button(&dialog, "pushButton")->click();
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
+    QCOMPARE(m_answerer->pending(), 0);
+    QVERIFY(!m_answerer->sawUnexpected());
     QCOMPARE(caption, QStringLiteral("Pfad des Programms auswählen/ändern"));
     QCOMPARE(startFolder, QFileInfo(start).absolutePath());
     QCOMPARE(filters, QStringList{QStringLiteral("Ausführbare Dateien (*.exe *.lnk *.msc *.cpl *.bat)")});
@@ -374,10 +370,9 @@ void TestConfAddDialog::cancelledFileDialogChangesNothing()
 {
     ConfAddDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), QStringLiteral("C:/alt.exe"), 0, IniStore::mainIniPath(), tabFile);
-    ModalAnswerer answerer;
-    answerer.rejectDialog();
+    m_answerer->rejectDialog();
     button(&dialog, "pushButton")->click();
-    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(m_answerer->pending(), 0);
     QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Alt"));
     QCOMPARE(edit(&dialog, "lineEdit_2")->text(), QStringLiteral("C:/alt.exe"));
 }
@@ -388,11 +383,10 @@ void TestConfAddDialog::companionSelectionCancelKeepsCompanions()
     ConfAddDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"),
                        1, 1, IniStore::mainIniPath(), tabFile);
-    ModalAnswerer answerer;
-    answerer.rejectDialog();
+    m_answerer->rejectDialog();
     button(&dialog, "pushButton_4")->click();
-    QCOMPARE(answerer.pending(), 0);
-    QCOMPARE(answerer.seen().first().className, QStringLiteral("ChangeDialog"));
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ChangeDialog"));
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("x;y"));
     QCOMPARE(dialog.companions(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"));
 }
@@ -419,34 +413,28 @@ void TestConfAddDialog::companionSelectionReplacesCompanions()
             w->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
         };
     };
-    ModalAnswerer answerer;
-    answerer.then(choose({{0, QStringLiteral("checkBox")}, {1, QStringLiteral("checkBox")}}));
+    m_answerer->then(choose({{0, QStringLiteral("checkBox")}, {1, QStringLiteral("checkBox")}}));
     button(&dialog, "pushButton_4")->click();
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("A;S"));
     QCOMPARE(dialog.companions(), QStringLiteral("C:/a.exe?C:/s.exe"));
 
-    answerer.then(choose({{0, QStringLiteral("checkBox_2")}}));
+    m_answerer->then(choose({{0, QStringLiteral("checkBox_2")}}));
     button(&dialog, "pushButton_4")->click();
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("B"));
     QCOMPARE(dialog.companions(), QStringLiteral("C:/b.exe"));
 
-    answerer.then(choose({}));
+    m_answerer->then(choose({}));
     button(&dialog, "pushButton_4")->click();
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QString());
     QCOMPARE(dialog.companions(), QString());
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
 }
 
 void TestConfAddDialog::cancelRejects()
 {
     ConfAddDialog dialog;
     dialog.prepareAdd(QStringLiteral("A"), QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
-    ModalAnswerer answerer;
-    answerer.then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click(); });
+    m_answerer->then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
 }
 
 QTEST_MAIN(TestConfAddDialog)

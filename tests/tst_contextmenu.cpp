@@ -1,6 +1,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowreader.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+
+using namespace WindowReader;
 
 namespace {
 // Answers the next popup menu: records what it shows and where, then triggers
@@ -71,20 +74,6 @@ private:
     bool m_busy = false;
 };
 
-QListView *shownView(MainWindow &window)
-{
-    return qobject_cast<QListView *>(window.tabWidget->currentWidget());
-}
-
-QStringList shownNames(MainWindow &window)
-{
-    QStringList names;
-    const QAbstractItemModel *model = shownView(window)->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-        names << model->index(r, 0).data(Qt::DisplayRole).toString();
-    return names;
-}
-
 // A right click as the platform delivers it: the press selects the icon under
 // the cursor, then the view gets its context menu event.
 void rightClick(QListView *view, const QPoint &pos)
@@ -134,7 +123,7 @@ std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
 void TestContextMenu::noMenuOffAnIcon()
 {
     auto window = windowWithPrograms(2);
-    QListView *view = shownView(*window);
+    QListView *view = currentView(*window);
     MenuAnswerer menus{QString()};
     const int actionsBefore = window->findChildren<QAction *>().size();
 
@@ -145,13 +134,13 @@ void TestContextMenu::noMenuOffAnIcon()
 
     QCOMPARE(menus.menusSeen, 0);
     QCOMPARE(window->findChildren<QAction *>().size(), actionsBefore);
-    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+    QCOMPARE(currentNames(*window), (QStringList{"P1", "P2"}));
 }
 
 void TestContextMenu::menuEntriesAndPlace()
 {
     auto window = windowWithPrograms(3);
-    QListView *view = shownView(*window);
+    QListView *view = currentView(*window);
     MenuAnswerer menus{QString()};
 
     const QPoint point = iconCenter(view, 1);
@@ -181,7 +170,7 @@ void TestContextMenu::menuEntriesAndPlace()
 void TestContextMenu::menuLeavesNothingBehind()
 {
     auto window = windowWithPrograms(1);
-    QListView *view = shownView(*window);
+    QListView *view = currentView(*window);
     const int actionsBefore = window->findChildren<QAction *>().size();
     const int menusBefore = window->findChildren<QMenu *>().size();
     MenuAnswerer menus{QString()};
@@ -212,7 +201,7 @@ void TestContextMenu::removeThroughMenu()
     QFETCH(QStringList, left);
 
     auto window = windowWithPrograms(count);
-    QListView *view = shownView(*window);
+    QListView *view = currentView(*window);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QStringList before = IniStore::entryValues(tabFile);
     QPointer<QAbstractItemModel> oldModel = view->model();
@@ -221,7 +210,7 @@ void TestContextMenu::removeThroughMenu()
 
     rightClick(view, iconCenter(view, position - 1));
     QTRY_COMPARE(menus.menusSeen, 1);
-    QTRY_COMPARE(shownNames(*window), left);
+    QTRY_COMPARE(currentNames(*window), left);
 
     QStringList expected = before;
     expected.removeAt(position - 1);
@@ -244,10 +233,10 @@ void TestContextMenu::removeWithoutSelectionDoesNothing()
     auto window = windowWithPrograms(2);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QByteArray before = WorkDirFixture::readFile(tabFile);
-    shownView(*window)->clearSelection();
+    currentView(*window)->clearSelection();
     window->removeAction();
     QCOMPARE(WorkDirFixture::readFile(tabFile), before);
-    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+    QCOMPARE(currentNames(*window), (QStringList{"P1", "P2"}));
 }
 
 QTEST_MAIN(TestContextMenu)

@@ -2,6 +2,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowreader.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +14,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace WindowReader;
 
 namespace {
 const QString ExtensionMessage = QStringLiteral(
@@ -57,20 +60,6 @@ void drop(MainWindow &window, QMimeData *mimeData)
     QApplication::sendEvent(&window, &event);
 }
 
-QAbstractItemModel *shownModel(MainWindow &window)
-{
-    auto *view = qobject_cast<QListView *>(window.tabWidget->currentWidget());
-    return view ? view->model() : nullptr;
-}
-
-QStringList shownNames(MainWindow &window)
-{
-    QStringList names;
-    const QAbstractItemModel *model = shownModel(window);
-    for (int r = 0; model && r < model->rowCount(); ++r)
-        names << model->index(r, 0).data(Qt::DisplayRole).toString();
-    return names;
-}
 } // namespace
 
 class TestDrop : public LauncherTestCase
@@ -143,10 +132,10 @@ void TestDrop::normalModeWritesNextEntry()
     QCOMPARE(IniStore::entryValues(tabFile).mid(0, before), oldEntries);
     QCOMPARE(IniStore::entryValues(tabFile).size(), before + 1);
 
-    const QStringList names = shownNames(*window);
+    const QStringList names = currentNames(*window);
     QCOMPARE(names.size(), before + 1);
     QCOMPARE(names.last(), name);
-    QCOMPARE(shownModel(*window)->index(before, 0).data(Qt::ToolTipRole).toString(), name);
+    QCOMPARE(currentView(*window)->model()->index(before, 0).data(Qt::ToolTipRole).toString(), name);
     QVERIFY(m_answerer->seen().isEmpty());
     // The other tab got nothing.
     QVERIFY(!QFile::exists(IniStore::tabFilePath(QStringLiteral("Internet"))));
@@ -201,7 +190,7 @@ void TestDrop::refusedDropChangesNothing()
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     QCOMPARE(WorkDirFixture::readFile(tabFile), before);
-    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2"}));
+    QCOMPARE(currentNames(*window), (QStringList{"P1", "P2"}));
 }
 
 void TestDrop::fullTabRefusedInBothModes_data()
@@ -229,7 +218,7 @@ void TestDrop::fullTabRefusedInBothModes()
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->boxTexts(), QStringList{LimitMessage});
     QCOMPARE(WorkDirFixture::readFile(tabFile), before);
-    QCOMPARE(shownNames(*window).size(), IniStore::MaxEntriesPerTab);
+    QCOMPARE(currentNames(*window).size(), IniStore::MaxEntriesPerTab);
 }
 
 void TestDrop::modeButtonToggles()
@@ -284,7 +273,7 @@ void TestDrop::expertModeOpensEntryDialog()
     QCOMPARE(shownPath, path);
     QCOMPARE(shownId, QStringLiteral("4"));
     QCOMPARE(IniStore::entryValue(tabFile, 4), QStringLiteral("Foo|") + path + "||");
-    QCOMPARE(shownNames(*window), (QStringList{"P1", "P2", "P3", "Foo"}));
+    QCOMPARE(currentNames(*window), (QStringList{"P1", "P2", "P3", "Foo"}));
 
     // Back in normal mode the next drop is written at once, without a dialog.
     window->ui->pushButton_3->click();
@@ -292,7 +281,7 @@ void TestDrop::expertModeOpensEntryDialog()
     drop(*window, fileDrop({second}));
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(IniStore::entryValue(tabFile, 5), QStringLiteral("Bar|") + second + "||");
-    QCOMPARE(shownNames(*window).last(), QStringLiteral("Bar"));
+    QCOMPARE(currentNames(*window).last(), QStringLiteral("Bar"));
 }
 
 void TestDrop::dropGoesToShownTab()

@@ -2,6 +2,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowreader.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace WindowReader;
 
 namespace {
 const QString NameTaken = QStringLiteral(
@@ -50,10 +53,6 @@ class TestEntryFlows : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    // The tests that meet boxes answer them themselves.
-    TestEntryFlows() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void init() override;
 
@@ -79,10 +78,6 @@ private:
     // main.ini with "Tools" (holding `toolEntries`) and an empty "Spiele".
     std::unique_ptr<MainWindow> openWindow(const QStringList &toolEntries);
     static QStringList storedNames(const QString &tabFile);
-    static QStringList shownNames(MainWindow &window);
-    static QListView *view(MainWindow &window);
-    static void select(MainWindow &window, int row);
-    void finish(ModalAnswerer &answerer);
 
     QString toolsFile;
 };
@@ -124,56 +119,28 @@ QStringList TestEntryFlows::storedNames(const QString &tabFile)
     return names;
 }
 
-QListView *TestEntryFlows::view(MainWindow &window)
-{
-    return qobject_cast<QListView *>(window.tabWidget->currentWidget());
-}
-
-QStringList TestEntryFlows::shownNames(MainWindow &window)
-{
-    QStringList names;
-    QAbstractItemModel *model = view(window)->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-        names << model->index(r, 0).data(Qt::DisplayRole).toString();
-    return names;
-}
-
-void TestEntryFlows::select(MainWindow &window, int row)
-{
-    QListView *v = view(window);
-    v->selectionModel()->select(v->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
-}
-
-void TestEntryFlows::finish(ModalAnswerer &answerer)
-{
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
-}
-
 void TestEntryFlows::addWithNextIdAppendsWithoutReload()
 {
     auto window = openWindow(entries({"A"}));
     window->tabWidget->setCurrentIndex(1);
     const QString spieleFile = IniStore::tabFilePath(QStringLiteral("Spiele"));
     const QString program = m_dir->touch(QStringLiteral("games/solitaire.exe"));
-    QPointer<QAbstractItemModel> model = view(*window)->model();
+    QPointer<QAbstractItemModel> model = currentView(*window)->model();
 
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         QCOMPARE(edit(w, "lineEdit")->text(), QString());
         QCOMPARE(edit(w, "lineEdit_2")->text(), QString());
         QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("1"));
         fillAndSave(QStringLiteral("solitaire"), QString(), QStringLiteral("Audio;Themes"), program)(w);
     });
     window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
-    finish(answerer);
 
     QCOMPARE(IniStore::entryValues(spieleFile),
              QStringList{QStringLiteral("Solitaire|") + program + QStringLiteral("|Audio?Themes|")});
     QCOMPARE(QSettings(spieleFile, QSettings::IniFormat).allKeys(), QStringList{QStringLiteral("Tab/01")});
     // The same model got the one new item.
-    QCOMPARE(view(*window)->model(), model.data());
-    QCOMPARE(shownNames(*window), QStringList{QStringLiteral("Solitaire")});
+    QCOMPARE(currentView(*window)->model(), model.data());
+    QCOMPARE(currentNames(*window), QStringList{QStringLiteral("Solitaire")});
     QCOMPARE(model->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Solitaire"));
     QCOMPARE(storedNames(toolsFile), QStringList{QStringLiteral("A")});
 }
@@ -199,12 +166,10 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
     QFETCH(QStringList, after);
     auto window = openWindow(entries(before));
     const QString notepad = m_dir->touch(QStringLiteral("win/notepad.exe"));
-    QPointer<QAbstractItemModel> oldModel = view(*window)->model();
+    QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
-    ModalAnswerer answerer;
-    answerer.then(fillAndSave(QStringLiteral("notepad"), id, QString(), notepad));
+    m_answerer->then(fillAndSave(QStringLiteral("notepad"), id, QString(), notepad));
     window->openConfAddDialog();
-    finish(answerer);
 
     QCOMPARE(storedNames(toolsFile), after);
     QCOMPARE(IniStore::entryValue(toolsFile, id.toInt()), QStringLiteral("Notepad|") + notepad + "||");
@@ -212,7 +177,7 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
         QCOMPARE(IniStore::splitEntry(IniStore::entryValue(toolsFile, 10)).name, QStringLiteral("P9"));
         QVERIFY(QSettings(toolsFile, QSettings::IniFormat).contains(QStringLiteral("Tab/10")));
     }
-    QCOMPARE(shownNames(*window), after);
+    QCOMPARE(currentNames(*window), after);
     // The emptied model that the reload replaced is gone.
     QVERIFY(oldModel.isNull());
 }
@@ -221,33 +186,29 @@ void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
 {
     auto window = openWindow(entries({"A"}));
     const QString dropped = m_dir->touch(QStringLiteral("dl/Setup.tool.exe"));
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         QCOMPARE(edit(w, "lineEdit")->text(), QStringLiteral("Setup"));
         QCOMPARE(edit(w, "lineEdit_2")->text(), dropped);
         QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("2"));
         fillAndSave(QString(), QString())(w);
     });
     window->runAddFlow(QStringLiteral("Setup"), dropped);
-    finish(answerer);
     QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Setup|") + dropped + "||");
-    QCOMPARE(shownNames(*window), (QStringList{"A", "Setup"}));
+    QCOMPARE(currentNames(*window), (QStringList{"A", "Setup"}));
 }
 
 void TestEntryFlows::addRefusesTakenNameInsideTheDialog()
 {
     auto window = openWindow(entries({"Alpha", "Beta"}));
     const QString program = m_dir->touch(QStringLiteral("x/beta2.exe"));
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         fillAndSave(QStringLiteral("beta"), QString(), QString(), program)(w);
         // Still open after the refusal; a changed name goes through.
         fillAndSave(QStringLiteral("beta2"), QString())(w);
     });
-    answerer.pressBox(QMessageBox::Ok);
+    m_answerer->pressBox(QMessageBox::Ok);
     window->openConfAddDialog();
-    finish(answerer);
-    QCOMPARE(answerer.boxTexts(), QStringList{NameTaken});
+    QCOMPARE(m_answerer->boxTexts(), QStringList{NameTaken});
     QCOMPARE(storedNames(toolsFile), (QStringList{"Alpha", "Beta", "Beta2"}));
 }
 
@@ -256,21 +217,19 @@ void TestEntryFlows::fullTabRefusesBeforeAnyDialog()
     auto window = openWindow(entries(numbered(50)));
     const QByteArray before = WorkDirFixture::readFile(toolsFile);
 
-    ModalAnswerer answerer;
-    answerer.pressBox(QMessageBox::Ok);
-    answerer.pressBox(QMessageBox::Ok);
+    m_answerer->pressBox(QMessageBox::Ok);
+    m_answerer->pressBox(QMessageBox::Ok);
     window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
     window->runAddFlow(QStringLiteral("Spät"), m_dir->touch(QStringLiteral("late.exe")));
-    finish(answerer);
 
-    QCOMPARE(answerer.seen().size(), 2);
-    for (const ModalAnswerer::Seen &seen : answerer.seen()) {
+    QCOMPARE(m_answerer->seen().size(), 2);
+    for (const ModalAnswerer::Seen &seen : m_answerer->seen()) {
         QCOMPARE(seen.className, QStringLiteral("QMessageBox"));
         QCOMPARE(seen.title, QStringLiteral("Zerivurad"));
         QCOMPARE(seen.text, TabFull);
     }
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
-    QCOMPARE(view(*window)->model()->rowCount(), 50);
+    QCOMPARE(currentView(*window)->model()->rowCount(), 50);
 }
 
 void TestEntryFlows::editMovesEntry_data()
@@ -293,13 +252,11 @@ void TestEntryFlows::editMovesEntry()
     QFETCH(QStringList, after);
     const QStringList values = entries({"A", "B", "C", "D", "E"});
     auto window = openWindow(values);
-    select(*window, row);
-    QPointer<QAbstractItemModel> oldModel = view(*window)->model();
+    QVERIFY(selectIcon(*window, row));
+    QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
-    ModalAnswerer answerer;
-    answerer.then(fillAndSave(name, id));
+    m_answerer->then(fillAndSave(name, id));
     window->openConfEditDialog();
-    finish(answerer);
 
     QCOMPARE(storedNames(toolsFile), after);
     // The moved entry keeps its path and every other entry its whole text.
@@ -311,7 +268,7 @@ void TestEntryFlows::editMovesEntry()
     QStringList othersAfter = stored;
     othersAfter.removeAt(newIndex);
     QCOMPARE(othersAfter, othersBefore);
-    QCOMPARE(shownNames(*window), after);
+    QCOMPARE(currentNames(*window), after);
     QVERIFY(oldModel.isNull());
 }
 
@@ -337,10 +294,9 @@ void TestEntryFlows::editFillsDialogFromEntry()
     QStringList values = entries({"A"});
     values << QStringLiteral("Kurz|") + program + tail;
     auto window = openWindow(values);
-    select(*window, 1);
+    QVERIFY(selectIcon(*window, 1));
 
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         QCOMPARE(edit(w, "lineEdit")->text(), QStringLiteral("Kurz"));
         QCOMPARE(edit(w, "lineEdit_2")->text(), program);
         QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("2"));
@@ -351,7 +307,6 @@ void TestEntryFlows::editFillsDialogFromEntry()
         fillAndSave(QString(), QString())(w);
     });
     window->openConfEditDialog();
-    finish(answerer);
     QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Kurz|") + program + storedTail);
     QCOMPARE(IniStore::entryValue(toolsFile, 1), values.first());
 }
@@ -360,12 +315,11 @@ void TestEntryFlows::editWithoutSelectionDoesNothing()
 {
     auto window = openWindow(entries({"A", "B"}));
     const QByteArray before = WorkDirFixture::readFile(toolsFile);
-    QPointer<QAbstractItemModel> model = view(*window)->model();
-    ModalAnswerer answerer;
+    QPointer<QAbstractItemModel> model = currentView(*window)->model();
     window->openConfEditDialog();
-    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(m_answerer->seen().isEmpty());
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
-    QCOMPARE(view(*window)->model(), model.data());
+    QCOMPARE(currentView(*window)->model(), model.data());
 }
 
 void TestEntryFlows::cancelWritesNothing_data()
@@ -384,11 +338,10 @@ void TestEntryFlows::cancelWritesNothing()
     QFETCH(bool, closeWindow);
     auto window = openWindow(entries({"A", "B", "C"}));
     const QByteArray before = WorkDirFixture::readFile(toolsFile);
-    QPointer<QAbstractItemModel> model = view(*window)->model();
+    QPointer<QAbstractItemModel> model = currentView(*window)->model();
     const QString program = m_dir->touch(QStringLiteral("new.exe"));
 
-    ModalAnswerer answerer;
-    answerer.then([&](QWidget *w) {
+    m_answerer->then([&](QWidget *w) {
         // Typed but never saved.
         edit(w, "lineEdit")->setText(QStringLiteral("Neu"));
         edit(w, "lineEdit_2")->setText(program);
@@ -399,15 +352,14 @@ void TestEntryFlows::cancelWritesNothing()
             w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
     });
     if (editing) {
-        select(*window, 2);
+        QVERIFY(selectIcon(*window, 2));
         window->openConfEditDialog();
     } else {
         window->openConfAddDialog();
     }
-    finish(answerer);
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
-    QCOMPARE(view(*window)->model(), model.data());
-    QCOMPARE(shownNames(*window), (QStringList{"A", "B", "C"}));
+    QCOMPARE(currentView(*window)->model(), model.data());
+    QCOMPARE(currentNames(*window), (QStringList{"A", "B", "C"}));
 }
 
 QTEST_MAIN(TestEntryFlows)

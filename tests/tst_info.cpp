@@ -43,10 +43,6 @@ class TestInfo : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    // The tests that meet boxes answer them themselves.
-    TestInfo() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void form();
     void helpTextExactlyAsWritten();
@@ -113,7 +109,6 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.infoDialog, nullptr);
 
-    ModalAnswerer answerer;
     QList<QWidget *> shown;
     auto pressSchliessen = [&shown](QWidget *widget) {
         shown << widget;
@@ -121,8 +116,8 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
         QCOMPARE(widget->windowModality(), Qt::ApplicationModal);
         widget->findChild<QPushButton *>("pushButton")->click();
     };
-    answerer.then(pressSchliessen);
-    answerer.then(pressSchliessen);
+    m_answerer->then(pressSchliessen);
+    m_answerer->then(pressSchliessen);
 
     window.ui->pushButton_6->click();
     Info *first = window.infoDialog;
@@ -138,9 +133,7 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0), static_cast<QWidget *>(first));
     QCOMPARE(shown.at(1), static_cast<QWidget *>(first));
-    QCOMPARE(answerer.seen().at(0).className, QString("Info"));
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
+    QCOMPARE(m_answerer->seen().at(0).className, QString("Info"));
 }
 
 void TestInfo::dialogGoesWithTheWindow()
@@ -148,12 +141,11 @@ void TestInfo::dialogGoesWithTheWindow()
     QPointer<Info> dialog;
     {
         MainWindow window;
-        ModalAnswerer answerer;
-        answerer.rejectDialog();
+        m_answerer->rejectDialog();
         window.openInfo();
         dialog = window.infoDialog;
         QVERIFY(dialog);
-        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(m_answerer->pending(), 0);
     }
     QVERIFY(dialog.isNull());
 }

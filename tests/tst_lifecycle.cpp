@@ -2,6 +2,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowreader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,29 +19,15 @@
 #include <functional>
 #include <memory>
 
+using namespace WindowReader;
+
 namespace {
-using PathMap = QMap<QString, QString>;
-
-QStringList tabTitles(const MainWindow &w)
-{
-    QStringList titles;
-    for (int i = 0; i < w.tabWidget->count(); ++i)
-        titles << w.tabWidget->tabText(i);
-    return titles;
-}
-
-int entryRows(const MainWindow &w, int index)
-{
-    auto *view = qobject_cast<QListView *>(w.tabWidget->widget(index));
-    return view && view->model() ? view->model()->rowCount() : -1;
-}
-
 // Every tab shows the twelve defaults in order, and none has an entry.
 void verifyTwelveEmptyDefaultTabs(const MainWindow &w)
 {
     QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
     for (int i = 0; i < w.tabWidget->count(); ++i)
-        QCOMPARE(entryRows(w, i), 0);
+        QVERIFY(shownNames(w, i).isEmpty());
 }
 
 QAction *standardAction(const MainWindow &w, const QString &text)
@@ -200,7 +187,7 @@ void TestLifecycle::resetToStandard()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(tabTitles(w), QStringList({"Internet", "Tools", "Meine"}));
-        QCOMPARE(entryRows(w, 2), 1);
+        QCOMPARE(shownNames(w, 2).size(), 1);
         w.tabWidget->setCurrentIndex(2);
         const QString modeText = w.ui->pushButton_3->text();
         auto *oldView = qobject_cast<QListView *>(w.tabWidget->widget(2));
@@ -283,7 +270,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
     QTRY_COMPARE(w.size(), expectedSize);
     QCOMPARE(tabTitles(w), QStringList({"Internet", "Tools", "Meine"}));
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(entryRows(w, i), 1);
+        QCOMPARE(shownNames(w, i).size(), 1);
     for (const QString &tab : {QString("Internet"), QString("Tools"), QString("Meine")})
         QVERIFY2(QFile::exists(m_dir->filePath(tab + ".ini")), qPrintable(tab));
     QCOMPARE(WorkDirFixture::readFile(m_dir->filePath("Meine.ini")), tabFileBefore);

@@ -3,6 +3,7 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "myaddbutton.h"
+#include "windowreader.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,36 +19,11 @@
 
 #include <memory>
 
-namespace {
-QListView *viewAt(MainWindow &w, int index)
-{
-    return qobject_cast<QListView *>(w.tabWidget->widget(index));
-}
-
-QStringList displayedNames(QListView *view)
-{
-    QStringList names;
-    for (int r = 0; r < view->model()->rowCount(); ++r)
-        names << view->model()->index(r, 0).data(Qt::DisplayRole).toString();
-    return names;
-}
-
-QStringList tabTitles(MainWindow &w)
-{
-    QStringList titles;
-    for (int i = 0; i < w.tabWidget->count(); ++i)
-        titles << w.tabWidget->tabText(i);
-    return titles;
-}
-} // namespace
+using namespace WindowReader;
 
 class TestMainWindow : public LauncherTestCase
 {
     Q_OBJECT
-
-public:
-    // No box is answered here: cleanup() checks that none was left open.
-    TestMainWindow() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void cleanup() override
@@ -82,7 +58,7 @@ void TestMainWindow::firstStartWritesDefaultTabs()
     QSettings settings(w.mainIniPath, QSettings::IniFormat);
     QCOMPARE(settings.childGroups(), (QStringList{"Path", "TabControl"}));
     for (int i = 0; i < w.tabWidget->count(); ++i)
-        QCOMPARE(viewAt(w, i)->model()->rowCount(), 0);
+        QCOMPARE(tabView(w, i)->model()->rowCount(), 0);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"main.ini"});
     QCOMPARE(w.size(), QSize(800, 433));
     QCOMPARE(w.tabWidget->currentIndex(), 0);
@@ -178,7 +154,7 @@ void TestMainWindow::shellAroundTheTabs()
 void TestMainWindow::tabViewSettings()
 {
     MainWindow w;
-    QListView *view = viewAt(w, 0);
+    QListView *view = tabView(w, 0);
     QVERIFY(view);
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(view->styleSheet(), QString("QScrollBar:vertical {width: 15px;}"));
@@ -208,10 +184,10 @@ void TestMainWindow::tabsInKeyOrderWithEmptyGaps()
     }
     MainWindow w;
     QCOMPARE(tabTitles(w), (QStringList{"Erster", "OhnePfad", "Dritter", "OhneDatei"}));
-    QCOMPARE(displayedNames(viewAt(w, 0)), QStringList{"Eins"});
-    QCOMPARE(displayedNames(viewAt(w, 1)), QStringList{});
-    QCOMPARE(displayedNames(viewAt(w, 2)), (QStringList{"Drei", "Vier"}));
-    QCOMPARE(displayedNames(viewAt(w, 3)), QStringList{});
+    QCOMPARE(shownNames(tabView(w, 0)), QStringList{"Eins"});
+    QCOMPARE(shownNames(tabView(w, 1)), QStringList{});
+    QCOMPARE(shownNames(tabView(w, 2)), (QStringList{"Drei", "Vier"}));
+    QCOMPARE(shownNames(tabView(w, 3)), QStringList{});
     QVERIFY(!QFile::exists(IniStore::tabFilePath("OhneDatei")));
 }
 
@@ -226,8 +202,8 @@ void TestMainWindow::tenEntriesInOrder()
     m_dir->writeMainIni({"Zehn"});
     m_dir->writeTab("Zehn", entries);
     MainWindow w;
-    QListView *view = viewAt(w, 0);
-    QCOMPARE(displayedNames(view), names);
+    QListView *view = tabView(w, 0);
+    QCOMPARE(shownNames(view), names);
     for (int r = 0; r < 10; ++r) {
         const QModelIndex index = view->model()->index(r, 0);
         QCOMPARE(index.data(Qt::ToolTipRole).toString(), names.at(r));
@@ -247,9 +223,9 @@ void TestMainWindow::startUpPrunesVanishedPrograms()
     const QString tab = m_dir->writeTab("Eins", entries);
     m_dir->writeTab("Zwei", {"Weg|" + m_dir->filePath("gone.exe") + "||"});
     MainWindow w;
-    QCOMPARE(displayedNames(viewAt(w, 0)), (QStringList{"P1", "P3", "P5"}));
+    QCOMPARE(shownNames(tabView(w, 0)), (QStringList{"P1", "P3", "P5"}));
     QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2], entries[4]}));
-    QCOMPARE(displayedNames(viewAt(w, 1)), QStringList{});
+    QCOMPARE(shownNames(tabView(w, 1)), QStringList{});
     QCOMPARE(IniStore::entryValues(IniStore::tabFilePath("Zwei")), QStringList{});
 }
 
@@ -262,7 +238,7 @@ void TestMainWindow::intactTabFileIsNotRewritten()
     const QDateTime modified = QFileInfo(tab).lastModified();
     QTest::qWait(20);
     MainWindow w;
-    QCOMPARE(displayedNames(viewAt(w, 0)), (QStringList{"A", "B"}));
+    QCOMPARE(shownNames(tabView(w, 0)), (QStringList{"A", "B"}));
     QCOMPARE(WorkDirFixture::readFile(tab), before);
     QCOMPARE(QFileInfo(tab).lastModified(), modified);
 }
@@ -272,7 +248,7 @@ void TestMainWindow::modelsBelongToGuiThread()
     m_dir->writeMainIni({"T"});
     const QString tab = m_dir->writeTab("T", {"A|" + m_dir->touch("a.exe") + "||"});
     MainWindow w;
-    QCOMPARE(viewAt(w, 0)->model()->thread(), QThread::currentThread());
+    QCOMPARE(tabView(w, 0)->model()->thread(), QThread::currentThread());
     std::unique_ptr<QStandardItemModel> model(QtConcurrent::run(&w, &MainWindow::loadTabModel, tab).result());
     QCOMPARE(model->thread(), QThread::currentThread());
     QCOMPARE(model->rowCount(), 1);
@@ -296,7 +272,7 @@ void TestMainWindow::startUpWithBusyPoolDoesNotDeadlock()
     {
         MainWindow w;
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(displayedNames(viewAt(w, i)), (QStringList{"P1", "P2", "P3", "P4"}));
+            QCOMPARE(shownNames(tabView(w, i)), (QStringList{"P1", "P2", "P3", "P4"}));
     }
     pool->setMaxThreadCount(threads);
 }

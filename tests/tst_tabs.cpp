@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "myaddbutton.h"
 #include "tabnames.h"
+#include "windowreader.h"
 
 #include <QAbstractButton>
 #include <QListView>
@@ -29,14 +30,6 @@ const QString UnusableMessage = QStringLiteral(
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
     "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
 const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
-
-QStringList titles(const MainWindow &window)
-{
-    QStringList list;
-    for (int i = 0; i < window.tabWidget->count(); ++i)
-        list << window.tabWidget->tabText(i);
-    return list;
-}
 
 QStringList storedTabs()
 {
@@ -66,46 +59,24 @@ QString storedPath(const QString &name)
         .toString();
 }
 
-QStringList shownNames(QWidget *page)
-{
-    QStringList names;
-    auto *view = qobject_cast<QListView *>(page);
-    for (int r = 0; view && r < view->model()->rowCount(); ++r)
-        names << view->model()->index(r, 0).data(Qt::DisplayRole).toString();
-    return names;
-}
-
 QStringList defaultTabs()
 {
     return IniStore::defaultTabNames();
 }
 
-// The names a tab may not have; each would make a bad file name or INI key.
-void addRefusedNames()
+// The names a tab may not have, each refused with UnusableMessage; each would
+// make a bad file name or INI key. Fills the columns name and message.
+void addUnusableNames()
 {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("slash") << "Spiele/Alt";
-    QTest::newRow("backslash") << "Spiele\\Alt";
-    QTest::newRow("colon") << "C:";
-    QTest::newRow("star") << "Alle*";
-    QTest::newRow("question mark") << "Wer?";
-    QTest::newRow("double quote") << "\"Neu\"";
-    QTest::newRow("less than") << "<Neu";
-    QTest::newRow("greater than") << "Neu>";
-    QTest::newRow("bar") << "A|B";
-    QTest::newRow("tab character") << "A\tB";
-    QTest::newRow("delete character") << QStringLiteral("A") + QChar(0x7f);
-    QTest::newRow("one dot") << ".";
-    QTest::newRow("two dots") << "..";
-    QTest::newRow("blanks") << "   ";
-    QTest::newRow("dots and blanks") << ". .";
-    QTest::newRow("main") << "main";
-    QTest::newRow("MAIN") << "MAIN";
-    QTest::newRow("Main") << "Main";
-    QTest::newRow("device CON") << "CON";
-    QTest::newRow("device nul") << "nul";
-    QTest::newRow("device com1") << "com1";
-    QTest::newRow("device LPT9") << "LPT9";
+    const QStringList names{"Spiele/Alt", "Spiele\\Alt", "C:", "Alle*", "Wer?", "\"Neu\"", "<Neu", "Neu>",
+                            "A|B", "A\tB", QStringLiteral("A") + QChar(0x7f), ".", "..", "   ", ". .",
+                            "main", "MAIN", "Main", "CON", "nul", "com1", "LPT9"};
+    const QStringList rows{"slash", "backslash", "colon", "star", "question mark", "double quote",
+                           "less than", "greater than", "bar", "tab character", "delete character",
+                           "one dot", "two dots", "blanks", "dots and blanks", "main", "MAIN", "Main",
+                           "device CON", "device nul", "device com1", "device LPT9"};
+    for (int i = 0; i < names.size(); ++i)
+        QTest::newRow(qPrintable(rows.at(i))) << names.at(i) << UnusableMessage;
 }
 } // namespace
 
@@ -117,13 +88,12 @@ private slots:
     // adding
     void addAtEndWithoutChangingCurrent();
     void addRefusedAtLimit();
-    void addRefusesTakenNameYesAsksAgain();
-    void addTakenNameNoEndsIt();
+    void addRefusedNameYesAsksAgain_data();
+    void addRefusedNameYesAsksAgain();
     void addEmptyOrCancelledDoesNothing_data();
     void addEmptyOrCancelledDoesNothing();
-    void addRefusesUnusableName_data();
-    void addRefusesUnusableName();
-    void addUnusableNameYesAsksAgain();
+    void addRefusedName_data();
+    void addRefusedName();
     void usableNames_data();
     void usableNames();
     void addedTabShowsLeftoverFile();
@@ -132,12 +102,10 @@ private slots:
     void renameFromRightPressOnTabBar();
     void renameOnlyForRightButton();
     void renameMovesTabFile();
-    void renameToOwnTitleRefused_data();
-    void renameToOwnTitleRefused();
+    void renameRefusedName_data();
+    void renameRefusedName();
     void renameEmptyName_data();
     void renameEmptyName();
-    void renameRefusesUnusableName_data();
-    void renameRefusesUnusableName();
 
     // closing
     void closeRenumbersLaterTabs();
@@ -205,33 +173,33 @@ void TestTabs::addRefusedAtLimit()
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
 }
 
-void TestTabs::addRefusesTakenNameYesAsksAgain()
+void TestTabs::addRefusedNameYesAsksAgain_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("retry");
+    QTest::newRow("taken in other letter case") << "tools" << TakenMessage << "Werkzeug";
+    QTest::newRow("unusable") << "Spiele/Alt" << UnusableMessage << "Spiele Alt";
+}
+
+void TestTabs::addRefusedNameYesAsksAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, retry);
     MainWindow window;
-    m_answerer->enterText(QStringLiteral("tools"));
+    m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::Yes);
-    m_answerer->enterText(QStringLiteral("Werkzeug"));
+    m_answerer->enterText(retry);
     window.addTab();
 
     QCOMPARE(m_answerer->seen().size(), 3);
     QCOMPARE(m_answerer->seen().at(2).title, QStringLiteral("Tabnamen festlegen"));
-    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
+    QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().at(1).standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(titles(window), defaultTabs() + QStringList{"Werkzeug"});
-    QCOMPARE(storedTabs(), defaultTabs() + QStringList{"Werkzeug"});
-}
-
-void TestTabs::addTakenNameNoEndsIt()
-{
-    MainWindow window;
-    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
-    m_answerer->enterText(QStringLiteral("TOOLS"));
-    m_answerer->pressBox(QMessageBox::No);
-    window.addTab();
-
-    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
-    QCOMPARE(titles(window), defaultTabs());
-    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+    QCOMPARE(WindowReader::tabTitles(window), defaultTabs() + QStringList{retry});
+    QCOMPARE(storedTabs(), defaultTabs() + QStringList{retry});
+    QCOMPARE(storedPath(retry), m_dir->filePath(retry + QStringLiteral(".ini")));
 }
 
 void TestTabs::addEmptyOrCancelledDoesNothing_data()
@@ -253,18 +221,22 @@ void TestTabs::addEmptyOrCancelledDoesNothing()
     window.addTab();
 
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
 }
 
-void TestTabs::addRefusesUnusableName_data()
+void TestTabs::addRefusedName_data()
 {
-    addRefusedNames();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("taken in other letter case") << "TOOLS" << TakenMessage;
+    addUnusableNames();
 }
 
-void TestTabs::addRefusesUnusableName()
+void TestTabs::addRefusedName()
 {
     QFETCH(QString, name);
+    QFETCH(QString, message);
     MainWindow window;
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -272,25 +244,11 @@ void TestTabs::addRefusesUnusableName()
     m_answerer->pressBox(QMessageBox::No);
     window.addTab();
 
-    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
+    QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
-}
-
-void TestTabs::addUnusableNameYesAsksAgain()
-{
-    MainWindow window;
-    m_answerer->enterText(QStringLiteral("Spiele/Alt"));
-    m_answerer->pressBox(QMessageBox::Yes);
-    m_answerer->enterText(QStringLiteral("Spiele Alt"));
-    window.addTab();
-
-    QCOMPARE(m_answerer->seen().size(), 3);
-    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
-    QCOMPARE(titles(window).last(), QStringLiteral("Spiele Alt"));
-    QCOMPARE(storedPath(QStringLiteral("Spiele Alt")), m_dir->filePath(QStringLiteral("Spiele Alt.ini")));
 }
 
 void TestTabs::usableNames_data()
@@ -325,7 +283,7 @@ void TestTabs::addedTabShowsLeftoverFile()
     MainWindow window;
     m_answerer->enterText(QStringLiteral("Alt"));
     window.addTab();
-    QCOMPARE(shownNames(window.tabWidget->widget(window.tabWidget->count() - 1)), QStringList{"Old"});
+    QCOMPARE(WindowReader::shownNames(window, window.tabWidget->count() - 1), QStringList{"Old"});
 }
 
 void TestTabs::renameFromRightPressOnTabBar()
@@ -343,7 +301,7 @@ void TestTabs::renameFromRightPressOnTabBar()
     QCOMPARE(m_answerer->seen().first().text, QStringLiteral("Neuer Tabname:"));
     QStringList expected = defaultTabs();
     expected[2] = QStringLiteral("Neu");
-    QCOMPARE(titles(window), expected);
+    QCOMPARE(WindowReader::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QCOMPARE(tabControlKeys().at(2), QStringLiteral("03"));
     QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));
@@ -362,7 +320,7 @@ void TestTabs::renameOnlyForRightButton()
     QTest::mousePress(bar, Qt::MiddleButton, Qt::NoModifier, bar->tabRect(0).center());
     QTest::qWait(50);
     QVERIFY(m_answerer->seen().isEmpty());
-    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
 }
 
 void TestTabs::renameMovesTabFile()
@@ -377,36 +335,42 @@ void TestTabs::renameMovesTabFile()
 
     QVERIFY(!QFile::exists(oldFile));
     QCOMPARE(WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Werkzeug.ini"))), content);
-    QCOMPARE(shownNames(window.tabWidget->widget(1)), QStringList{"P"});
+    QCOMPARE(WindowReader::shownNames(window, 1), QStringList{"P"});
     QCOMPARE(storedTabs().at(1), QStringLiteral("Werkzeug"));
     QCOMPARE(pathKeys().contains(QStringLiteral("Tools")), false);
 }
 
-void TestTabs::renameToOwnTitleRefused_data()
+void TestTabs::renameRefusedName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("same title") << "Tools";
-    QTest::newRow("other letter case") << "tOOLS";
-    QTest::newRow("another tab's title") << "internet";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same title") << "Tools" << TakenMessage;
+    QTest::newRow("other letter case") << "tOOLS" << TakenMessage;
+    QTest::newRow("another tab's title") << "internet" << TakenMessage;
+    addUnusableNames();
 }
 
-void TestTabs::renameToOwnTitleRefused()
+void TestTabs::renameRefusedName()
 {
     QFETCH(QString, name);
+    QFETCH(QString, message);
     const QString program = m_dir->touch(QStringLiteral("p.exe"));
     const QString tabFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
     MainWindow window;
     window.tabWidget->setCurrentIndex(1);
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
+    const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::No);
     window.renameTab();
 
-    QCOMPARE(m_answerer->boxTexts(), QStringList{TakenMessage});
-    QCOMPARE(titles(window), defaultTabs());
+    QCOMPARE(m_answerer->boxTexts(), QStringList{message});
+    QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 }
 
 void TestTabs::renameEmptyName_data()
@@ -441,31 +405,6 @@ void TestTabs::renameEmptyName()
     QCOMPARE(storedTabs().at(1), title);
 }
 
-void TestTabs::renameRefusesUnusableName_data()
-{
-    addRefusedNames();
-}
-
-void TestTabs::renameRefusesUnusableName()
-{
-    QFETCH(QString, name);
-    const QString program = m_dir->touch(QStringLiteral("p.exe"));
-    const QString tabFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
-    MainWindow window;
-    window.tabWidget->setCurrentIndex(1);
-    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
-    const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    m_answerer->enterText(name);
-    m_answerer->pressBox(QMessageBox::No);
-    window.renameTab();
-
-    QCOMPARE(m_answerer->boxTexts(), QStringList{UnusableMessage});
-    QCOMPARE(titles(window), defaultTabs());
-    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
-    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
-    QVERIFY(QFile::exists(tabFile));
-}
-
 void TestTabs::closeRenumbersLaterTabs()
 {
     const QString program = m_dir->touch(QStringLiteral("p.exe"));
@@ -484,7 +423,7 @@ void TestTabs::closeRenumbersLaterTabs()
 
     QStringList expected = defaultTabs();
     expected.removeAt(9);
-    QCOMPARE(titles(window), expected);
+    QCOMPARE(WindowReader::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("TabControl/10")).toString(), QStringLiteral("Treiber"));
@@ -513,7 +452,7 @@ void TestTabs::lastTabCannotClose()
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{LastTabMessage});
     QCOMPARE(m_answerer->seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(titles(window), QStringList{"Solo"});
+    QCOMPARE(WindowReader::tabTitles(window), QStringList{"Solo"});
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QVERIFY(QFile::exists(tabFile));
 }
@@ -534,7 +473,7 @@ void TestTabs::twoTabsCloseToOne()
     MainWindow window;
     window.closeTab(index);
 
-    QCOMPARE(titles(window), QStringList{left});
+    QCOMPARE(WindowReader::tabTitles(window), QStringList{left});
     QCOMPARE(tabControlKeys(), QStringList{"01"});
     QCOMPARE(storedTabs(), QStringList{left});
     QCOMPARE(pathKeys(), QStringList{left});
@@ -553,12 +492,12 @@ void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
     window.tabWidget->tabBar()->moveTab(0, 2);
     QStringList moved = defaultTabs();
     moved.move(0, 2);
-    QCOMPARE(titles(window), moved);
+    QCOMPARE(WindowReader::tabTitles(window), moved);
     // Not saved yet: a restart now would show the old order.
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     {
         MainWindow restarted;
-        QCOMPARE(titles(restarted), defaultTabs());
+        QCOMPARE(WindowReader::tabTitles(restarted), defaultTabs());
     }
 
     button->click();
@@ -566,7 +505,7 @@ void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
     QVERIFY(!window.tabWidget->isMovable());
     QCOMPARE(storedTabs(), moved);
     MainWindow restarted;
-    QCOMPARE(titles(restarted), moved);
+    QCOMPARE(WindowReader::tabTitles(restarted), moved);
 }
 
 void TestTabs::closeWhileMovingActsOnChosenTab()
@@ -583,7 +522,7 @@ void TestTabs::closeWhileMovingActsOnChosenTab()
 
     QStringList expected = defaultTabs();
     expected.removeAt(0);
-    QCOMPARE(titles(window), expected);
+    QCOMPARE(WindowReader::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QVERIFY(!QFile::exists(internetFile));
     QVERIFY(QFile::exists(toolsFile));
@@ -606,13 +545,13 @@ void TestTabs::renameWhileMovingActsOnChosenTab()
     QStringList expected = defaultTabs();
     expected.move(0, 2);
     expected[2] = QStringLiteral("Web");
-    QCOMPARE(titles(window), expected);
+    QCOMPARE(WindowReader::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QVERIFY(!QFile::exists(internetFile));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Web.ini"))));
     QCOMPARE(IniStore::entryValues(toolsFile), QStringList{QStringLiteral("T|") + program + "||"});
-    QCOMPARE(shownNames(window.tabWidget->widget(2)), QStringList{"I"});
-    QCOMPARE(shownNames(window.tabWidget->widget(0)), QStringList{"T"});
+    QCOMPARE(WindowReader::shownNames(window, 2), QStringList{"I"});
+    QCOMPARE(WindowReader::shownNames(window, 0), QStringList{"T"});
 }
 
 QTEST_MAIN(TestTabs)

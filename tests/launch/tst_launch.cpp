@@ -6,6 +6,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowreader.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -58,10 +59,6 @@ class TestLaunch : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    // Starting shows no box.
-    TestLaunch() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void initTestCase();
     void init() override;
@@ -91,8 +88,6 @@ private:
     QString absolute(const QString &relativePath) const;
     QString expand(const QString &field) const;
     void openLauncher(const QStringList &entries);
-    QListView *view() const;
-    void select(int row);
     // Backdates the tab file, so that any write shows in its time stamp.
     QDateTime backdateTabFile();
 
@@ -179,20 +174,6 @@ void TestLaunch::openLauncher(const QStringList &entries)
     m_window = std::make_unique<MainWindow>();
 }
 
-QListView *TestLaunch::view() const
-{
-    return qobject_cast<QListView *>(m_window->tabWidget->currentWidget());
-}
-
-void TestLaunch::select(int row)
-{
-    QListView *listView = view();
-    QVERIFY(listView);
-    QVERIFY(row < listView->model()->rowCount());
-    listView->setCurrentIndex(listView->model()->index(row, 0));
-    QCOMPARE(listView->selectionModel()->selectedIndexes().size(), 1);
-}
-
 QDateTime TestLaunch::backdateTabFile()
 {
     const QDateTime past = QDateTime::currentDateTime().addDays(-3);
@@ -220,7 +201,7 @@ void TestLaunch::servicesAreHandedOff()
     const QString starter = installServiceStarter();
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, services, QString())});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
 
@@ -245,7 +226,7 @@ void TestLaunch::emptyServicesLeaveHandoffAlone()
     const QString starter = installServiceStarter();
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), QString())});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
 
@@ -293,7 +274,7 @@ void TestLaunch::companionsOpenAndMissingOnesAreDropped()
     const QString program = installProgram(QStringLiteral("app/prog"));
     const QString stored = IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), expand(companions));
     openLauncher({stored});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
     const QDateTime before = backdateTabFile();
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
@@ -321,7 +302,7 @@ void TestLaunch::executableCompanionStartsInItsFolder()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(),
                                       companion + QLatin1Char('?') + desktopEntry)});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
 
@@ -349,7 +330,7 @@ void TestLaunch::shortcutsGoThroughDesktop()
 
     const QString path = m_dir->touch(file);
     openLauncher({IniStore::joinEntry(QStringLiteral("Link"), path, QString(), QString())});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
     QCOMPARE(m_desktop.paths(), QStringList{path});
@@ -380,7 +361,7 @@ void TestLaunch::programStartsExactlyAsNamed()
     QVERIFY(!program.isEmpty());
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), storeRelative ? file : program,
                                       QString(), QString())});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
 
@@ -399,7 +380,7 @@ void TestLaunch::starteStartsOnlyTheProgram()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A?B"),
                                       expand(QStringLiteral("@/missing.txt?@/doc.txt")))});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
     const QDateTime before = backdateTabFile();
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
@@ -420,7 +401,7 @@ void TestLaunch::startedProgramOutlivesLauncher()
     // It reports only after the launcher is gone.
     const QString program = installProgram(QStringLiteral("slow/app"), 1500);
     openLauncher({IniStore::joinEntry(QStringLiteral("Slow"), program, QString(), QString())});
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
 
     m_window->startProgramms();
     m_window.reset();
@@ -436,14 +417,14 @@ void TestLaunch::nothingSelectedStartsNothing()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"),
                                       expand(QStringLiteral("@/gone.txt?@/doc.txt")))});
-    QVERIFY(view()->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(WindowReader::currentView(*m_window)->selectionModel()->selectedIndexes().isEmpty());
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
     m_window->startProgramms();
     m_window->startProgramm();
 
     // Once selected, "Starte" shows the program can start, and was not started before.
-    select(0);
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
     m_window->startProgramm();
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     QTest::qWait(SettleTime);
@@ -471,7 +452,7 @@ void TestLaunch::keyWithoutValueStartsNothing()
     }
     m_dir->writeMainIni({TabName});
     m_window = std::make_unique<MainWindow>();
-    select(1);
+    QVERIFY(WindowReader::selectIcon(*m_window, 1));
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
     m_window->startProgramms();
@@ -499,7 +480,7 @@ void TestLaunch::doubleClickStartsThatEntry()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    QListView *listView = view();
+    QListView *listView = WindowReader::currentView(*m_window);
     const QModelIndex index = listView->model()->index(9, 0);
     listView->scrollTo(index);
     const QPoint centre = listView->visualRect(index).center();

@@ -1,5 +1,5 @@
 #include "handoff.h"
-#include "launchertestcase.h"
+#include "workdirtestcase.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -19,13 +19,9 @@ const QByteArray Eol = "\n";
 
 } // namespace
 
-class TstHandoff : public LauncherTestCase
+class TstHandoff : public WorkDirTestCase
 {
     Q_OBJECT
-
-public:
-    // Files only: nothing here shows a box.
-    TstHandoff() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void appendCreatesFileWithoutMark();

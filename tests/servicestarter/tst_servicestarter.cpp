@@ -1,5 +1,5 @@
 #include "handoff.h"
-#include "launchertestcase.h"
+#include "workdirtestcase.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -38,13 +38,9 @@ bool waitForEnd(QProcess &process)
 
 // Runs the real Virivuz against a private bus on which a stand-in for
 // systemd's manager records every StartUnit call.
-class TstServiceStarter : public LauncherTestCase
+class TstServiceStarter : public WorkDirTestCase
 {
     Q_OBJECT
-
-public:
-    // The service starter runs windowless: nothing here shows a box.
-    TstServiceStarter() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void initTestCase();
@@ -131,7 +127,7 @@ void TstServiceStarter::cleanupTestCase()
 
 void TstServiceStarter::init()
 {
-    LauncherTestCase::init();
+    WorkDirTestCase::init();
     QFile log(m_logPath);
     QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
 }

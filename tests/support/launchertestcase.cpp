@@ -2,17 +2,10 @@
 
 #include <QtTest>
 
-LauncherTestCase::LauncherTestCase(Modals modals)
-    : m_modals(modals)
-{
-}
-
 void LauncherTestCase::init()
 {
-    m_dir = std::make_unique<WorkDirFixture>();
-    QVERIFY(m_dir->isValid());
-    if (m_modals == Modals::Answered)
-        m_answerer = std::make_unique<ModalAnswerer>();
+    WorkDirTestCase::init();
+    m_answerer = std::make_unique<ModalAnswerer>();
 }
 
 void LauncherTestCase::cleanup()
@@ -22,7 +15,7 @@ void LauncherTestCase::cleanup()
     // Tear down before checking, so that a failed check still leaves the next
     // test a clean working directory and no answerer of this one.
     m_answerer.reset();
-    m_dir.reset();
+    WorkDirTestCase::cleanup();
     QVERIFY(!unexpected);
     QCOMPARE(pending, 0);
 }

@@ -85,10 +85,9 @@ bool ModalAnswerer::sawUnexpected() const
     return false;
 }
 
-void ModalAnswerer::clear()
+void ModalAnswerer::withdrawAnswers()
 {
     m_answers.clear();
-    m_seen.clear();
 }
 
 ModalAnswerer::Seen ModalAnswerer::describe(QWidget *widget)

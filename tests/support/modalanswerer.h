@@ -51,7 +51,8 @@ public:
     QStringList boxTexts() const;
     int pending() const { return m_answers.size(); }
     bool sawUnexpected() const;
-    void clear();
+    // Drops the answers that no modal widget has used; what was seen stays.
+    void withdrawAnswers();
 
     static Seen describe(QWidget *widget);
 

@@ -1,5 +1,5 @@
 #include "inistore.h"
-#include "launchertestcase.h"
+#include "workdirtestcase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,13 +11,9 @@
 
 using namespace IniStore;
 
-class TestIniStore : public LauncherTestCase
+class TestIniStore : public WorkDirTestCase
 {
     Q_OBJECT
-
-public:
-    // Files only: nothing here shows a box.
-    TestIniStore() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void entryKeyRule_data();
