@@ -5,52 +5,26 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardItem>
-#include <QStandardItemModel>
 #include <QStringList>
 
 namespace Floor {
 
-namespace {
-const QString TabGroup = QStringLiteral("Tab");
-
-// Tab files in tab order; an empty string where a tab has no Path.
-QStringList tabFiles(const QString &mainIni)
+Models loadTabs(const QString &mainIni)
 {
-    QSettings settings(mainIni, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("TabControl"));
-    const QStringList keys = settings.childKeys();
-    QStringList names;
-    for (const QString &key : keys)
-        names << settings.value(key).toString();
-    settings.endGroup();
-    QStringList files;
-    for (const QString &name : qAsConst(names))
-        files << settings.value(QStringLiteral("Path/") + name).toString();
-    return files;
-}
-} // namespace
-
-QList<QStandardItemModel *> loadTabs(const QString &mainIni)
-{
-    if (!QFile::exists(mainIni))
-        IniStore::writeDefaultTabs(mainIni);
+    IniStore::ensureMainIni(mainIni);
     QFileIconProvider icons;
-    QList<QStandardItemModel *> models;
-    const QStringList files = tabFiles(mainIni);
-    for (const QString &file : files) {
-        auto *model = new QStandardItemModel;
-        models << model;
-        if (file.isEmpty() || !QFile::exists(file))
+    Models models;
+    const QList<IniStore::Tab> tabs = IniStore::tabs(mainIni);
+    for (const IniStore::Tab &tab : tabs) {
+        models.push_back(std::make_unique<QStandardItemModel>());
+        if (tab.file.isEmpty() || !QFile::exists(tab.file))
             continue;
-        QSettings settings(file, QSettings::IniFormat);
-        settings.beginGroup(TabGroup);
-        const QStringList keys = settings.childKeys();
+        const QStringList values = IniStore::entryValues(tab.file);
         QList<QStandardItem *> items;
-        items.reserve(keys.size());
-        for (const QString &key : keys) {
-            const IniStore::Entry entry = IniStore::splitEntry(settings.value(key).toString());
+        items.reserve(values.size());
+        for (const QString &value : values) {
+            const IniStore::Entry entry = IniStore::splitEntry(value);
             // The pruning's test; a gone program would get no item.
             if (!QFile::exists(entry.path))
                 continue;
@@ -61,35 +35,17 @@ QList<QStandardItemModel *> loadTabs(const QString &mainIni)
             items << item;
         }
         if (!items.isEmpty())
-            model->appendColumn(items);
+            models.back()->appendColumn(items);
     }
     return models;
 }
 
 void pruneTabs(const QString &mainIni)
 {
-    QSettings main(mainIni, QSettings::IniFormat);
-    main.beginGroup(QStringLiteral("Path"));
-    const QStringList tabs = main.childKeys();
-    for (const QString &tab : tabs) {
-        const QString file = main.value(tab).toString();
-        if (!QFile::exists(file))
-            continue;
-        QSettings settings(file, QSettings::IniFormat);
-        settings.beginGroup(TabGroup);
-        const QStringList keys = settings.childKeys();
-        QStringList kept;
-        for (const QString &key : keys) {
-            const QString value = settings.value(key).toString();
-            if (QFile::exists(IniStore::splitEntry(value).path))
-                kept << value;
-        }
-        if (kept.size() == keys.size())
-            continue;
-        for (const QString &key : keys)
-            settings.remove(key);
-        for (int i = 0; i < kept.size(); ++i)
-            settings.setValue(IniStore::entryKey(i + 1), kept.at(i));
+    const QStringList files = IniStore::tabFiles(mainIni);
+    for (const QString &file : files) {
+        if (QFile::exists(file))
+            IniStore::pruneMissingPrograms(file);
     }
 }
 

@@ -1,22 +1,25 @@
 #ifndef FLOOR_H
 #define FLOOR_H
 
-#include <QList>
+#include <QStandardItemModel>
 #include <QString>
 
-class QStandardItemModel;
+#include <memory>
+#include <vector>
 
 // The least work that gives the same result as the launcher, in one thread
 // and without widgets. The benchmarks measure the launcher against these.
 namespace Floor {
 
+using Models = std::vector<std::unique_ptr<QStandardItemModel>>;
+
 // What start-up yields: main.ini (written with the default tabs when
 // missing) and one item model per tab, each file read once, each program
-// tested for existence once and given its icon. The caller owns the models.
-QList<QStandardItemModel *> loadTabs(const QString &mainIni);
+// tested for existence once and given its icon.
+Models loadTabs(const QString &mainIni);
 
 // What the start-up pruning yields: in every tab file, entries whose program
-// is gone removed and the rest renumbered 1..N, one settings object per file.
+// is gone removed and the rest renumbered 1..N, one file after the other.
 // A file that loses nothing is not written.
 void pruneTabs(const QString &mainIni);
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace Probes {
 
@@ -63,14 +64,12 @@ int run(const QStringList &arguments)
 {
     const QString kind = arguments.value(0);
     if (kind == QLatin1String("startup")) {
-        // Kept alive on purpose: its memory is what is measured.
-        auto *window = new MainWindow;
-        Q_UNUSED(window);
+        // Alive while measured: its memory is what is measured.
+        const auto window = std::make_unique<MainWindow>();
         return print(settledResidentBytes());
     }
     if (kind == QLatin1String("floor")) {
-        const QList<QStandardItemModel *> models = Floor::loadTabs(IniStore::mainIniPath());
-        Q_UNUSED(models);
+        const Floor::Models models = Floor::loadTabs(IniStore::mainIniPath());
         return print(settledResidentBytes());
     }
     if (kind == QLatin1String("edits"))

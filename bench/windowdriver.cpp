@@ -20,18 +20,6 @@ QListView *currentView(const MainWindow &window)
 }
 } // namespace
 
-void destroy(MainWindow *window)
-{
-    QList<QAbstractItemModel *> models;
-    for (int i = 0; i < window->tabWidget->count(); ++i) {
-        if (auto *view = qobject_cast<QListView *>(window->tabWidget->widget(i)))
-            models << view->model();
-    }
-    delete window;
-    qDeleteAll(models);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 int iconCount(const MainWindow &window)
 {
     int count = 0;
@@ -93,8 +81,8 @@ bool editEntry(MainWindow &window, int row, int newId)
     });
     answer.start(0);
     window.openConfEditDialog();
-    // The old model and the dialog's leftovers go now, not at some later
-    // event loop turn, so memory is measured after every cycle's clean-up.
+    // The dialog's leftovers go now, not at some later event loop turn, so
+    // memory is measured after every cycle's clean-up.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return answered;
 }

@@ -6,10 +6,6 @@ class MainWindow;
 // Working the launcher's window the way a user does, for the benchmarks.
 namespace WindowDriver {
 
-// Deletes the window and the item models its views showed: the models have
-// no parent and would otherwise stay for the rest of the run.
-void destroy(MainWindow *window);
-
 // Icons in all tabs together, and in the current tab.
 int iconCount(const MainWindow &window);
 int currentIconCount(const MainWindow &window);

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 namespace {
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
@@ -70,10 +71,8 @@ Startup ourStartup(BenchFixture &fixture, bool firstStart)
     const double cpu = processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    auto *window = new MainWindow;
-    Startup result{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
-    WindowDriver::destroy(window);
-    return result;
+    const auto window = std::make_unique<MainWindow>();
+    return Startup{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
 }
 
 Startup floorStartup(BenchFixture &fixture, bool firstStart)
@@ -84,11 +83,10 @@ Startup floorStartup(BenchFixture &fixture, bool firstStart)
     const double cpu = processCpuSeconds();
     QElapsedTimer timer;
     timer.start();
-    const QList<QStandardItemModel *> models = Floor::loadTabs(fixture.mainIni());
+    const Floor::Models models = Floor::loadTabs(fixture.mainIni());
     Startup result{elapsedSeconds(timer), processCpuSeconds() - cpu, 0};
-    for (QStandardItemModel *model : models)
+    for (const auto &model : models)
         result.icons += model->rowCount();
-    qDeleteAll(models);
     return result;
 }
 
@@ -173,7 +171,7 @@ void pruning(benchmark::State &state)
         return;
     fixture.writeLayout(Tabs, Entries, true);
     fixture.enter();
-    auto *window = new MainWindow;
+    const auto window = std::make_unique<MainWindow>();
     Samples ours;
     Samples floor;
     bool checked = false;
@@ -202,7 +200,6 @@ void pruning(benchmark::State &state)
         floor.add(least * 1e3);
         state.SetIterationTime(our);
     }
-    WindowDriver::destroy(window);
     FigureTable::report(state, ours.median(), floor.median(), 1.5, FigureTable::RatioAtMost, "ms");
 }
 
@@ -238,15 +235,14 @@ void launch(benchmark::State &state)
     const QString marker = program + QStringLiteral(".marker");
     fixture.writeSingleEntry(QStringLiteral("Helper"), program);
     fixture.enter();
-    auto *window = new MainWindow;
+    const auto window = std::make_unique<MainWindow>();
     if (!WindowDriver::select(*window, 0)) {
         state.SkipWithError("no icon to start");
-        WindowDriver::destroy(window);
         return;
     }
     const QString nativeProgram = QDir::toNativeSeparators(program);
     const QString nativeFolder = QDir::toNativeSeparators(QFileInfo(program).absolutePath());
-    auto ourStart = [window] { window->startProgramms(); };
+    auto ourStart = [&window] { window->startProgramms(); };
     auto floorStart = [&] { QProcess::startDetached(nativeProgram, QStringList(), nativeFolder); };
 
     Samples ours;
@@ -271,7 +267,6 @@ void launch(benchmark::State &state)
         floor.add(least * 1e3);
         state.SetIterationTime(our);
     }
-    WindowDriver::destroy(window);
     FigureTable::report(state, ours.median(), floor.median(), 1.2, FigureTable::RatioAtMost, "ms");
 }
 

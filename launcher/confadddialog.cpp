@@ -53,7 +53,6 @@ ConfAddDialog::ConfAddDialog(QWidget *parent)
     form->lineEdit_2->setReadOnly(true);
     form->lineEdit_5->setReadOnly(true);
     setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
-    changeDialog = nullptr;
     connect(form->pushButton, SIGNAL(clicked()), this, SLOT(openFileDialog()));
     connect(form->pushButton_2, SIGNAL(clicked()), this, SLOT(saveSettings()));
     connect(form->pushButton_3, SIGNAL(clicked()), this, SLOT(reject()));
@@ -62,7 +61,6 @@ ConfAddDialog::ConfAddDialog(QWidget *parent)
 
 ConfAddDialog::~ConfAddDialog()
 {
-    delete changeDialog;
     delete form;
 }
 
@@ -239,15 +237,14 @@ void ConfAddDialog::openFileDialog()
 
 void ConfAddDialog::openChangeDialog()
 {
-    // Only the last selection dialog is kept; an earlier one has been read.
-    delete changeDialog;
-    changeDialog = new ChangeDialog;
-    changeDialog->loadPrograms(mainFile);
-    changeDialog->exec();
-    if (changeDialog->result() != QDialog::Accepted)
+    // A fresh selection for every opening; nothing of it is needed once read.
+    ChangeDialog changeDialog;
+    changeDialog.loadPrograms(mainFile);
+    changeDialog.exec();
+    if (changeDialog.result() != QDialog::Accepted)
         return;
     form->lineEdit_5->clear();
     form->lineEdit_5->update();
-    form->lineEdit_5->setText(changeDialog->companionText());
-    companionList = changeDialog->companionPaths();
+    form->lineEdit_5->setText(changeDialog.companionText());
+    companionList = changeDialog.companionPaths();
 }

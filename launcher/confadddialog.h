@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <QString>
 
-class ChangeDialog;
-
 namespace Ui {
 class ConfAddDialog;
 }
@@ -64,7 +62,6 @@ private:
     QString mainFile;
     int maxId = 1;
     int originPosition = 1;
-    ChangeDialog *changeDialog = nullptr;
     QString companionList;
     // The tab whose names must stay unique, and the entry that is being
     // edited (0 when adding), which is not compared with itself.

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QtConcurrent>
 
+#include <memory>
+
 namespace {
 const char *const AddButtonStyle =
     "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
@@ -47,7 +49,6 @@ MainWindow::MainWindow(QWidget *parent)
     addTabShortcut->setContext(Qt::WindowShortcut);
     connect(addTabShortcut, SIGNAL(activated()), this, SLOT(addTab()));
 
-    infoDialog = nullptr;
     mainIniPath = IniStore::mainIniPath();
 
     addButton = new MyAddButton;
@@ -89,9 +90,6 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The information dialog has no parent; it is kept for the whole run and
-    // goes with the window.
-    delete infoDialog;
     delete ui;
 }
 
@@ -155,15 +153,23 @@ QListView *MainWindow::createTabView(bool styled)
 
 void MainWindow::setViewModel(QListView *view, QStandardItemModel *model)
 {
-    QAbstractItemModel *oldModel = view->model();
-    QItemSelectionModel *oldSelection = view->selectionModel();
+    if (view->model() == model)
+        return;
+    // The view owns its model. The view keeps neither the model it had nor
+    // the selection model it made for that one, so both go with the change;
+    // repeated reloads must not grow memory.
+    const std::unique_ptr<QAbstractItemModel> replaced(view->model());
+    const std::unique_ptr<QItemSelectionModel> replacedSelection(view->selectionModel());
+    model->setParent(view);
     view->setModel(model);
-    // The view owns neither the model it was given nor the selection model it
-    // replaces, so both are freed here; repeated reloads must not grow memory.
-    if (oldSelection && oldSelection != view->selectionModel())
-        delete oldSelection;
-    if (oldModel && oldModel != model && oldModel->parent() == nullptr)
-        delete oldModel;
+}
+
+void MainWindow::removeTabPage(int index)
+{
+    // The tab widget hands the page back instead of freeing it; the page's
+    // view takes its model along.
+    const std::unique_ptr<QWidget> page(tabWidget->widget(index));
+    tabWidget->removeTab(index);
 }
 
 void MainWindow::reloadView(QListView *view, const QString &tabFile)

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
 class QListView;
 class QStandardItem;
 class QStandardItemModel;
@@ -95,7 +97,9 @@ public:
     QString mainIniPath;
     MyAddButton *addButton = nullptr;
     QTabWidget *tabWidget = nullptr;
-    Info *infoDialog = nullptr;
+    // None until the first openInfo(); then kept, without a parent, for the
+    // life of the window.
+    std::unique_ptr<Info> infoDialog;
 
 private:
     QListView *currentView() const;
@@ -107,8 +111,10 @@ private:
     int selectedPosition() const;
     // A tab page as every tab has it; styled pages get the narrow scroll bar.
     QListView *createTabView(bool styled);
-    // Gives the view a new model and frees the one it replaces.
+    // Gives the view a new model, which it owns, and frees the one it replaces.
     void setViewModel(QListView *view, QStandardItemModel *model);
+    // Takes the tab at `index` off the tab bar and frees its page and model.
+    void removeTabPage(int index);
     // Rebuilds a view's model from its tab file on the thread pool.
     void reloadView(QListView *view, const QString &tabFile);
     // Tells the user and returns true when a tab with `count` entries is full.

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QListView>
 #include <QTabWidget>
 
 namespace {
@@ -43,7 +42,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::openInfo()
 {
     if (!infoDialog)
-        infoDialog = new Info;
+        infoDialog = std::make_unique<Info>();
     infoDialog->exec();
     infoDialog->raise();
     infoDialog->activateWindow();
@@ -56,17 +55,8 @@ void MainWindow::makeStandard()
     // default tab starts empty even if a stray file of its name was left behind.
     const QStringList tabFiles = IniStore::resettableTabFiles(mainIniPath, tabTitles());
 
-    while (tabWidget->count() > 0) {
-        QWidget *page = tabWidget->widget(tabWidget->count() - 1);
-        tabWidget->removeTab(tabWidget->count() - 1);
-        // Models are handed to the views without a parent, so they go with them.
-        QAbstractItemModel *model = nullptr;
-        if (auto *view = qobject_cast<QListView *>(page))
-            model = view->model();
-        delete page;
-        if (model && model->parent() == nullptr)
-            delete model;
-    }
+    while (tabWidget->count() > 0)
+        removeTabPage(tabWidget->count() - 1);
 
     for (const QString &file : tabFiles)
         QFile::remove(file);

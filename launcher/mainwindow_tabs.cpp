@@ -125,16 +125,7 @@ void MainWindow::closeTab(int index)
     if (ui->pushButton_2->text() == OrderMovingText)
         IniStore::writeTabOrder(mainIniPath, tabTitles());
 
-    QWidget *page = tabWidget->widget(index);
-    tabWidget->removeTab(index);
-    // The tab widget gives the page back; the view and the model it was
-    // handed are nobody else's, so they go with the tab.
-    QAbstractItemModel *model = nullptr;
-    if (auto *view = qobject_cast<QListView *>(page))
-        model = view->model();
-    delete page;
-    if (model && !model->parent())
-        delete model;
+    removeTabPage(index);
 
     IniStore::removeTabFile(IniStore::removeTab(mainIniPath, index + 1));
     renumberTabControl();

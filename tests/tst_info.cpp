@@ -107,7 +107,7 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.infoDialog, nullptr);
+    QVERIFY(!window.infoDialog);
 
     QList<QWidget *> shown;
     auto pressSchliessen = [&shown](QWidget *widget) {
@@ -120,14 +120,14 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     m_answerer->then(pressSchliessen);
 
     window.ui->pushButton_6->click();
-    Info *first = window.infoDialog;
+    Info *first = window.infoDialog.get();
     QVERIFY(first);
     QVERIFY(!first->parent());
     QVERIFY(!first->isVisible());
     QCOMPARE(first->result(), int(QDialog::Rejected));
 
     window.ui->pushButton_6->click();
-    QCOMPARE(window.infoDialog, first);
+    QCOMPARE(window.infoDialog.get(), first);
     QVERIFY(!first->isVisible());
 
     QCOMPARE(shown.size(), 2);
@@ -143,7 +143,7 @@ void TestInfo::dialogGoesWithTheWindow()
         MainWindow window;
         m_answerer->rejectDialog();
         window.openInfo();
-        dialog = window.infoDialog;
+        dialog = window.infoDialog.get();
         QVERIFY(dialog);
         QCOMPARE(m_answerer->pending(), 0);
     }
