@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QUrl>
 
@@ -52,21 +53,47 @@ QString acceptedProgramPath(QWidget *parent, const QString &path)
     }
     return path;
 }
+
+// The launcher only records where the file is. Reporting a drop as a move
+// tells the source the file has gone, and a file manager then deletes the
+// original, so a drag is taken as a copy, or as a link where no copy is
+// offered, whatever the source proposed; a drag offering neither is refused.
+bool acceptAsCopyOrLink(QDropEvent *event)
+{
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions().testFlag(action)) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
 } // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    event->accept();
+    acceptAsCopyOrLink(event);
+}
+
+// Qt carries the action chosen on entering over to later moves, but a source
+// may propose again when the user presses a modifier while dragging.
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    acceptAsCopyOrLink(event);
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
+    if (!acceptAsCopyOrLink(event))
+        return;
     // Without a tab there is no tab file to add to.
-    if (!currentModel())
-        return;
     const QMimeData *mime = event->mimeData();
-    if (!mime)
+    if (!currentModel() || !mime) {
+        event->ignore();
         return;
+    }
 
     QString path;
     const QList<QUrl> urls = mime->urls();
@@ -75,24 +102,34 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (hasLocalFile) {
         // The URLs carry the path decoded and with its leading "/" on Linux,
         // which the plain text of the drop does not.
-        if (urls.size() != 1) {
+        if (urls.size() == 1)
+            path = acceptedProgramPath(this, urls.first().toLocalFile());
+        else
             warn(ExtensionMessage);
-            return;
-        }
-        path = acceptedProgramPath(this, urls.first().toLocalFile());
-    } else {
-        const QString text = mime->text();
-        if (!text.contains(UrlPrefix))
-            return; // neither a file nor a file URL: nothing the launcher could add
-        path = checkDroppedFile(text);
+    } else if (mime->text().contains(UrlPrefix)) {
+        path = checkDroppedFile(mime->text());
     }
-    if (!path.isEmpty())
-        addProgramm(path);
+    // Neither a file nor a file URL, or a file the launcher refused: the
+    // source learns that nothing was taken.
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    addProgramm(path);
 }
 
 QString MainWindow::checkDroppedFile(QString text)
 {
-    return acceptedProgramPath(this, text.split(UrlPrefix, Qt::KeepEmptyParts, Qt::CaseSensitive).value(1));
+    // Several files arrive as one URL per line; a drop adds one file only.
+    const QStringList lines = text.mid(text.indexOf(UrlPrefix))
+                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    if (lines.size() != 1) {
+        warn(ExtensionMessage);
+        return QString();
+    }
+    // Read as a URL, the text gives the path as the platform writes it
+    // ("C:/…" on Windows, "/…" elsewhere), with escapes such as %20 decoded.
+    return acceptedProgramPath(this, QUrl(lines.first(), QUrl::TolerantMode).toLocalFile());
 }
 
 void MainWindow::addProgramm(QString path)

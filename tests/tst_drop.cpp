@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -49,15 +50,41 @@ QMimeData *textDrop(const QString &text)
     return mime;
 }
 
-void drop(MainWindow &window, QMimeData *mimeData)
+// What the launcher answered at each step of a drag, as the platform passes
+// it back to the drag source.
+struct DragAnswer
+{
+    Qt::DropAction enter = Qt::IgnoreAction;
+    Qt::DropAction move = Qt::IgnoreAction;
+    Qt::DropAction drop = Qt::IgnoreAction;
+};
+
+Qt::DropAction answered(const QDropEvent &event)
+{
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
+// Drags over the window and drops, through the window's native handle as the
+// platform delivers a drag from another program: Qt routes it to the widget
+// that takes drops and copies that widget's answer back into the event.
+DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered = Qt::CopyAction,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     std::unique_ptr<QMimeData> mime(mimeData);
+    window.winId();
+    QWindow *handle = window.windowHandle();
     const QPoint pos(200, 200);
-    // The application hands a drop only to the widget that accepted the drag.
-    QDragEnterEvent enter(pos, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    QDropEvent event(pos, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &event);
+    DragAnswer answer;
+    QDragEnterEvent enter(pos, offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &enter);
+    answer.enter = answered(enter);
+    QDragMoveEvent move(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &move);
+    answer.move = answered(move);
+    QDropEvent event(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &event);
+    answer.drop = answered(event);
+    return answer;
 }
 
 } // namespace
@@ -69,6 +96,8 @@ class TestDrop : public LauncherTestCase
 private slots:
     void normalModeWritesNextEntry_data();
     void normalModeWritesNextEntry();
+    void dragIsNeverTakenAsMove_data();
+    void dragIsNeverTakenAsMove();
     void refusedDropChangesNothing_data();
     void refusedDropChangesNothing();
     void fullTabRefusedInBothModes_data();
@@ -96,25 +125,29 @@ void TestDrop::normalModeWritesNextEntry_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<QString>("file");   // relative to the working directory
-    QTest::addColumn<bool>("asText");    // only a "file:///" text, no URLs
+    QTest::addColumn<QString>("text");   // empty: dropped as URLs; else only this text,
+                                         // %1 the file's path, %2 its encoded URL
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("three entries, dotted name") << 3 << "Tools/Foo.Bar.exe" << false << "04" << "Foo";
-    QTest::newRow("upper-case ending kept") << 0 << "Windows/notepad.EXE" << false << "01" << "Notepad";
-    QTest::newRow("ninth entry") << 8 << "a.lnk" << false << "09" << "A";
-    QTest::newRow("tenth entry") << 9 << "b.bat" << false << "10" << "B";
-    QTest::newRow("empty base name") << 1 << "x/.exe" << false << "02" << "";
-    QTest::newRow("blanks arrive decoded") << 2 << "My Tools/Foo Bar.msc" << false << "03" << "Foo Bar";
-    QTest::newRow("control panel item") << 0 << "c.CPL" << false << "01" << "C";
-    QTest::newRow("text only") << 3 << "C:/Tools/Foo.Bar.exe" << true << "04" << "Foo";
+    QTest::newRow("three entries, dotted name") << 3 << "Tools/Foo.Bar.exe" << "" << "04" << "Foo";
+    QTest::newRow("upper-case ending kept") << 0 << "Windows/notepad.EXE" << "" << "01" << "Notepad";
+    QTest::newRow("ninth entry") << 8 << "a.lnk" << "" << "09" << "A";
+    QTest::newRow("tenth entry") << 9 << "b.bat" << "" << "10" << "B";
+    QTest::newRow("empty base name") << 1 << "x/.exe" << "" << "02" << "";
+    QTest::newRow("blanks arrive decoded") << 2 << "My Tools/Foo Bar.msc" << "" << "03" << "Foo Bar";
+    QTest::newRow("control panel item") << 0 << "c.CPL" << "" << "01" << "C";
+    // The path keeps its leading "/" and is started from there.
+    QTest::newRow("text only") << 3 << "x/App.exe" << "file://%1" << "04" << "App";
+    QTest::newRow("text only, escaped blanks") << 0 << "My Tools/Foo Bar.msc" << "%2" << "01" << "Foo Bar";
+    QTest::newRow("text only, line break after") << 0 << "x/App.exe" << "%2\r\n" << "01" << "App";
 }
 
 void TestDrop::normalModeWritesNextEntry()
 {
     QFETCH(int, before);
     QFETCH(QString, file);
-    QFETCH(bool, asText);
+    QFETCH(QString, text);
     QFETCH(QString, key);
     QFETCH(QString, name);
 
@@ -122,9 +155,12 @@ void TestDrop::normalModeWritesNextEntry()
     const QStringList oldEntries = IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Tools")));
     QCOMPARE(oldEntries.size(), before);
 
-    // A text drop carries the path after "file:///" as it stands.
-    const QString path = asText ? file : m_dir->touch(file);
-    drop(*window, asText ? textDrop(QStringLiteral("file:///") + path) : fileDrop({path}));
+    const QString path = m_dir->touch(file);
+    QVERIFY(QDir::isAbsolutePath(path));
+    const QString url = QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+    const QString dropText = QString(text).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), url);
+    const DragAnswer answer = drop(*window, text.isEmpty() ? fileDrop({path}) : textDrop(dropText));
+    QCOMPARE(answer.drop, Qt::CopyAction);
 
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     QSettings settings(tabFile, QSettings::IniFormat);
@@ -139,6 +175,43 @@ void TestDrop::normalModeWritesNextEntry()
     QVERIFY(m_answerer->seen().isEmpty());
     // The other tab got nothing.
     QVERIFY(!QFile::exists(IniStore::tabFilePath(QStringLiteral("Internet"))));
+}
+
+void TestDrop::dragIsNeverTakenAsMove_data()
+{
+    QTest::addColumn<int>("offered");        // Qt::DropActions of the source
+    QTest::addColumn<int>("expected");       // the action every step answers with
+    QTest::addColumn<bool>("added");
+
+    const int all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    // A file manager offers all three and proposes a move while Shift is held.
+    QTest::newRow("shift drag") << all << int(Qt::CopyAction) << true;
+    QTest::newRow("move or link") << int(Qt::MoveAction | Qt::LinkAction) << int(Qt::LinkAction) << true;
+    QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::IgnoreAction) << false;
+}
+
+void TestDrop::dragIsNeverTakenAsMove()
+{
+    QFETCH(int, offered);
+    QFETCH(int, expected);
+    QFETCH(bool, added);
+
+    const Qt::DropActions actions(offered);
+    {
+        QDropEvent proposal(QPointF(), actions, nullptr, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(proposal.proposedAction(), Qt::MoveAction);
+    }
+    auto window = windowWithEntries(1);
+    const QString path = m_dir->touch(QStringLiteral("tool.exe"));
+    const DragAnswer answer = drop(*window, fileDrop({path}), actions, Qt::ShiftModifier);
+
+    QCOMPARE(int(answer.enter), expected);
+    QCOMPARE(int(answer.move), expected);
+    QCOMPARE(int(answer.drop), expected);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(currentNames(*window),
+             added ? QStringList({"P1", "Tool"}) : QStringList{"P1"});
+    QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Tools"))).size(), added ? 2 : 1);
 }
 
 void TestDrop::refusedDropChangesNothing_data()
@@ -161,6 +234,8 @@ void TestDrop::refusedDropChangesNothing_data()
                                        << QStringList{SeparatorMessage};
     QTest::newRow("separator in text") << QStringList() << "file:///C:/odd|name.exe"
                                        << QStringList{SeparatorMessage};
+    QTest::newRow("separator escaped in text") << QStringList() << "file:///C:/odd%7Cname.exe"
+                                               << QStringList{SeparatorMessage};
     QTest::newRow("plain text") << QStringList() << "just some words.exe" << QStringList();
     QTest::newRow("network share text") << QStringList() << "file://server/share/tool.exe" << QStringList();
     QTest::newRow("empty drop") << QStringList() << QString() << QStringList();
@@ -181,8 +256,10 @@ void TestDrop::refusedDropChangesNothing()
     QStringList paths;
     for (const QString &file : files)
         paths << m_dir->touch(file);
-    drop(*window, paths.isEmpty() ? textDrop(text) : fileDrop(paths));
+    const DragAnswer answer = drop(*window, paths.isEmpty() ? textDrop(text) : fileDrop(paths));
 
+    QCOMPARE(answer.enter, Qt::CopyAction);
+    QCOMPARE(answer.drop, Qt::IgnoreAction);
     QTRY_COMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_answerer->boxTexts(), boxes);
     for (const ModalAnswerer::Seen &seen : m_answerer->seen()) {
