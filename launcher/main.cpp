@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "platform/platformlook.h"
+#include "qttranslation.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     PlatformLook::apply();
+    QtTranslation::installGerman(&app);
 
     auto *splash = new QSplashScreen(QPixmap());
     splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
