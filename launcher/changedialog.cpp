@@ -26,6 +26,9 @@ ChangeDialog::ChangeDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
+    // The flag fixes the frame on Windows only; other window managers follow
+    // the size limits.
+    setFixedSize(size());
     programTabs = new QTabWidget;
     ui->verticalLayout->addWidget(programTabs, 0, Qt::Alignment());
     connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(uebernehmen()));

@@ -1,6 +1,7 @@
 #include "confadddialog.h"
 
 #include "changedialog.h"
+#include "forms/labelfit.h"
 #include "forms/ui_confadddialog.h"
 #include "inistore.h"
 #include "warning.h"
@@ -53,6 +54,11 @@ ConfAddDialog::ConfAddDialog(QWidget *parent)
     form->lineEdit_2->setReadOnly(true);
     form->lineEdit_5->setReadOnly(true);
     setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
+    // The flag fixes the frame on Windows only; other window managers follow
+    // the size limits.
+    setFixedSize(size());
+    // Typing starts in the name, where Enter saves, not on the first button.
+    form->lineEdit->setFocus();
     connect(form->pushButton, SIGNAL(clicked()), this, SLOT(openFileDialog()));
     connect(form->pushButton_2, SIGNAL(clicked()), this, SLOT(saveSettings()));
     connect(form->pushButton_3, SIGNAL(clicked()), this, SLOT(reject()));
@@ -117,6 +123,7 @@ void ConfAddDialog::setRangeHint(int count, int highestId)
                                + QStringLiteral(" liegen."));
     else
         form->label_6->clear();
+    LabelFit::fitToText(form->label_6);
 }
 
 QString ConfAddDialog::name() const

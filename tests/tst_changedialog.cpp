@@ -108,6 +108,9 @@ void TestChangeDialog::defaultTabsGiveTwelveEmptyPages()
     // Qt adds the title bar hints of a plain window to the one flag given.
     QVERIFY(dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QCOMPARE(dialog.windowType(), Qt::Window);
+    // A window manager may not resize it either.
+    QCOMPARE(dialog.minimumSize(), QSize(716, 579));
+    QCOMPARE(dialog.maximumSize(), QSize(716, 579));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(),
              QStringLiteral("Bitte die Programme auswählen die mit gestartet werden sollen:"));
     dialog.loadPrograms(IniStore::mainIniPath());

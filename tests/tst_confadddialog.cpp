@@ -58,6 +58,8 @@ private slots:
     void companionSelectionCancelKeepsCompanions();
     void companionSelectionReplacesCompanions();
     void cancelRejects();
+    void enterSaves_data();
+    void enterSaves();
 
 private:
     // Presses "Speichern" and answers the warning it may show; returns its text.
@@ -103,6 +105,9 @@ void TestConfAddDialog::formIsFixedAndPathsReadOnly()
     QVERIFY(dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
     QCOMPARE(dialog.windowType(), Qt::Window);
     QCOMPARE(dialog.size(), QSize(400, 360));
+    // A window manager may not resize it either.
+    QCOMPARE(dialog.minimumSize(), QSize(400, 360));
+    QCOMPARE(dialog.maximumSize(), QSize(400, 360));
     QVERIFY(edit(&dialog, "lineEdit_2")->isReadOnly());
     QVERIFY(edit(&dialog, "lineEdit_5")->isReadOnly());
     QVERIFY(!edit(&dialog, "lineEdit")->isReadOnly());
@@ -435,6 +440,35 @@ void TestConfAddDialog::cancelRejects()
     dialog.prepareAdd(QStringLiteral("A"), QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
     m_answerer->then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void TestConfAddDialog::enterSaves_data()
+{
+    QTest::addColumn<QString>("input");   // where the user moved before Enter; empty: nowhere
+    QTest::newRow("right after opening") << "";
+    QTest::newRow("in the Id") << "lineEdit_3";
+    QTest::newRow("in the services") << "lineEdit_4";
+}
+
+void TestConfAddDialog::enterSaves()
+{
+    QFETCH(QString, input);
+
+    ConfAddDialog dialog;
+    dialog.prepareAdd(QStringLiteral("Editor"), QStringLiteral("C:/e/editor.exe"), 0, IniStore::mainIniPath(),
+                      tabFile);
+    // "Öffnen" would open a file dialog, which the answerer counts as unexpected.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (!input.isEmpty())
+        dialog.findChild<QLineEdit *>(input)->setFocus();
+    QWidget *focused = dialog.focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.isHidden());
+    QVERIFY(m_answerer->seen().isEmpty());
 }
 
 QTEST_MAIN(TestConfAddDialog)

@@ -1,5 +1,7 @@
 #include "ui_confadddialog.h"
 
+#include "labelfit.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -42,6 +44,8 @@ void ConfAddDialog::setupUi(QDialog *dialog)
     pushButton_3 = place<QPushButton>(dialog, "pushButton_3", QRect(200, 320, 75, 23));
     pushButton_4 = place<QPushButton>(dialog, "pushButton_4", QRect(310, 248, 75, 23));
     lineEdit_5 = place<QLineEdit>(dialog, "lineEdit_5", QRect(12, 280, 281, 20));
+    // Enter saves from any input; "Öffnen" would only be the first button.
+    pushButton_2->setDefault(true);
 
     retranslateUi(dialog);
 }
@@ -61,6 +65,7 @@ void ConfAddDialog::retranslateUi(QDialog *dialog)
     pushButton_2->setText(tr("Speichern"));
     pushButton_3->setText(tr("Abbrechen"));
     pushButton_4->setText(tr("Auswählen"));
+    LabelFit::fitAll(dialog);
 }
 
 } // namespace Ui

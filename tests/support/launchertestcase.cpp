@@ -1,10 +1,15 @@
 #include "launchertestcase.h"
 
+#include "platform/platformlook.h"
+
 #include <QtTest>
 
 void LauncherTestCase::init()
 {
     WorkDirTestCase::init();
+    // Windows are checked in the font the launcher shows them in; the
+    // offscreen platform's own is far wider than the forms were drawn for.
+    PlatformLook::apply();
     m_answerer = std::make_unique<ModalAnswerer>();
 }
 
