@@ -34,11 +34,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build [extra cmake args...]
+# build [extra cmake args...]; BUILD_TARGETS, when set, names the only
+# targets to build (by default everything: programs, tests, benchmarks).
 build() {
-    local launcher=()
+    local launcher=() targets=()
     # Rebuilds in several checkouts share one compiler cache where there is one.
     if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
-    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+    # shellcheck disable=SC2206 # the names are split at blanks on purpose
+    if [ -n "${BUILD_TARGETS:-}" ]; then targets=(--target $BUILD_TARGETS); fi
+    cmake --build "$BUILD_DIR" "${targets[@]}" -- -j"$(nproc)"
 }
