@@ -2,23 +2,13 @@
 
 #include "handoff.h"
 #include "inistore.h"
-#include "platform/desktopopener.h"
-#include "platform/programstarter.h"
+#include "platform/launchtable.h"
 
 #include <QFile>
 #include <QStringList>
 
 namespace {
 const QString ListSeparator = QStringLiteral("?");
-
-// Shortcuts need the desktop to resolve them, wherever ".lnk" stands in the path.
-void startEntryProgram(const QString &path)
-{
-    if (path.contains(QLatin1String(".lnk"), Qt::CaseInsensitive))
-        DesktopOpener::open(path);
-    else
-        ProgramStarter::start(path);
-}
 } // namespace
 
 void MainWindow::startProgramms()
@@ -37,7 +27,7 @@ void MainWindow::startProgramms()
         // what an empty or odd name means, not the launcher.
         const QString directory = IniStore::workingDirectory();
         Handoff::appendNames(directory, entry.services.split(ListSeparator, Qt::KeepEmptyParts));
-        DesktopOpener::openServiceStarter(directory);
+        LaunchTable::start(LaunchTable::Role::ServiceStarter, LaunchTable::serviceStarterPath(directory));
     }
 
     QStringList kept;
@@ -47,7 +37,7 @@ void MainWindow::startProgramms()
             // Companions that are gone are dropped from the entry for good.
             if (!QFile::exists(companion))
                 continue;
-            DesktopOpener::open(companion);
+            LaunchTable::start(LaunchTable::Role::Companion, companion);
             kept << companion;
         }
     }
@@ -57,7 +47,7 @@ void MainWindow::startProgramms()
     if (updated != stored)
         IniStore::writeEntry(tabFile, position, updated);
 
-    startEntryProgram(entry.path);
+    LaunchTable::start(LaunchTable::Role::Program, entry.path);
 }
 
 void MainWindow::startProgramm()
@@ -68,5 +58,5 @@ void MainWindow::startProgramm()
     const QString stored = IniStore::entryValue(currentTabFile(), position);
     if (stored.isEmpty())
         return;
-    startEntryProgram(IniStore::splitEntry(stored).path);
+    LaunchTable::start(LaunchTable::Role::Program, IniStore::splitEntry(stored).path);
 }

@@ -6,6 +6,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "platform/launchtable.h"
 #include "windowreader.h"
 
 #include <QDesktopServices>
@@ -21,6 +22,9 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(LaunchTable::Role)
+Q_DECLARE_METATYPE(LaunchTable::Method)
 
 namespace {
 const QString TabName = QStringLiteral("Tools");
@@ -64,6 +68,8 @@ private slots:
     void init() override;
     void cleanup() override;
 
+    void launchTable_data();
+    void launchTable();
     void servicesAreHandedOff_data();
     void servicesAreHandedOff();
     void emptyServicesLeaveHandoffAlone();
@@ -181,6 +187,46 @@ QDateTime TestLaunch::backdateTabFile()
     if (file.open(QIODevice::ReadOnly | QIODevice::Append))
         file.setFileTime(past, QFileDevice::FileModificationTime);
     return QFileInfo(m_tabFile).lastModified();
+}
+
+void TestLaunch::launchTable_data()
+{
+    using LaunchTable::Method;
+    using LaunchTable::Role;
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<QString>("file");      // relative; made unless it is "missing"
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<Method>("method");
+
+    QTest::newRow("program") << Role::Program << "bin/app" << true << Method::Process;
+    QTest::newRow("program not marked executable") << Role::Program << "bin/app.exe" << false << Method::Process;
+    QTest::newRow("program that is a shortcut") << Role::Program << "links/App.LNK" << false << Method::Desktop;
+    QTest::newRow("shortcut that is a program") << Role::Program << "links/app.lnk" << true << Method::Process;
+    QTest::newRow("companion program") << Role::Companion << "tools/helper" << true << Method::Process;
+    QTest::newRow("companion document") << Role::Companion << "docs/notes.txt" << false << Method::Desktop;
+    QTest::newRow("companion desktop entry") << Role::Companion << "apps/editor.desktop" << true
+                                             << Method::Desktop;
+    QTest::newRow("companion folder") << Role::Companion << "docs" << true << Method::Desktop;
+    QTest::newRow("companion missing") << Role::Companion << "missing" << false << Method::Desktop;
+    QTest::newRow("service starter") << Role::ServiceStarter << "Virivuz" << true << Method::Process;
+}
+
+void TestLaunch::launchTable()
+{
+    QFETCH(LaunchTable::Role, role);
+    QFETCH(QString, file);
+    QFETCH(bool, executable);
+    QFETCH(LaunchTable::Method, method);
+    const QString path = absolute(file);
+    if (file == QLatin1String("docs"))
+        QVERIFY(QDir().mkpath(path));
+    else if (file != QLatin1String("missing"))
+        m_dir->touch(file);
+    if (executable && QFileInfo(path).isFile())
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    QCOMPARE(LaunchTable::methodFor(role, path), method);
+    if (role == LaunchTable::Role::ServiceStarter)
+        QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), path);
 }
 
 void TestLaunch::servicesAreHandedOff_data()

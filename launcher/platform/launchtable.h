@@ -1,0 +1,43 @@
+#ifndef LAUNCHTABLE_H
+#define LAUNCHTABLE_H
+
+#include <QString>
+
+// How the launcher starts what an entry names: the platform's half (which
+// way each path goes, and where the service starter lies) is one file per
+// platform, chosen in launcher/CMakeLists.txt; starting the chosen way is
+// shared. A new kind of file gets its row in the platform's methodFor() and,
+// if it needs a new way, a Method and its case in start().
+namespace LaunchTable {
+
+// What a path is to the entry that is started.
+enum class Role {
+    Program,        // the entry's own program
+    Companion,      // one of its companion programs
+    ServiceStarter, // the service starter, after the entry's services are handed off
+};
+
+// How a path starts.
+enum class Method {
+    Process, // as a process of its own in the folder that holds it, without arguments
+    Desktop, // handed to the desktop, as a double click in the file manager would
+};
+
+// The way `path` starts in `role`. A relative path counts from the working
+// directory. Platform file.
+Method methodFor(Role role, const QString &path);
+
+// The service starter of a working directory. Platform file.
+QString serviceStarterPath(const QString &workingDirectory);
+
+// Starts `path` in `role` the way methodFor() gives, without waiting for it.
+// Returns whether it was handed on; an empty path starts nothing.
+bool start(Role role, const QString &path);
+
+// Whether a path names a shortcut: ".lnk" anywhere in it, in any letter case,
+// as stored entries have always been told apart.
+bool namesShortcut(const QString &path);
+
+} // namespace LaunchTable
+
+#endif
