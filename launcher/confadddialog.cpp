@@ -4,6 +4,7 @@
 #include "forms/labelfit.h"
 #include "forms/ui_confadddialog.h"
 #include "inistore.h"
+#include "platform/programintake.h"
 #include "warning.h"
 
 #include <QFileDialog>
@@ -159,7 +160,7 @@ int ConfAddDialog::fromPosition() const
 
 QString ConfAddDialog::defaultName(const QString &path)
 {
-    return upperFirst(QFileInfo(path).baseName());
+    return ProgramIntake::defaultName(path);
 }
 
 bool ConfAddDialog::checkInput()
@@ -234,10 +235,16 @@ void ConfAddDialog::saveSettings()
 void ConfAddDialog::openFileDialog()
 {
     const QString chosen = QFileDialog::getOpenFileName(
-        this, tr("Pfad des Programms auswählen/ändern"), startPath,
-        tr("Ausführbare Dateien (*.exe *.lnk *.msc *.cpl *.bat)"), nullptr);
+        this, tr("Pfad des Programms auswählen/ändern"), startPath, ProgramIntake::fileDialogFilter(), nullptr);
     if (chosen.isEmpty())
         return;
+    // The same files as a drop: the dialog's filter cannot tell an
+    // executable from any other file, and a name can always be typed.
+    const QString refusal = ProgramIntake::refusal(chosen);
+    if (!refusal.isEmpty()) {
+        showWarning(this, refusal);
+        return;
+    }
     form->lineEdit->setText(defaultName(chosen));
     form->lineEdit_2->setText(chosen);
 }

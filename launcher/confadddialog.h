@@ -42,7 +42,7 @@ public:
     // The position the entry comes from: its own when editing, count + 1 when adding.
     int fromPosition() const;
 
-    // A program's file name up to its first dot, first character upper-cased.
+    // The name a new entry for the program at `path` starts with.
     static QString defaultName(const QString &path);
 
 public slots:

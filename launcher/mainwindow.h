@@ -1,13 +1,14 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include <QFileIconProvider>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
 
 #include <memory>
+
+#include "platform/entryiconprovider.h"
 
 class QListView;
 class QStandardItem;
@@ -125,7 +126,7 @@ private:
 
     // Shared by every item: a provider keeps the icons it has made, so the
     // items share one picture instead of each decoding and keeping its own.
-    QFileIconProvider iconProvider;
+    EntryIconProvider iconProvider;
 };
 
 #endif

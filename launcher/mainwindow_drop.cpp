@@ -3,6 +3,7 @@
 #include "confadddialog.h"
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
+#include "platform/programintake.h"
 #include "warning.h"
 
 #include <QDragEnterEvent>
@@ -21,9 +22,6 @@ namespace {
 const QString UrlPrefix = QStringLiteral("file:///");
 const QString ExpertModeText = QStringLiteral("Experten Modus");
 const QString NormalModeText = QStringLiteral("Normaler Modus");
-const QString ExtensionMessage = QStringLiteral(
-    "Es können nur folgende Dateien hinzugefügt werden, die mit den Dateiendungen .exe, .lnk, "
-    ".msc, .cpl oder .bat enden.");
 const QString SeparatorMessage = QStringLiteral(
     "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
 
@@ -31,19 +29,9 @@ const QString SeparatorMessage = QStringLiteral(
 // user why not and returns an empty string.
 QString acceptedProgramPath(QWidget *parent, const QString &path)
 {
-    static const QStringList endings{QStringLiteral(".exe"), QStringLiteral(".lnk"),
-                                     QStringLiteral(".bat"), QStringLiteral(".cpl"),
-                                     QStringLiteral(".msc")};
-    const QString lower = path.toLower();
-    bool accepted = false;
-    for (const QString &ending : endings) {
-        if (lower.endsWith(ending)) {
-            accepted = true;
-            break;
-        }
-    }
-    if (!accepted) {
-        showWarning(parent, ExtensionMessage);
+    const QString refusal = ProgramIntake::refusal(path);
+    if (!refusal.isEmpty()) {
+        showWarning(parent, refusal);
         return QString();
     }
     // "|" separates the fields of an entry; such a path would split the entry.
@@ -105,7 +93,7 @@ void MainWindow::dropEvent(QDropEvent *event)
         if (urls.size() == 1)
             path = acceptedProgramPath(this, urls.first().toLocalFile());
         else
-            warn(ExtensionMessage);
+            warn(ProgramIntake::acceptedFilesMessage());
     } else if (mime->text().contains(UrlPrefix)) {
         path = checkDroppedFile(mime->text());
     }
@@ -124,7 +112,7 @@ QString MainWindow::checkDroppedFile(QString text)
     const QStringList lines = text.mid(text.indexOf(UrlPrefix))
                                   .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
     if (lines.size() != 1) {
-        warn(ExtensionMessage);
+        warn(ProgramIntake::acceptedFilesMessage());
         return QString();
     }
     // Read as a URL, the text gives the path as the platform writes it

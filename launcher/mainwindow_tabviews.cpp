@@ -3,7 +3,6 @@
 #include "inistore.h"
 
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFutureSynchronizer>
 #include <QListView>
@@ -86,7 +85,7 @@ QStandardItem *MainWindow::createProgramItem(QString path, QString name)
 {
     // Items are made one at a time (every task is awaited before the next
     // starts), so the shared provider is never used by two threads at once.
-    const QIcon icon = iconProvider.icon(QFileInfo(path));
+    const QIcon icon = iconProvider.icon(path);
     auto *item = new QStandardItem;
     item->setData(name, Qt::DisplayRole);
     item->setData(icon, Qt::DecorationRole);

@@ -1,6 +1,7 @@
 #include "confadddialog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "platform/programintake.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -365,7 +366,7 @@ void TestConfAddDialog::openFileReplacesTypedName()
     QVERIFY(!m_answerer->sawUnexpected());
     QCOMPARE(caption, QStringLiteral("Pfad des Programms auswählen/ändern"));
     QCOMPARE(startFolder, QFileInfo(start).absolutePath());
-    QCOMPARE(filters, QStringList{QStringLiteral("Ausführbare Dateien (*.exe *.lnk *.msc *.cpl *.bat)")});
+    QCOMPARE(filters, ProgramIntake::fileDialogFilter().split(QStringLiteral(";;")));
     QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Notepad"));
     QCOMPARE(edit(&dialog, "lineEdit_2")->text(), chosen);
     QCOMPARE(dialog.path(), chosen);

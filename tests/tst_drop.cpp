@@ -2,6 +2,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "platform/programintake.h"
 #include "windowreader.h"
 
 #include <QLineEdit>
@@ -19,9 +20,8 @@
 using namespace WindowReader;
 
 namespace {
-const QString ExtensionMessage = QStringLiteral(
-    "Es können nur folgende Dateien hinzugefügt werden, die mit den Dateiendungen .exe, .lnk, "
-    ".msc, .cpl oder .bat enden.");
+// Names what this platform takes; its wording is checked where the platform's files are.
+const QString ExtensionMessage = ProgramIntake::acceptedFilesMessage();
 const QString SeparatorMessage = QStringLiteral(
     "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
 const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");

@@ -1,0 +1,25 @@
+#ifndef DESKTOPENTRYLAUNCHER_H
+#define DESKTOPENTRYLAUNCHER_H
+
+#include <QString>
+
+// Launching a desktop entry the way the desktop does, through GIO: its Exec
+// line with the field codes taken out (no files are passed), in its Path,
+// in a terminal when it says Terminal=true. GIO parses the line and starts
+// the program itself; no shell of ours is involved.
+namespace DesktopEntryLauncher {
+
+// Starts the entry at `path` without waiting. An entry without a Path runs
+// in the user's home folder, as a program started from the desktop would.
+// Returns whether the program was started; a Terminal=true entry where no
+// terminal program is installed is not.
+bool launch(const QString &path);
+
+// Empty when GIO can launch the entry, else a German message why not: the
+// program it names (Exec, TryExec) is not installed or its Exec line cannot
+// be parsed.
+QString refusal(const QString &path);
+
+} // namespace DesktopEntryLauncher
+
+#endif
