@@ -6,15 +6,13 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "markerruns.h"
 #include "platform/launchtable.h"
 #include "windowreader.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QListView>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -33,11 +31,7 @@ constexpr int StartTimeout = 15000;
 // After a positive sign, how long a second, unwanted start gets to show.
 constexpr int SettleTime = 300;
 
-struct Run
-{
-    QString cwd;
-    QStringList args;
-};
+using Run = MarkerRuns::Run;
 } // namespace
 
 // Stands in for the desktop: records every file URL it is asked to open.
@@ -139,15 +133,7 @@ QString TestLaunch::expand(const QString &field) const
 
 QString TestLaunch::installProgram(const QString &relativePath, int delayMs)
 {
-    const QString path = absolute(relativePath);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MARKER_PROGRAM), path))
-        return QString();
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
-    if (delayMs > 0)
-        m_dir->touch(relativePath + QStringLiteral(".delay"), QByteArray::number(delayMs));
-    return path;
+    return MarkerRuns::install(absolute(relativePath), delayMs);
 }
 
 // Stands in for the service starter where the launcher looks for it.
@@ -158,19 +144,7 @@ QString TestLaunch::installServiceStarter()
 
 QList<Run> TestLaunch::runs(const QString &program) const
 {
-    QList<Run> result;
-    const QByteArray content = WorkDirFixture::readFile(program + QStringLiteral(".marker"));
-    for (const QByteArray &line : content.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QJsonObject record = QJsonDocument::fromJson(line).object();
-        Run run;
-        run.cwd = record.value(QStringLiteral("cwd")).toString();
-        for (const QJsonValue &arg : record.value(QStringLiteral("args")).toArray())
-            run.args << arg.toString();
-        result << run;
-    }
-    return result;
+    return MarkerRuns::read(program);
 }
 
 void TestLaunch::openLauncher(const QStringList &entries)

@@ -1,0 +1,185 @@
+// Linux programs started for real: desktop entries through GIO (their Exec
+// line without field codes, their Path, a terminal for Terminal=true) and
+// executable files such as scripts. Every started program is a copy of the
+// marker program, or a script, that reports where and how it ran.
+
+#include "launchertestcase.h"
+#include "markerruns.h"
+#include "platform/desktopentrylauncher.h"
+#include "scopedenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+using MarkerRuns::Run;
+
+namespace {
+// Long enough for a started process to report, short of the test timeout.
+constexpr int StartTimeout = 15000;
+// After a positive sign, or for a start that must not happen, how long an
+// unwanted run gets to show.
+constexpr int SettleTime = 500;
+} // namespace
+
+class TestLinuxLaunch : public LauncherTestCase
+{
+    Q_OBJECT
+
+public:
+    TestLinuxLaunch() : LauncherTestCase(Modals::NotAnswered) {}
+
+private slots:
+    void init() override;
+    void cleanup() override;
+
+    void desktopEntryRunsItsCommand_data();
+    void desktopEntryRunsItsCommand();
+    void terminalEntryNeedsATerminal();
+    void entryGioCannotLaunchIsRefused_data();
+    void entryGioCannotLaunchIsRefused();
+
+private:
+    QString writeEntry(const QString &relativePath, const QByteArray &content);
+    // A folder of programs to serve as the whole search path.
+    QString searchPath(const QStringList &scripts);
+
+    std::unique_ptr<ScopedEnvironment> m_env;
+    QString m_program;
+};
+
+void TestLinuxLaunch::init()
+{
+    LauncherTestCase::init();
+    m_env = std::make_unique<ScopedEnvironment>();
+    // The home folder is where an entry without Path runs.
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home"))));
+    m_env->set("HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("home"))));
+    m_program = MarkerRuns::install(m_dir->filePath(QStringLiteral("bin dir/marker")));
+    QVERIFY(!m_program.isEmpty());
+}
+
+void TestLinuxLaunch::cleanup()
+{
+    m_env.reset();
+    LauncherTestCase::cleanup();
+}
+
+QString TestLinuxLaunch::writeEntry(const QString &relativePath, const QByteArray &content)
+{
+    return m_dir->touch(relativePath, content);
+}
+
+QString TestLinuxLaunch::searchPath(const QStringList &scripts)
+{
+    const QString folder = m_dir->filePath(QStringLiteral("search path"));
+    QDir().mkpath(folder);
+    for (const QString &script : scripts) {
+        const int colon = script.indexOf(QLatin1Char(':'));
+        const QString file = m_dir->touch(QStringLiteral("search path/") + script.left(colon),
+                                          script.mid(colon + 1).toUtf8());
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
+    }
+    return folder;
+}
+
+void TestLinuxLaunch::desktopEntryRunsItsCommand_data()
+{
+    QTest::addColumn<QString>("arguments");   // the Exec line after the program, as written in the file
+    QTest::addColumn<QString>("path");        // the Path key, relative to the working directory; none if empty
+    QTest::addColumn<QStringList>("expected"); // "@entry" stands for the entry's own path
+    QTest::addColumn<QString>("cwd");         // relative to the working directory
+
+    QTest::newRow("file codes dropped, %% kept as %")
+        << "%f %F %u %U --keep 50%%" << "work dir" << QStringList{"--keep", "50%"} << "work dir";
+    QTest::newRow("deprecated codes dropped")
+        << "%d %D %n %N %v %m -x" << "work dir" << QStringList{"-x"} << "work dir";
+    QTest::newRow("icon, name and location codes")
+        << "%i %c %k" << "work dir" << QStringList{"--icon", "marker-icon", "Marker", "@entry"} << "work dir";
+    QTest::newRow("quoted arguments, two levels of escapes")
+        << "\"two words\" \"a\\\\$b\" plain" << "work dir" << QStringList{"two words", "a$b", "plain"}
+        << "work dir";
+    QTest::newRow("no Path: the home folder") << "--x" << "" << QStringList{"--x"} << "home";
+}
+
+void TestLinuxLaunch::desktopEntryRunsItsCommand()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, path);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, cwd);
+
+    QByteArray content = "[Desktop Entry]\nType=Application\nName=Marker\nIcon=marker-icon\nExec=\""
+        + QFile::encodeName(m_program) + "\" " + arguments.toUtf8() + "\n";
+    if (!path.isEmpty()) {
+        QVERIFY(QDir().mkpath(m_dir->filePath(path)));
+        content += "Path=" + QFile::encodeName(m_dir->filePath(path)) + "\n";
+    }
+    const QString entry = writeEntry(QStringLiteral("apps/marker.desktop"), content);
+    QCOMPARE(DesktopEntryLauncher::refusal(entry), QString());
+
+    QVERIFY(DesktopEntryLauncher::launch(entry));
+
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(m_program).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    const QList<Run> runs = MarkerRuns::read(m_program);
+    QCOMPARE(runs.size(), 1);
+    expected.replaceInStrings(QStringLiteral("@entry"), entry);
+    QCOMPARE(runs.first().args, expected);
+    QCOMPARE(runs.first().cwd, m_dir->filePath(cwd));
+}
+
+// GIO needs a terminal program for Terminal=true; without one the start
+// fails at once and nothing runs, with one the command runs inside it.
+void TestLinuxLaunch::terminalEntryNeedsATerminal()
+{
+    const QString entry = writeEntry(QStringLiteral("apps/console.desktop"),
+                                     "[Desktop Entry]\nType=Application\nName=Console\nTerminal=true\nExec=\""
+                                         + QFile::encodeName(m_program) + "\" %U --in-terminal\n");
+
+    m_env->set("PATH", QFile::encodeName(searchPath({})));
+    QVERIFY(!DesktopEntryLauncher::launch(entry));
+    QTest::qWait(SettleTime);
+    QVERIFY(MarkerRuns::read(m_program).isEmpty());
+
+    // A stand-in terminal that runs what follows its -e, and says it did.
+    const QString terminalLog = m_dir->filePath(QStringLiteral("terminal.log"));
+    const QString terminal = QStringLiteral("xterm:#!/bin/sh\necho \"$@\" > '%1'\n[ \"$1\" = -e ] && shift\n"
+                                            "exec \"$@\"\n")
+                                 .arg(terminalLog);
+    m_env->set("PATH", QFile::encodeName(searchPath({terminal})));
+    QVERIFY(DesktopEntryLauncher::launch(entry));
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(m_program).size(), 1, StartTimeout);
+    QCOMPARE(MarkerRuns::read(m_program).first().args, QStringList{"--in-terminal"});
+    QVERIFY(WorkDirFixture::readFile(terminalLog).startsWith("-e "));
+}
+
+void TestLinuxLaunch::entryGioCannotLaunchIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("keys"); // after Type and Name; "@program" is the marker
+
+    QTest::newRow("program not installed") << QByteArray("Exec=/nonexistent/zerivurad-test-program\n");
+    QTest::newRow("program not on the search path") << QByteArray("Exec=zerivurad-test-program --x\n");
+    QTest::newRow("TryExec not installed") << QByteArray("Exec=\"@program\"\nTryExec=zerivurad-test-program\n");
+    QTest::newRow("unbalanced quote") << QByteArray("Exec=\"@program --x\n");
+}
+
+void TestLinuxLaunch::entryGioCannotLaunchIsRefused()
+{
+    QFETCH(QByteArray, keys);
+
+    keys.replace("@program", QFile::encodeName(m_program));
+    const QString entry = writeEntry(QStringLiteral("apps/broken.desktop"),
+                                     "[Desktop Entry]\nType=Application\nName=Broken\n" + keys);
+    QCOMPARE(DesktopEntryLauncher::refusal(entry),
+             QStringLiteral("Der Desktop-Eintrag \u201Ebroken.desktop\u201C kann nicht gestartet werden: sein "
+                            "Programm ist nicht installiert oder seine Exec-Zeile ist fehlerhaft."));
+    QVERIFY(!DesktopEntryLauncher::launch(entry));
+    QTest::qWait(SettleTime);
+    QVERIFY(MarkerRuns::read(m_program).isEmpty());
+}
+
+QTEST_MAIN(TestLinuxLaunch)
+#include "tst_linuxlaunch.moc"
