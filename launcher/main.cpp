@@ -1,6 +1,8 @@
+#include "datafolder.h"
 #include "mainwindow.h"
 #include "platform/platformlook.h"
 #include "qttranslation.h"
+#include "warning.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,8 +16,18 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.zerivurad.Zerivurad"));
     PlatformLook::apply();
     QtTranslation::installGerman(&app);
+
+    if (app.arguments().contains(QLatin1String(DataFolder::Option))) {
+        const QString problem = DataFolder::enter();
+        if (!problem.isEmpty()) {
+            showWarning(nullptr, problem);
+            return 1;
+        }
+    }
 
     auto *splash = new QSplashScreen(QPixmap());
     splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);

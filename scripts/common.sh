@@ -5,9 +5,14 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 
 # Packages every build needs; the fonts and Qt's German texts
-# (qttranslations5-l10n) are what the launcher shows at run time.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools fonts-dejavu-core fonts-liberation2
-    qttranslations5-l10n)
+# (qttranslations5-l10n) are what the launcher shows at run time, GIO
+# (libglib2.0-dev) launches desktop entries on Linux.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools libglib2.0-dev fonts-dejavu-core
+    fonts-liberation2 qttranslations5-l10n)
+
+# Making the Debian package: dpkg-shlibdeps finds its dependencies, CPack
+# finds the programs with file(1).
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 package_missing() {
     ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -3,8 +3,12 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# dbus: the service starter's tests run a private bus; benchmark: bench/ is built too.
-ensure_packages "${BUILD_PACKAGES[@]}" dbus-daemon libbenchmark-dev
+# dbus: the service starter's tests run a private bus; benchmark: bench/ is
+# built too; gio (libglib2.0-bin) launches the installed menu entry; the
+# validators check desktop entry and metainfo; the icon themes give
+# programs their icons.
+ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" dbus-daemon libbenchmark-dev \
+    libglib2.0-bin desktop-file-utils appstream hicolor-icon-theme adwaita-icon-theme
 build
 
 export QT_QPA_PLATFORM=offscreen

@@ -10,7 +10,9 @@
 //
 // The one argument is the folder the pictures are written to; it must exist.
 // It writes Splashscreen.png (550 x 300), Zerivurad.ico (one 256 x 256 image,
-// 32 bit with alpha), CloseButton.png and CloseButtonhover.png (16 x 16 each),
+// 32 bit with alpha), CloseButton.png and CloseButtonhover.png (16 x 16 each)
+// and the program icon for Linux desktops in the hicolor theme's sizes
+// (linux/hicolor/NxN/apps/de.zerivurad.Zerivurad.png, 16 to 512 pixels),
 // reads every file back and exits non-zero if any of them is not as intended.
 // No display is needed: it uses the offscreen platform unless told otherwise.
 // The texts are drawn with DejaVu Sans (Debian: fonts-dejavu-core); another
@@ -18,6 +20,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -25,6 +28,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -171,14 +175,18 @@ void drawProgramIcon(QPainter &painter, const QRectF &area, int shadowStrength)
     painter.restore();
 }
 
-QImage makeProgramIcon()
+QImage makeProgramIcon(int size = 256)
 {
-    QImage image = transparentImage(256, 256);
+    QImage image = transparentImage(size, size);
     QPainter painter(&image);
     setupPainter(painter);
-    drawProgramIcon(painter, QRectF(0, 0, 256, 256), 110);
+    drawProgramIcon(painter, QRectF(0, 0, size, size), 110);
     return image;
 }
+
+// The sizes of the program icon in the hicolor theme of Linux desktops.
+const int ThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+const char *const ThemeIconName = "de.zerivurad.Zerivurad";
 
 QFont pixelFont(int pixels, int weight, qreal letterSpacing = 0)
 {
@@ -366,16 +374,25 @@ int main(int argc, char *argv[])
         const char *format;
         bool needsAlpha;
     };
-    const Picture pictures[] = {
+    QList<Picture> pictures = {
         {QStringLiteral("Splashscreen.png"), makeSplash(), "png", false},
         {QStringLiteral("Zerivurad.ico"), makeProgramIcon(), "ico", true},
         {QStringLiteral("CloseButton.png"), makeCloseMark(false), "png", true},
         {QStringLiteral("CloseButtonhover.png"), makeCloseMark(true), "png", true},
     };
+    for (const int size : ThemeIconSizes) {
+        const QString name = QStringLiteral("linux/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(ThemeIconName));
+        pictures.append({name, makeProgramIcon(size), "png", true});
+    }
 
     bool ok = true;
     for (const Picture &picture : pictures) {
         const QString path = out.filePath(picture.name);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            err() << "makepictures: cannot make the folder of " << path << '\n';
+            ok = false;
+            continue;
+        }
         ok = writeImage(picture.image, path, picture.format)
              && verify(path, picture.image.size(), picture.needsAlpha) && ok;
     }
