@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 
 namespace {
@@ -55,7 +56,10 @@ QString BenchFixture::tabName(int tab)
 
 QString BenchFixture::programPath(int tab, int entry) const
 {
-    return path() + QStringLiteral("/programs/t%1_e%2.exe").arg(tab).arg(entry);
+    // The kinds of program a tab holds in turn: a Windows program, an
+    // executable file and a desktop entry.
+    static const char *const endings[] = {".exe", "", ".desktop"};
+    return path() + QStringLiteral("/programs/t%1_e%2").arg(tab).arg(entry) + QLatin1String(endings[entry % 3]);
 }
 
 QString BenchFixture::tabFile(int tab) const
@@ -63,13 +67,36 @@ QString BenchFixture::tabFile(int tab) const
     return path() + QLatin1Char('/') + tabName(tab) + QStringLiteral(".ini");
 }
 
+void BenchFixture::writeProgram(int tab, int entry)
+{
+    const QString program = programPath(tab, entry);
+    if (program.endsWith(QLatin1String(".desktop"))) {
+        // Their icons as desktop entries have them: names in the icon theme,
+        // a picture file, a name no theme knows; several entries share each.
+        static const char *const icons[] = {"utilities-terminal", "accessories-text-editor",
+                                            "system-file-manager", "@picture", "zerivurad-bench-none"};
+        QString icon = QLatin1String(icons[(tab + entry) % 5]);
+        icon.replace(QLatin1String("@picture"), path() + QStringLiteral("/programs/picture.png"));
+        writeText(program, QStringLiteral("[Desktop Entry]\nType=Application\nName=Programm %1-%2\nExec=true\n"
+                                          "Icon=%3\n").arg(tab).arg(entry).arg(icon));
+    } else if (!program.endsWith(QLatin1String(".exe"))) {
+        writeText(program, QStringLiteral("#!/bin/sh\n"));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    } else {
+        writeText(program, QStringLiteral("x"));
+    }
+}
+
 void BenchFixture::writeLayout(int tabs, int entries, bool everySecondMissing)
 {
     QDir(path()).mkpath(QStringLiteral("programs"));
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(path() + QStringLiteral("/programs/picture.png"));
     for (int tab = 1; tab <= tabs; ++tab) {
         for (int entry = 1; entry <= entries; ++entry) {
             if (!(everySecondMissing && entry % 2 == 0))
-                writeText(programPath(tab, entry), QStringLiteral("x"));
+                writeProgram(tab, entry);
         }
     }
     writeMainIni(tabs);

@@ -23,7 +23,8 @@ public:
     void enter();
 
     // main.ini listing `tabs` tabs "Tab01".., each with its tab file of
-    // `entries` entries. Every program exists, except that with
+    // `entries` entries, Windows programs, executables and desktop entries
+    // in turn. Every program exists, except that with
     // `everySecondMissing` the programs of entries 02, 04, .. are never made.
     void writeLayout(int tabs, int entries, bool everySecondMissing = false);
     // Writes the tab files of writeLayout again, undoing a pruning.
@@ -39,6 +40,7 @@ public:
     static QString tabName(int tab);
 
 private:
+    void writeProgram(int tab, int entry);
     void writeMainIni(int tabs);
     void writeTabFile(int tab, const QStringList &values);
 

@@ -1,10 +1,9 @@
 #include "floor.h"
 
 #include "inistore.h"
+#include "platform/entryiconprovider.h"
 
 #include <QFile>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QStandardItem>
 #include <QStringList>
 
@@ -13,7 +12,7 @@ namespace Floor {
 Models loadTabs(const QString &mainIni)
 {
     IniStore::ensureMainIni(mainIni);
-    QFileIconProvider icons;
+    EntryIconProvider icons;
     Models models;
     const QList<IniStore::Tab> tabs = IniStore::tabs(mainIni);
     for (const IniStore::Tab &tab : tabs) {
@@ -30,7 +29,7 @@ Models loadTabs(const QString &mainIni)
                 continue;
             auto *item = new QStandardItem;
             item->setData(entry.name, Qt::DisplayRole);
-            item->setData(icons.icon(QFileInfo(entry.path)), Qt::DecorationRole);
+            item->setData(icons.icon(entry.path), Qt::DecorationRole);
             item->setData(entry.name, Qt::ToolTipRole);
             items << item;
         }

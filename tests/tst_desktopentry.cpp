@@ -4,11 +4,11 @@
 
 #include "platform/desktopentry.h"
 #include "scopedenvironment.h"
+#include "workdirtestcase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -24,13 +24,11 @@ const QByteArray Localised = "[Desktop Entry]\n"
                              "Exec=editor\n";
 } // namespace
 
-class TestDesktopEntry : public QObject
+class TestDesktopEntry : public WorkDirTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-
     void keysAreRead_data();
     void keysAreRead();
     void nameFollowsLocale_data();
@@ -45,26 +43,11 @@ private slots:
     void mangledFilesNeverCrash();
 
 private:
-    QString write(const QByteArray &content, const QString &name = QStringLiteral("app.desktop"));
-
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString write(const QByteArray &content, const QString &name = QStringLiteral("app.desktop"))
+    {
+        return m_dir->touch(name, content);
+    }
 };
-
-void TestDesktopEntry::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-}
-
-QString TestDesktopEntry::write(const QByteArray &content, const QString &name)
-{
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    file.write(content);
-    return path;
-}
 
 void TestDesktopEntry::keysAreRead_data()
 {
@@ -212,7 +195,7 @@ void TestDesktopEntry::damagedFilesAreRefused()
 
 void TestDesktopEntry::unreadableFilesAreRefused()
 {
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.desktop")));
+    QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("folder.desktop"))));
     const DesktopEntry folder = DesktopEntry::read(m_dir->filePath(QStringLiteral("folder.desktop")));
     QVERIFY(folder.error().contains(QStringLiteral("keine gewöhnliche Datei")));
 

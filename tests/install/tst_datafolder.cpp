@@ -4,8 +4,8 @@
 // is started in otherwise.
 
 #include "datafolder.h"
-#include "launchertestcase.h"
 #include "scopedenvironment.h"
+#include "workdirtestcase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,7 +18,7 @@ namespace {
 constexpr int StartTimeout = 20000;
 } // namespace
 
-class TestDataFolder : public LauncherTestCase
+class TestDataFolder : public WorkDirTestCase
 {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ private:
 
 void TestDataFolder::init()
 {
-    LauncherTestCase::init();
+    WorkDirTestCase::init();
     m_env = std::make_unique<ScopedEnvironment>();
     m_env->set("HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("home"))));
 }
@@ -47,7 +47,7 @@ void TestDataFolder::init()
 void TestDataFolder::cleanup()
 {
     m_env.reset();
-    LauncherTestCase::cleanup();
+    WorkDirTestCase::cleanup();
 }
 
 void TestDataFolder::followsXdgRules_data()

@@ -3,10 +3,10 @@
 // executable files such as scripts. Every started program is a copy of the
 // marker program, or a script, that reports where and how it ran.
 
-#include "launchertestcase.h"
 #include "markerruns.h"
 #include "platform/desktopentrylauncher.h"
 #include "scopedenvironment.h"
+#include "workdirtestcase.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +24,9 @@ constexpr int StartTimeout = 15000;
 constexpr int SettleTime = 500;
 } // namespace
 
-class TestLinuxLaunch : public LauncherTestCase
+class TestLinuxLaunch : public WorkDirTestCase
 {
     Q_OBJECT
-
-public:
-    TestLinuxLaunch() : LauncherTestCase(Modals::NotAnswered) {}
 
 private slots:
     void init() override;
@@ -52,7 +49,7 @@ private:
 
 void TestLinuxLaunch::init()
 {
-    LauncherTestCase::init();
+    WorkDirTestCase::init();
     m_env = std::make_unique<ScopedEnvironment>();
     // The home folder is where an entry without Path runs.
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home"))));
@@ -64,7 +61,7 @@ void TestLinuxLaunch::init()
 void TestLinuxLaunch::cleanup()
 {
     m_env.reset();
-    LauncherTestCase::cleanup();
+    WorkDirTestCase::cleanup();
 }
 
 QString TestLinuxLaunch::writeEntry(const QString &relativePath, const QByteArray &content)

@@ -32,9 +32,6 @@ class TestLinuxIntake : public LauncherTestCase
 {
     Q_OBJECT
 
-public:
-    TestLinuxIntake() : LauncherTestCase(Modals::NotAnswered) {}
-
 private slots:
     void init() override;
     void cleanup() override;
@@ -219,13 +216,12 @@ void TestLinuxIntake::dropOfRefusedEntryChangesNothing()
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QByteArray before = WorkDirFixture::readFile(tabFile);
 
-    ModalAnswerer answerer;
-    answerer.pressBox(QMessageBox::Ok);
+    m_answerer->pressBox(QMessageBox::Ok);
     drop(*window, path);
 
-    QCOMPARE(answerer.pending(), 0);
-    QCOMPARE(answerer.boxTexts(), QStringList{ProgramIntake::refusal(path)});
-    QVERIFY(answerer.boxTexts().first().contains(QStringLiteral("Hidden=true")));
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{ProgramIntake::refusal(path)});
+    QVERIFY(m_answerer->boxTexts().first().contains(QStringLiteral("Hidden=true")));
     QCOMPARE(WorkDirFixture::readFile(tabFile), before);
 }
 
@@ -238,8 +234,7 @@ void TestLinuxIntake::openDialogTakesDesktopEntry()
     ConfAddDialog dialog;
     dialog.prepareAdd(QString(), QString(), 0, IniStore::mainIniPath(), QString());
 
-    ModalAnswerer answerer;
-    answerer.then([&path](QWidget *widget) {
+    m_answerer->then([&path](QWidget *widget) {
         auto *fileDialog = qobject_cast<QFileDialog *>(widget);
         QVERIFY(fileDialog);
         fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
@@ -247,8 +242,8 @@ void TestLinuxIntake::openDialogTakesDesktopEntry()
     });
     dialog.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
 
-    QCOMPARE(answerer.pending(), 0);
-    QVERIFY(!answerer.sawUnexpected());
+    QCOMPARE(m_answerer->pending(), 0);
+    QVERIFY(!m_answerer->sawUnexpected());
     QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(), QStringLiteral("Texteditor"));
     QCOMPARE(dialog.path(), path);
 }
@@ -259,18 +254,17 @@ void TestLinuxIntake::openDialogRefusesFileWithoutExecuteBit()
     ConfAddDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), QString(), 0, IniStore::mainIniPath(), QString());
 
-    ModalAnswerer answerer;
-    answerer.then([&path](QWidget *widget) {
+    m_answerer->then([&path](QWidget *widget) {
         auto *fileDialog = qobject_cast<QFileDialog *>(widget);
         QVERIFY(fileDialog);
         fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog *>(fileDialog)->accept();
     });
-    answerer.pressBox(QMessageBox::Ok);
+    m_answerer->pressBox(QMessageBox::Ok);
     dialog.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
 
-    QTRY_COMPARE(answerer.pending(), 0);
-    QCOMPARE(answerer.boxTexts(), QStringList{AcceptedFiles});
+    QTRY_COMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{AcceptedFiles});
     QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(), QStringLiteral("Alt"));
     QCOMPARE(dialog.path(), QString());
 }
