@@ -1,5 +1,7 @@
 #include "launchtable.h"
 
+#include "desktopentrylauncher.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +12,12 @@
 namespace LaunchTable {
 
 namespace {
-bool startProcess(const QFileInfo &info)
+bool startProcess(const QFileInfo &info, const QString &folder)
 {
     // An absolute path keeps a bare name from being searched on PATH, where
     // it could find a different program than the one next to the tab files.
     const QString program = QDir::toNativeSeparators(info.absoluteFilePath());
-    const QString directory = QDir::toNativeSeparators(info.absolutePath());
+    const QString directory = QDir::toNativeSeparators(folder);
     // The path is the program and the argument list stays empty, so no
     // character in a file name can add arguments. Detached, the program
     // outlives the launcher and nothing it writes is held in our memory.
@@ -37,9 +39,11 @@ bool start(Role role, const QString &path)
     const QFileInfo info(path);
     switch (methodFor(role, path)) {
     case Method::Process:
-        return startProcess(info);
+        return startProcess(info, role == Role::ServiceStarter ? QDir::currentPath() : info.absolutePath());
     case Method::Desktop:
         return openWithDesktop(info);
+    case Method::DesktopEntry:
+        return DesktopEntryLauncher::launch(info.absoluteFilePath());
     }
     return false;
 }

@@ -19,15 +19,18 @@ enum class Role {
 
 // How a path starts.
 enum class Method {
-    Process, // as a process of its own in the folder that holds it, without arguments
-    Desktop, // handed to the desktop, as a double click in the file manager would
+    Process,      // as a process of its own in the folder that holds it, without arguments
+    Desktop,      // handed to the desktop, as a double click in the file manager would
+    DesktopEntry, // a desktop entry, launched as the desktop's menu launches it
 };
 
 // The way `path` starts in `role`. A relative path counts from the working
 // directory. Platform file.
 Method methodFor(Role role, const QString &path);
 
-// The service starter of a working directory. Platform file.
+// The service starter of a working directory. Platform file. Wherever it
+// lies, it runs in the launcher's working directory, where it finds its
+// hand-off file.
 QString serviceStarterPath(const QString &workingDirectory);
 
 // Starts `path` in `role` the way methodFor() gives, without waiting for it.

@@ -1,37 +1,39 @@
 // The launch table of Linux desktops, where the desktop opens files instead
-// of running them: whatever is a program starts as a process, only other
-// files go to the desktop.
+// of running them: whatever is a program starts as a process, desktop
+// entries as the desktop's menu starts them, only other files go to the
+// desktop.
 #include "launchtable.h"
 
+#include "programfile.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace LaunchTable {
-
-namespace {
-bool isProgramFile(const QString &path)
-{
-    // Desktop entries are often marked executable but are no programs; the
-    // desktop knows how to launch them.
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable()
-        && info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) != 0;
-}
-} // namespace
 
 Method methodFor(Role role, const QString &path)
 {
     if (role == Role::ServiceStarter)
         return Method::Process;
+    // Opened by the desktop they would show up in an editor; they are
+    // launched instead, whatever their name holds and however they are marked.
+    if (ProgramFile::isDesktopEntry(path))
+        return Method::DesktopEntry;
     if (role == Role::Program && !namesShortcut(path))
         return Method::Process;
     // Companions and shortcuts are opened as a double click would, except
     // that a program among them runs instead of being shown.
-    return isProgramFile(path) ? Method::Process : Method::Desktop;
+    return ProgramFile::isExecutable(path) ? Method::Process : Method::Desktop;
 }
 
 QString serviceStarterPath(const QString &workingDirectory)
 {
-    return workingDirectory + QStringLiteral("/Virivuz");
+    // One beside the tab files comes first, as with a build folder used as
+    // working directory; an installed launcher has its own beside it.
+    const QString local = workingDirectory + QStringLiteral("/Virivuz");
+    if (QFileInfo::exists(local))
+        return local;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Virivuz");
 }
 
 } // namespace LaunchTable

@@ -27,14 +27,13 @@ installed=0
 launcher_pid=
 cleanup() {
     if [ -n "$launcher_pid" ]; then kill "$launcher_pid" 2>/dev/null || true; fi
-    if [ "$installed" -eq 1 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y -q zerivurad >/dev/null 2>&1 || true
-    fi
+    if [ "$installed" -eq 1 ]; then apt_get remove zerivurad || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-(cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+(cd "$build" && cpack -G DEB -B "$work/package") >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 debs=("$work"/package/zerivurad_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single zerivurad_*.deb"
 deb=${debs[0]}
@@ -47,8 +46,11 @@ done
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort)
 [ "$contents" = "$(expected_files | LC_ALL=C sort)" ] || fail "the package holds other files: $contents"
 
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "$deb" \
-    >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "the package does not install"; }
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@" >"$work/apt.log" 2>&1 \
+        || { cat "$work/apt.log" >&2; return 1; }
+}
+apt_get install --no-install-recommends "$deb" || fail "the package does not install"
 installed=1
 dpkg-query -W -f='${Status}' zerivurad | grep -q "ok installed" || fail "dpkg does not list zerivurad as installed"
 check_installation /usr
@@ -64,7 +66,8 @@ for _ in $(seq 300); do
     [ -f "$data_folder/main.ini" ] && grep -q TabControl "$data_folder/main.ini" && break
     sleep 0.1
 done
-grep -q TabControl "$data_folder/main.ini" 2>/dev/null || fail "the installed launcher wrote no main.ini into $data_folder"
+grep -q TabControl "$data_folder/main.ini" 2>/dev/null \
+    || fail "the installed launcher wrote no main.ini into $data_folder"
 # The launcher GIO started is the process working in that data folder.
 for proc in /proc/[0-9]*; do
     if [ "$(readlink "$proc/cwd" 2>/dev/null)" = "$data_folder" ] \
@@ -76,8 +79,7 @@ done
 kill "$launcher_pid"
 launcher_pid=
 
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y -q zerivurad >"$work/apt.log" 2>&1 \
-    || { cat "$work/apt.log" >&2; fail "the package does not remove"; }
+apt_get remove zerivurad || fail "the package does not remove"
 installed=0
 for file in $(expected_files); do
     [ ! -e "/usr/$file" ] || fail "/usr/$file is left after removing the package"

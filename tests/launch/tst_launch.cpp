@@ -179,7 +179,9 @@ void TestLaunch::launchTable_data()
     QTest::newRow("companion program") << Role::Companion << "tools/helper" << true << Method::Process;
     QTest::newRow("companion document") << Role::Companion << "docs/notes.txt" << false << Method::Desktop;
     QTest::newRow("companion desktop entry") << Role::Companion << "apps/editor.desktop" << true
-                                             << Method::Desktop;
+                                             << Method::DesktopEntry;
+    QTest::newRow("program desktop entry") << Role::Program << "apps/editor.desktop" << false
+                                           << Method::DesktopEntry;
     QTest::newRow("companion folder") << Role::Companion << "docs" << true << Method::Desktop;
     QTest::newRow("companion missing") << Role::Companion << "missing" << false << Method::Desktop;
     QTest::newRow("service starter") << Role::ServiceStarter << "Virivuz" << true << Method::Process;
@@ -313,11 +315,16 @@ void TestLaunch::companionsOpenAndMissingOnesAreDropped()
     }
 }
 
-// Where the desktop would only show an executable, the launcher runs it.
+// Where the desktop would only show an executable, the launcher runs it; a
+// desktop entry, even one marked executable, is launched as the menu would
+// launch it, not shown in an editor.
 void TestLaunch::executableCompanionStartsInItsFolder()
 {
     const QString companion = installProgram(QStringLiteral("tool dir/helper"));
-    const QString desktopEntry = m_dir->touch(QStringLiteral("tool dir/editor.desktop"), "[Desktop Entry]\n");
+    const QString launched = installProgram(QStringLiteral("tool dir/launched"));
+    const QString desktopEntry = m_dir->touch(QStringLiteral("tool dir/editor.desktop"),
+                                              "[Desktop Entry]\nType=Application\nName=Editor\nExec=\""
+                                                  + QFile::encodeName(launched) + "\" %F\n");
     QFile::setPermissions(desktopEntry, QFile::permissions(desktopEntry) | QFileDevice::ExeOwner);
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(),
@@ -329,8 +336,9 @@ void TestLaunch::executableCompanionStartsInItsFolder()
     QTRY_COMPARE_WITH_TIMEOUT(runs(companion).size(), 1, StartTimeout);
     QCOMPARE(runs(companion).first().cwd, absolute(QStringLiteral("tool dir")));
     QCOMPARE(runs(companion).first().args, QStringList());
-    // A desktop entry is launched by the desktop, even when marked executable.
-    QCOMPARE(m_desktop.paths(), QStringList{desktopEntry});
+    QTRY_COMPARE_WITH_TIMEOUT(runs(launched).size(), 1, StartTimeout);
+    QCOMPARE(runs(launched).first().args, QStringList());
+    QVERIFY(m_desktop.urls.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
 }
 

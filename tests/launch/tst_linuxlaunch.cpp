@@ -3,11 +3,16 @@
 // executable files such as scripts. Every started program is a copy of the
 // marker program, or a script, that reports where and how it ran.
 
+#include "inistore.h"
+#include "launchertestcase.h"
+#include "mainwindow.h"
 #include "markerruns.h"
 #include "platform/desktopentrylauncher.h"
+#include "platform/launchtable.h"
 #include "scopedenvironment.h"
-#include "workdirtestcase.h"
+#include "windowreader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -24,7 +29,7 @@ constexpr int StartTimeout = 15000;
 constexpr int SettleTime = 500;
 } // namespace
 
-class TestLinuxLaunch : public WorkDirTestCase
+class TestLinuxLaunch : public LauncherTestCase
 {
     Q_OBJECT
 
@@ -37,6 +42,8 @@ private slots:
     void terminalEntryNeedsATerminal();
     void entryGioCannotLaunchIsRefused_data();
     void entryGioCannotLaunchIsRefused();
+    void entriesOfLinuxProgramsStart();
+    void serviceStarterBesideTheLauncher();
 
 private:
     QString writeEntry(const QString &relativePath, const QByteArray &content);
@@ -44,12 +51,13 @@ private:
     QString searchPath(const QStringList &scripts);
 
     std::unique_ptr<ScopedEnvironment> m_env;
+    std::unique_ptr<MainWindow> m_window;
     QString m_program;
 };
 
 void TestLinuxLaunch::init()
 {
-    WorkDirTestCase::init();
+    LauncherTestCase::init();
     m_env = std::make_unique<ScopedEnvironment>();
     // The home folder is where an entry without Path runs.
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home"))));
@@ -60,8 +68,9 @@ void TestLinuxLaunch::init()
 
 void TestLinuxLaunch::cleanup()
 {
+    m_window.reset();
     m_env.reset();
-    WorkDirTestCase::cleanup();
+    LauncherTestCase::cleanup();
 }
 
 QString TestLinuxLaunch::writeEntry(const QString &relativePath, const QByteArray &content)
@@ -176,6 +185,58 @@ void TestLinuxLaunch::entryGioCannotLaunchIsRefused()
     QVERIFY(!DesktopEntryLauncher::launch(entry));
     QTest::qWait(SettleTime);
     QVERIFY(MarkerRuns::read(m_program).isEmpty());
+}
+
+// A tab of Linux programs, started as a user starts them: a desktop entry
+// through GIO with a script as its companion, and a script on its own.
+void TestLinuxLaunch::entriesOfLinuxProgramsStart()
+{
+    // Reports where it ran and how many arguments it got.
+    const QString script = m_dir->touch(QStringLiteral("scripts dir/report.sh"),
+                                        "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" >> \"$0.ran\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("work dir"))));
+    const QString entry = writeEntry(QStringLiteral("apps/marker.desktop"),
+                                     "[Desktop Entry]\nType=Application\nName=Marker\nExec=\""
+                                         + QFile::encodeName(m_program) + "\" %U --from-entry\nPath="
+                                         + QFile::encodeName(m_dir->filePath(QStringLiteral("work dir"))) + "\n");
+    m_dir->writeTab(QStringLiteral("Linux"),
+                    {IniStore::joinEntry(QStringLiteral("Marker"), entry, QString(), script),
+                     IniStore::joinEntry(QStringLiteral("Report"), script, QString(), QString())});
+    m_dir->writeMainIni({QStringLiteral("Linux")});
+    m_window = std::make_unique<MainWindow>();
+
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    m_window->startProgramms();
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(m_program).size(), 1, StartTimeout);
+    QCOMPARE(MarkerRuns::read(m_program).first().args, QStringList{"--from-entry"});
+    QCOMPARE(MarkerRuns::read(m_program).first().cwd, m_dir->filePath(QStringLiteral("work dir")));
+    const QByteArray companionRun = m_dir->filePath(QStringLiteral("scripts dir")).toUtf8() + "\n0\n";
+    QTRY_COMPARE_WITH_TIMEOUT(WorkDirFixture::readFile(script + QStringLiteral(".ran")), companionRun,
+                              StartTimeout);
+
+    QVERIFY(WindowReader::selectIcon(*m_window, 1));
+    m_window->startProgramm();
+    QTRY_COMPARE_WITH_TIMEOUT(WorkDirFixture::readFile(script + QStringLiteral(".ran")),
+                              companionRun + companionRun, StartTimeout);
+    QTest::qWait(SettleTime);
+    QCOMPARE(MarkerRuns::read(m_program).size(), 1);
+}
+
+// An installed launcher keeps the service starter beside it, not among the
+// tab files; started from there it still works in the working directory.
+void TestLinuxLaunch::serviceStarterBesideTheLauncher()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Virivuz");
+    QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), beside);
+    const QString local = MarkerRuns::install(m_dir->filePath(QStringLiteral("Virivuz")));
+    QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), local);
+
+    const QString elsewhere = MarkerRuns::install(m_dir->filePath(QStringLiteral("usr/bin/Virivuz")));
+    QVERIFY(LaunchTable::start(LaunchTable::Role::ServiceStarter, elsewhere));
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(elsewhere).size(), 1, StartTimeout);
+    QCOMPARE(MarkerRuns::read(elsewhere).first().cwd, m_dir->path());
+    QCOMPARE(MarkerRuns::read(elsewhere).first().args, QStringList());
 }
 
 QTEST_MAIN(TestLinuxLaunch)

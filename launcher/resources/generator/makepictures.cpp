@@ -381,7 +381,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("CloseButtonhover.png"), makeCloseMark(true), "png", true},
     };
     for (const int size : ThemeIconSizes) {
-        const QString name = QStringLiteral("linux/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(ThemeIconName));
+        const QString name = QStringLiteral("linux/hicolor/%1x%1/apps/").arg(size)
+            + QLatin1String(ThemeIconName) + QStringLiteral(".png");
         pictures.append({name, makeProgramIcon(size), "png", true});
     }
 

@@ -1,0 +1,16 @@
+// Windows has no desktop entries; its launch table never asks for one.
+#include "desktopentrylauncher.h"
+
+namespace DesktopEntryLauncher {
+
+bool launch(const QString &)
+{
+    return false;
+}
+
+QString refusal(const QString &)
+{
+    return QStringLiteral("Desktop-Einträge können nur unter Linux gestartet werden.");
+}
+
+} // namespace DesktopEntryLauncher
