@@ -1,3 +1,4 @@
+#include "dragsender.h"
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
@@ -12,11 +13,11 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QUrl>
-#include <QWindow>
 #include <QtTest>
 
 #include <memory>
 
+using namespace DragSender;
 using namespace WindowReader;
 
 namespace {
@@ -25,68 +26,6 @@ const QString ExtensionMessage = ProgramIntake::acceptedFilesMessage();
 const QString SeparatorMessage = QStringLiteral(
     "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
 const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
-
-// What a file manager puts on the clipboard for dropped files: a URI list with
-// percent-encoded paths, and the same URLs as plain text.
-QMimeData *fileDrop(const QStringList &paths)
-{
-    QByteArray uriList;
-    QStringList texts;
-    for (const QString &path : paths) {
-        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
-        uriList += url + "\r\n";
-        texts << QString::fromLatin1(url);
-    }
-    auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("text/uri-list"), uriList);
-    mime->setText(texts.join(QLatin1Char('\n')));
-    return mime;
-}
-
-QMimeData *textDrop(const QString &text)
-{
-    auto *mime = new QMimeData;
-    mime->setText(text);
-    return mime;
-}
-
-// What the launcher answered at each step of a drag, as the platform passes
-// it back to the drag source.
-struct DragAnswer
-{
-    Qt::DropAction enter = Qt::IgnoreAction;
-    Qt::DropAction move = Qt::IgnoreAction;
-    Qt::DropAction drop = Qt::IgnoreAction;
-};
-
-Qt::DropAction answered(const QDropEvent &event)
-{
-    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
-}
-
-// Drags over the window and drops, through the window's native handle as the
-// platform delivers a drag from another program: Qt routes it to the widget
-// that takes drops and copies that widget's answer back into the event.
-DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered = Qt::CopyAction,
-                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    std::unique_ptr<QMimeData> mime(mimeData);
-    window.winId();
-    QWindow *handle = window.windowHandle();
-    const QPoint pos(200, 200);
-    DragAnswer answer;
-    QDragEnterEvent enter(pos, offered, mime.get(), Qt::LeftButton, modifiers);
-    QApplication::sendEvent(handle, &enter);
-    answer.enter = answered(enter);
-    QDragMoveEvent move(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
-    QApplication::sendEvent(handle, &move);
-    answer.move = answered(move);
-    QDropEvent event(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
-    QApplication::sendEvent(handle, &event);
-    answer.drop = answered(event);
-    return answer;
-}
-
 } // namespace
 
 class TestDrop : public LauncherTestCase

@@ -3,6 +3,7 @@
 // that says why, through a drop and through the "Öffnen" dialog alike.
 
 #include "confadddialog.h"
+#include "dragsender.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -49,7 +49,6 @@ private:
     // "@program" in the content stands for a program that exists.
     QString make(const QString &relativePath, QByteArray content, Mode mode);
     std::unique_ptr<MainWindow> windowWithTab();
-    void drop(MainWindow &window, const QString &path);
 
     std::unique_ptr<ScopedEnvironment> m_env;
 };
@@ -86,17 +85,6 @@ std::unique_ptr<MainWindow> TestLinuxIntake::windowWithTab()
     m_dir->writeMainIni({QStringLiteral("Tools")});
     m_dir->writeTab(QStringLiteral("Tools"), m_dir->existingEntries(1));
     return std::make_unique<MainWindow>();
-}
-
-void TestLinuxIntake::drop(MainWindow &window, const QString &path)
-{
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint pos(200, 200);
-    QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    QDropEvent event(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &event);
 }
 
 void TestLinuxIntake::programsAreTakenWithTheirNames_data()
@@ -198,7 +186,7 @@ void TestLinuxIntake::dropAddsDesktopEntryUnderItsName()
                               "Exec=\"@program\"\n",
                               Mode::Plain);
     auto window = windowWithTab();
-    drop(*window, path);
+    DragSender::drop(*window, DragSender::fileDrop({path}));
 
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     QCOMPARE(IniStore::entryValue(tabFile, 2),
@@ -217,7 +205,7 @@ void TestLinuxIntake::dropOfRefusedEntryChangesNothing()
     const QByteArray before = WorkDirFixture::readFile(tabFile);
 
     m_answerer->pressBox(QMessageBox::Ok);
-    drop(*window, path);
+    DragSender::drop(*window, DragSender::fileDrop({path}));
 
     QCOMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_answerer->boxTexts(), QStringList{ProgramIntake::refusal(path)});

@@ -1,0 +1,64 @@
+#include "dragsender.h"
+
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+
+namespace DragSender {
+
+namespace {
+Qt::DropAction answered(const QDropEvent &event)
+{
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+} // namespace
+
+QMimeData *fileDrop(const QStringList &paths)
+{
+    QByteArray uriList;
+    QStringList texts;
+    for (const QString &path : paths) {
+        const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+        uriList += url + "\r\n";
+        texts << QString::fromLatin1(url);
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("text/uri-list"), uriList);
+    mime->setText(texts.join(QLatin1Char('\n')));
+    return mime;
+}
+
+QMimeData *textDrop(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered, Qt::KeyboardModifiers modifiers)
+{
+    std::unique_ptr<QMimeData> mime(mimeData);
+    window.winId();
+    QWindow *handle = window.windowHandle();
+    const QPoint pos(200, 200);
+    DragAnswer answer;
+    QDragEnterEvent enter(pos, offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &enter);
+    answer.enter = answered(enter);
+    QDragMoveEvent move(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &move);
+    answer.move = answered(move);
+    QDropEvent event(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(handle, &event);
+    answer.drop = answered(event);
+    return answer;
+}
+
+} // namespace DragSender

@@ -1,0 +1,38 @@
+#ifndef DRAGSENDER_H
+#define DRAGSENDER_H
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class MainWindow;
+class QMimeData;
+
+// Drags and drops onto the launcher's window the way another program does.
+namespace DragSender {
+
+// What a file manager puts on the clipboard for dropped files: a URI list with
+// percent-encoded paths, and the same URLs as plain text.
+QMimeData *fileDrop(const QStringList &paths);
+// A drop of plain text only.
+QMimeData *textDrop(const QString &text);
+
+// What the launcher answered at each step of a drag, as the platform passes
+// it back to the drag source.
+struct DragAnswer
+{
+    Qt::DropAction enter = Qt::IgnoreAction;
+    Qt::DropAction move = Qt::IgnoreAction;
+    Qt::DropAction drop = Qt::IgnoreAction;
+};
+
+// Drags over the window and drops, through the window's native handle as the
+// platform delivers a drag from another program: Qt routes it to the widget
+// that takes drops and copies that widget's answer back into the event.
+// Takes the mime data over.
+DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered = Qt::CopyAction,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace DragSender
+
+#endif
