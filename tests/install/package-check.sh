@@ -60,14 +60,19 @@ check_installation /usr
 # Started as the menu starts it: through the installed desktop entry.
 export HOME="$work/home" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
-(cd / && gio launch /usr/share/applications/$APP_ID.desktop) || fail "gio cannot launch the installed menu entry"
+(cd / && gio launch /usr/share/applications/$APP_ID.desktop) >"$work/gio.log" 2>&1 \
+    || { cat "$work/gio.log" >&2; fail "gio cannot launch the installed menu entry"; }
 data_folder="$XDG_DATA_HOME/zerivurad"
-for _ in $(seq 300); do
-    [ -f "$data_folder/main.ini" ] && grep -q TabControl "$data_folder/main.ini" && break
+# A minute, for a start on a machine under load.
+for _ in $(seq 600); do
+    grep -qs TabControl "$data_folder/main.ini" && break
     sleep 0.1
 done
-grep -q TabControl "$data_folder/main.ini" 2>/dev/null \
-    || fail "the installed launcher wrote no main.ini into $data_folder"
+if ! grep -qs TabControl "$data_folder/main.ini"; then
+    cat "$work/gio.log" >&2
+    ls -la "$data_folder" >&2 || true
+    fail "the installed launcher wrote no main.ini into $data_folder"
+fi
 # The launcher GIO started is the process working in that data folder.
 for proc in /proc/[0-9]*; do
     if [ "$(readlink "$proc/cwd" 2>/dev/null)" = "$data_folder" ] \
