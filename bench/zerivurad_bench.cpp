@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "probes.h"
 #include "samples.h"
+#include "searchfilter.h"
 #include "windowdriver.h"
 
 #include <QApplication>
@@ -345,6 +346,7 @@ void registerBenchmarks()
     timed("launch/latency", launch, 40);
     benchmark::RegisterBenchmark("memory/per_entry_30x50", memoryPerEntry)->Iterations(1);
     benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
+    SearchFilter::registerBenchmarks();
 }
 } // namespace
 
