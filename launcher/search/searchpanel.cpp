@@ -1,0 +1,192 @@
+#include "search/searchpanel.h"
+
+#include "forms/ui_searchpanel.h"
+#include "tabgridkeys.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+SearchPanel::SearchPanel(QTabWidget *tabs)
+    : QWidget(tabs)
+    , ui(new Ui::SearchPanel)
+    , m_tabs(tabs)
+    // The tab widget keeps its pages in a stack of its own; the search covers
+    // exactly that, so the tab bar stays in view.
+    , m_pages(tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    , m_results(new SearchResultModel(tabs, this))
+{
+    ui->setupUi(this);
+    ui->searchResults->setModel(m_results);
+    QHeaderView *header = ui->searchResults->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(SearchResultModel::NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(SearchResultModel::TabColumn, QHeaderView::ResizeToContents);
+
+    ui->searchLine->installEventFilter(this);
+    ui->searchResults->installEventFilter(this);
+    if (m_pages)
+        m_pages->installEventFilter(this);
+    else
+        m_tabs->installEventFilter(this);
+
+    connect(ui->searchLine, SIGNAL(textChanged(QString)), this, SLOT(queryChanged(QString)));
+    connect(ui->searchLine, SIGNAL(textEdited(QString)), this, SLOT(lineEdited(QString)));
+    connect(ui->searchResults, SIGNAL(doubleClicked(QModelIndex)), this,
+            SLOT(resultDoubleClicked(QModelIndex)));
+    hide();
+}
+
+SearchPanel::~SearchPanel() = default;
+
+bool SearchPanel::isOpen() const
+{
+    return m_open;
+}
+
+SearchResultModel *SearchPanel::results() const
+{
+    return m_results;
+}
+
+void SearchPanel::open(const QString &text)
+{
+    if (m_open) {
+        ui->searchLine->insert(text);
+    } else {
+        m_open = true;
+        m_results->load();
+        placeOverPages();
+        show();
+        raise();
+        ui->searchLine->setText(text);
+    }
+    ui->searchLine->setFocus(Qt::ShortcutFocusReason);
+}
+
+void SearchPanel::finish()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    hide();
+    ui->searchLine->clear();
+    m_results->unload();
+    emit finished();
+}
+
+void SearchPanel::queryChanged(const QString &text)
+{
+    m_results->setQuery(text);
+    if (m_results->rowCount() > 0)
+        ui->searchResults->setCurrentIndex(m_results->index(0, SearchResultModel::NameColumn));
+}
+
+void SearchPanel::lineEdited(const QString &text)
+{
+    // Emptying the line is another way of leaving the search.
+    if (text.isEmpty())
+        finish();
+}
+
+void SearchPanel::resultDoubleClicked(const QModelIndex &index)
+{
+    ui->searchResults->setCurrentIndex(index);
+    request(Request::Start);
+}
+
+SearchResultModel::Source SearchPanel::chosen() const
+{
+    const QModelIndex current = ui->searchResults->currentIndex();
+    return current.isValid() ? m_results->source(current.row()) : SearchResultModel::Source();
+}
+
+void SearchPanel::request(Request what)
+{
+    const SearchResultModel::Source source = chosen();
+    if (!source.view)
+        return;
+    switch (what) {
+    case Request::Start:
+        emit startRequested(source.view, source.row);
+        break;
+    case Request::StartAlone:
+        emit startAloneRequested(source.view, source.row);
+        break;
+    case Request::Edit:
+        emit editRequested(source.view, source.row);
+        break;
+    }
+}
+
+void SearchPanel::placeOverPages()
+{
+    if (m_pages)
+        setGeometry(m_pages->geometry());
+    else
+        setGeometry(m_tabs->rect().adjusted(0, m_tabs->tabBar()->height(), 0, 0));
+}
+
+bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pages || watched == m_tabs) {
+        if (m_open && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            placeOverPages();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress)
+        return handleKey(watched, static_cast<QKeyEvent *>(event));
+    return false;
+}
+
+bool SearchPanel::handleKey(QObject *watched, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        finish();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier) {
+            request(Request::Start);
+            return true;
+        }
+        if (modifiers == Qt::ShiftModifier) {
+            request(Request::StartAlone);
+            return true;
+        }
+        return false;
+    case Qt::Key_E:
+        if (modifiers == Qt::ControlModifier) {
+            request(Request::Edit);
+            return true;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Moving through the results while the typing goes on in the line.
+        if (watched == ui->searchLine) {
+            QCoreApplication::sendEvent(ui->searchResults, event);
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
+    // Letters typed while the list has the focus go on into the line.
+    if (watched == ui->searchResults && TabGridKeys::opensSearch(event->text(), modifiers)) {
+        ui->searchLine->setFocus(Qt::OtherFocusReason);
+        ui->searchLine->insert(event->text());
+        return true;
+    }
+    return false;
+}

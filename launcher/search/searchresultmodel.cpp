@@ -1,0 +1,202 @@
+#include "search/searchresultmodel.h"
+
+#include <QListView>
+#include <QPalette>
+#include <QTabBar>
+#include <QTabWidget>
+
+SearchResultModel::SearchResultModel(QTabWidget *tabs, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_tabs(tabs)
+{
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(0);
+    connect(&m_reloadTimer, SIGNAL(timeout()), this, SLOT(reload()));
+}
+
+void SearchResultModel::load()
+{
+    beginResetModel();
+    m_loaded = true;
+    readTabs();
+    m_found = m_index.find(m_query);
+    endResetModel();
+}
+
+void SearchResultModel::unload()
+{
+    beginResetModel();
+    m_loaded = false;
+    m_reloadTimer.stop();
+    stopFollowing();
+    m_tabPages.clear();
+    m_entries.clear();
+    m_index.clear();
+    m_found.clear();
+    m_query.clear();
+    endResetModel();
+    // A closed search keeps no memory.
+    m_tabPages.squeeze();
+    m_entries.squeeze();
+    m_found.squeeze();
+}
+
+void SearchResultModel::stopFollowing()
+{
+    for (const Tab &tab : qAsConst(m_tabPages)) {
+        if (tab.model)
+            disconnect(tab.model, nullptr, this, nullptr);
+        if (tab.view)
+            disconnect(tab.view, nullptr, this, nullptr);
+    }
+    disconnect(m_tabs->tabBar(), nullptr, this, nullptr);
+}
+
+void SearchResultModel::readTabs()
+{
+    stopFollowing();
+    m_tabPages.clear();
+    m_entries.clear();
+    m_index.clear();
+    int entries = 0;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto *view = qobject_cast<QListView *>(m_tabs->widget(i));
+        if (view && view->model())
+            entries += view->model()->rowCount();
+    }
+    m_entries.reserve(entries);
+    m_index.reserve(entries);
+    m_tabPages.reserve(m_tabs->count());
+
+    connect(m_tabs->tabBar(), SIGNAL(tabMoved(int,int)), this, SLOT(tabsChanged()));
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto *view = qobject_cast<QListView *>(m_tabs->widget(i));
+        QAbstractItemModel *model = view ? view->model() : nullptr;
+        m_tabPages.append(Tab{view, model});
+        if (!view)
+            continue;
+        connect(view, SIGNAL(destroyed()), this, SLOT(tabsChanged()));
+        if (!model)
+            continue;
+        follow(model);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            m_index.add(model->index(row, 0).data(Qt::DisplayRole).toString());
+            m_entries.append(Entry{i, row});
+        }
+    }
+}
+
+void SearchResultModel::follow(QAbstractItemModel *model)
+{
+    const char *const changes[] = {
+        SIGNAL(rowsInserted(QModelIndex,int,int)),
+        SIGNAL(rowsRemoved(QModelIndex,int,int)),
+        SIGNAL(rowsMoved(QModelIndex,int,int,QModelIndex,int)),
+        SIGNAL(modelReset()),
+        SIGNAL(layoutChanged()),
+        SIGNAL(dataChanged(QModelIndex,QModelIndex,QVector<int>)),
+        SIGNAL(destroyed()),
+    };
+    for (const char *change : changes)
+        connect(model, change, this, SLOT(tabsChanged()));
+}
+
+void SearchResultModel::tabsChanged()
+{
+    if (m_loaded)
+        m_reloadTimer.start();
+}
+
+void SearchResultModel::reload()
+{
+    if (m_loaded)
+        load();
+}
+
+void SearchResultModel::setQuery(const QString &query)
+{
+    if (query == m_query && m_loaded)
+        return;
+    beginResetModel();
+    m_query = query;
+    // A view can be given a new model without a signal we hear; its names
+    // are read again before they are searched.
+    if (m_loaded && tabsReplaced())
+        readTabs();
+    m_found = m_loaded ? m_index.find(query) : QVector<int>();
+    endResetModel();
+}
+
+QString SearchResultModel::query() const
+{
+    return m_query;
+}
+
+bool SearchResultModel::tabsReplaced() const
+{
+    for (const Tab &tab : m_tabPages) {
+        if (tab.view && tab.view->model() != tab.model)
+            return true;
+    }
+    return false;
+}
+
+QModelIndex SearchResultModel::sourceIndex(int row) const
+{
+    if (row < 0 || row >= m_found.size())
+        return QModelIndex();
+    const Entry &entry = m_entries.at(m_found.at(row));
+    const Tab &tab = m_tabPages.at(entry.tab);
+    // A tab given a new model since the names were read: its rows may name
+    // other entries now, so they count as gone until the next reload.
+    if (!tab.view || !tab.model || tab.view->model() != tab.model || entry.row >= tab.model->rowCount())
+        return QModelIndex();
+    return tab.model->index(entry.row, 0);
+}
+
+SearchResultModel::Source SearchResultModel::source(int row) const
+{
+    if (!sourceIndex(row).isValid())
+        return Source();
+    const Entry &entry = m_entries.at(m_found.at(row));
+    return Source{m_tabPages.at(entry.tab).view, entry.row};
+}
+
+int SearchResultModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_found.size();
+}
+
+int SearchResultModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SearchResultModel::data(const QModelIndex &index, int role) const
+{
+    const QModelIndex source = sourceIndex(index.row());
+    if (!index.isValid() || !source.isValid())
+        return QVariant();
+    if (index.column() == NameColumn)
+        return source.data(role);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return m_tabs->tabText(m_tabs->indexOf(m_tabPages.at(m_entries.at(m_found.at(index.row())).tab).view));
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return QPalette().brush(QPalette::Disabled, QPalette::Text);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags SearchResultModel::flags(const QModelIndex &index) const
+{
+    const QModelIndex source = sourceIndex(index.row());
+    if (!index.isValid() || !source.isValid())
+        return Qt::NoItemFlags;
+    // Shown and refused as the tab shows and refuses it, never edited here.
+    return source.flags() & (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren);
+}

@@ -1,0 +1,86 @@
+#ifndef SEARCHRESULTMODEL_H
+#define SEARCHRESULTMODEL_H
+
+#include "search/searchindex.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+class QAbstractItemModel;
+class QListView;
+class QTabWidget;
+
+// The entries of every tab whose name matches the query, best first: the
+// entry's own name and icon as its tab shows them, and the tab's name.
+// It only reads the tabs' item models; while loaded it follows their changes
+// (an entry added, edited or removed, a tab closed or moved).
+class SearchResultModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn, TabColumn, ColumnCount };
+
+    // Where a result lives: the tab page showing it and its row there.
+    struct Source
+    {
+        QListView *view = nullptr;
+        int row = -1;
+    };
+
+    explicit SearchResultModel(QTabWidget *tabs, QObject *parent = nullptr);
+
+    // Reads the names of all tabs, in tab order; the order of equal matches.
+    void load();
+    // Forgets the names and the results and stops following the tabs.
+    void unload();
+    void setQuery(const QString &query);
+    QString query() const;
+    // The tab page and row of a result; a null view when it is gone.
+    Source source(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private slots:
+    // A tab's model changed: read the names again once the change is done.
+    void tabsChanged();
+    void reload();
+
+private:
+    struct Tab
+    {
+        QPointer<QListView> view;
+        QPointer<QAbstractItemModel> model;
+    };
+    struct Entry
+    {
+        int tab;
+        int row;
+    };
+    // Reads every tab's names and follows its model's changes.
+    void readTabs();
+    void follow(QAbstractItemModel *model);
+    void stopFollowing();
+    // The tab model's index behind a result, invalid when it is gone.
+    QModelIndex sourceIndex(int row) const;
+    // Whether a tab shows another model than the one its names came from.
+    bool tabsReplaced() const;
+
+    QTabWidget *m_tabs;
+    QVector<Tab> m_tabPages;
+    QVector<Entry> m_entries;
+    SearchIndex m_index;
+    QVector<int> m_found;
+    QString m_query;
+    bool m_loaded = false;
+    // Coalesces the signals of one change, e.g. a tab reloaded from its file.
+    QTimer m_reloadTimer;
+};
+
+#endif
