@@ -4,6 +4,7 @@
 #include "info.h"
 #include "myaddbutton.h"
 #include "inistore.h"
+#include "tabgridkeys.h"
 #include "warning.h"
 
 #include <QAction>
@@ -81,11 +82,15 @@ MainWindow::MainWindow(QWidget *parent)
     // every tab file. The reset runs from "StandardTabs" alone.
     connect(ui->pushButton_6, SIGNAL(clicked()), this, SLOT(openInfo()));
     connect(tabWidget, SIGNAL(tabCloseRequested(int)), this, SLOT(closeTab(int)));
+    setupKeyboard();
 
     setSize();
     pruneAllTabs();
     ensureMainIni();
     loadTabs();
+    // The icons take the keys from the start, so arrows and Enter work at once.
+    if (QListView *view = currentView())
+        view->setFocus();
 }
 
 MainWindow::~MainWindow()
@@ -112,7 +117,12 @@ QStandardItemModel *MainWindow::currentModel() const
 
 QString MainWindow::currentTabFile() const
 {
-    return IniStore::tabFilePath(tabWidget->tabText(tabWidget->currentIndex()));
+    return tabFile(tabWidget->currentIndex());
+}
+
+QString MainWindow::tabFile(int tabIndex) const
+{
+    return IniStore::tabFilePath(tabWidget->tabText(tabIndex));
 }
 
 QStringList MainWindow::tabTitles() const
@@ -148,6 +158,7 @@ QListView *MainWindow::createTabView(bool styled)
     view->setGridSize(QSize(75, 75));
     connect(view, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(startProgramms()));
     connect(view, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(openContextMenu(QPoint)));
+    view->installEventFilter(gridKeys);
     return view;
 }
 

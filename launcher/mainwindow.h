@@ -15,6 +15,8 @@ class QStandardItem;
 class QStandardItemModel;
 class MyAddButton;
 class Info;
+class SearchPanel;
+class TabGridKeys;
 
 namespace Ui {
 class MainWindow;
@@ -28,6 +30,7 @@ class MainWindow;
 //   mainwindow_drop.cpp       drop intake and the mode switch
 //   mainwindow_contextmenu.cpp the icon menu and removal
 //   mainwindow_launch.cpp     starting entries
+//   mainwindow_search.cpp     the search and the keys of the tab grid
 //   mainwindow_lifecycle.cpp  window size, quitting, information, reset
 class MainWindow : public QMainWindow
 {
@@ -68,6 +71,16 @@ public:
                     QString path, QString services, QString companions);
     // The add flow with a prefilled name and path (empty from "Hinzufügen").
     void runAddFlow(const QString &name, const QString &path);
+    // The edit flow for the entry at `position` of the tab at `tabIndex`.
+    void editEntry(int tabIndex, int position);
+
+    // Launching: what the icon menu, a double click, Enter in a tab and the
+    // search all start, given the entry's tab file and position.
+    enum class StartScope {
+        Everything,  // "Starten": services, companions, then the program
+        ProgramOnly, // "Starte"
+    };
+    void startEntry(const QString &tabFile, int position, StartScope scope);
 
 public slots:
     void closeTab(int index);
@@ -85,6 +98,18 @@ public slots:
     void setStandardSize();
     void beenden();
     void openInfo();
+    // The search, empty (Ctrl+F) or with the text typed.
+    void openSearch();
+    void openSearch(const QString &text);
+    void showNextTab();
+    void showPreviousTab();
+
+private slots:
+    void searchFinished();
+    void startSearchResult(QListView *view, int row);
+    void startSearchResultAlone(QListView *view, int row);
+    void editSearchResult(QListView *view, int row);
+    void tabShown();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -93,6 +118,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 public:
     Ui::MainWindow *ui = nullptr;
@@ -102,6 +128,8 @@ public:
     // None until the first openInfo(); then kept, without a parent, for the
     // life of the window.
     std::unique_ptr<Info> infoDialog;
+    SearchPanel *searchPanel = nullptr;
+    TabGridKeys *gridKeys = nullptr;
 
 private:
     QListView *currentView() const;
@@ -109,8 +137,13 @@ private:
     QString currentTabFile() const;
     // The titles in the order the tab bar shows them.
     QStringList tabTitles() const;
+    QString tabFile(int tabIndex) const;
     // Position (row + 1) of the selected icon of the current tab, 0 when none.
     int selectedPosition() const;
+    // The search, its shortcuts and the keys of the tab grid.
+    void setupKeyboard();
+    // A search result started as its tab would start it; the search closes.
+    void startFromSearch(QListView *view, int row, StartScope scope);
     // A tab page as every tab has it; styled pages get the narrow scroll bar.
     QListView *createTabView(bool styled);
     // Gives the view a new model, which it owns, and frees the one it replaces.

@@ -44,13 +44,17 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
 
 void MainWindow::openConfEditDialog()
 {
-    QListView *view = currentView();
-    QStandardItemModel *model = currentModel();
-    const int position = selectedPosition();
+    editEntry(tabWidget->currentIndex(), selectedPosition());
+}
+
+void MainWindow::editEntry(int tabIndex, int position)
+{
+    auto *view = qobject_cast<QListView *>(tabWidget->widget(tabIndex));
+    auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
     if (!view || !model || position == 0)
         return;
     const int count = model->rowCount();
-    const QString tabFile = currentTabFile();
+    const QString tabFile = this->tabFile(tabIndex);
     // A value edited by hand may lack fields; they open empty.
     const IniStore::Entry entry = IniStore::splitEntry(IniStore::entryValue(tabFile, position));
 

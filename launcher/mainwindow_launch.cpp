@@ -13,14 +13,26 @@ const QString ListSeparator = QStringLiteral("?");
 
 void MainWindow::startProgramms()
 {
-    const int position = selectedPosition();
+    startEntry(currentTabFile(), selectedPosition(), StartScope::Everything);
+}
+
+void MainWindow::startProgramm()
+{
+    startEntry(currentTabFile(), selectedPosition(), StartScope::ProgramOnly);
+}
+
+void MainWindow::startEntry(const QString &tabFile, int position, StartScope scope)
+{
     if (position == 0)
         return;
-    const QString tabFile = currentTabFile();
     const QString stored = IniStore::entryValue(tabFile, position);
     if (stored.isEmpty())
         return;
     const IniStore::Entry entry = IniStore::splitEntry(stored);
+    if (scope == StartScope::ProgramOnly) {
+        LaunchTable::start(LaunchTable::Role::Program, entry.path);
+        return;
+    }
 
     if (!entry.services.isEmpty()) {
         // Names are passed exactly as stored: the service starter decides
@@ -48,15 +60,4 @@ void MainWindow::startProgramms()
         IniStore::writeEntry(tabFile, position, updated);
 
     LaunchTable::start(LaunchTable::Role::Program, entry.path);
-}
-
-void MainWindow::startProgramm()
-{
-    const int position = selectedPosition();
-    if (position == 0)
-        return;
-    const QString stored = IniStore::entryValue(currentTabFile(), position);
-    if (stored.isEmpty())
-        return;
-    LaunchTable::start(LaunchTable::Role::Program, IniStore::splitEntry(stored).path);
 }

@@ -1,10 +1,10 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "menuanswerer.h"
 #include "windowreader.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -16,79 +16,6 @@
 #include <memory>
 
 using namespace WindowReader;
-
-namespace {
-// Answers the next popup menu: records what it shows and where, then triggers
-// the action with the given text, or closes the menu when the text is empty.
-class MenuAnswerer : public QObject
-{
-public:
-    explicit MenuAnswerer(const QString &choice)
-        : m_choice(choice)
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start(10);
-    }
-
-    int menusSeen = 0;
-    QStringList texts;
-    QStringList toolTips;
-    QPoint position;
-    QWidget *parent = nullptr;
-    bool toolTipsVisible = false;
-
-private:
-    void poll()
-    {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || m_busy)
-            return;
-        m_busy = true;
-        ++menusSeen;
-        position = menu->pos();
-        parent = menu->parentWidget();
-        toolTipsVisible = menu->toolTipsVisible();
-        QAction *chosen = nullptr;
-        const auto actions = menu->actions();
-        for (QAction *action : actions) {
-            texts << action->text();
-            toolTips << action->toolTip();
-            if (action->text() == m_choice)
-                chosen = action;
-        }
-        QPointer<QMenu> guard(menu);
-        QTimer::singleShot(0, this, [this, guard, chosen] {
-            if (guard) {
-                if (chosen)
-                    guard->setActiveAction(chosen);
-                guard->hide();
-                if (chosen)
-                    chosen->trigger();
-            }
-            m_busy = false;
-        });
-    }
-
-    QTimer m_timer;
-    QString m_choice;
-    bool m_busy = false;
-};
-
-// A right click as the platform delivers it: the press selects the icon under
-// the cursor, then the view gets its context menu event.
-void rightClick(QListView *view, const QPoint &pos)
-{
-    QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, pos);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(view->viewport(), &event);
-    QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, pos);
-}
-
-QPoint iconCenter(QListView *view, int row)
-{
-    return view->visualRect(view->model()->index(row, 0)).center();
-}
-} // namespace
 
 class TestContextMenu : public LauncherTestCase
 {
@@ -129,7 +56,7 @@ void TestContextMenu::noMenuOffAnIcon()
 
     const QPoint empty(view->viewport()->width() - 5, view->viewport()->height() - 5);
     QVERIFY(!view->indexAt(empty).isValid());
-    rightClick(view, empty);
+    MenuAnswerer::rightClick(view, empty);
     QTest::qWait(50);
 
     QCOMPARE(menus.menusSeen, 0);
@@ -143,8 +70,8 @@ void TestContextMenu::menuEntriesAndPlace()
     QListView *view = currentView(*window);
     MenuAnswerer menus{QString()};
 
-    const QPoint point = iconCenter(view, 1);
-    rightClick(view, point);
+    const QPoint point = MenuAnswerer::iconCenter(view, 1);
+    MenuAnswerer::rightClick(view, point);
     QTRY_COMPARE(menus.menusSeen, 1);
 
     QCOMPARE(menus.texts, (QStringList{"Starte", "Starten", "Bearbeiten", "Löschen"}));
@@ -176,7 +103,7 @@ void TestContextMenu::menuLeavesNothingBehind()
     MenuAnswerer menus{QString()};
 
     for (int i = 1; i <= 3; ++i) {
-        rightClick(view, iconCenter(view, 0));
+        MenuAnswerer::rightClick(view, MenuAnswerer::iconCenter(view, 0));
         QTRY_COMPARE(menus.menusSeen, i);
     }
     QCOMPARE(window->findChildren<QAction *>().size(), actionsBefore);
@@ -208,7 +135,7 @@ void TestContextMenu::removeThroughMenu()
     const QString program = IniStore::splitEntry(before.at(position - 1)).path;
     MenuAnswerer menus(QStringLiteral("Löschen"));
 
-    rightClick(view, iconCenter(view, position - 1));
+    MenuAnswerer::rightClick(view, MenuAnswerer::iconCenter(view, position - 1));
     QTRY_COMPARE(menus.menusSeen, 1);
     QTRY_COMPARE(currentNames(*window), left);
 

@@ -148,7 +148,9 @@ void TestMainWindow::shellAroundTheTabs()
         keys << s->key().toString();
     }
     keys.sort();
-    QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+M", "Ctrl+T"}));
+    // The three of the form, and the search's and the tab change's.
+    QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+F", "Ctrl+M", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab",
+                                "Ctrl+T", "Ctrl+Tab"}));
 }
 
 void TestMainWindow::tabViewSettings()

@@ -57,17 +57,22 @@ SearchResultModel *SearchPanel::results() const
 
 void SearchPanel::open(const QString &text)
 {
-    if (m_open) {
-        ui->searchLine->insert(text);
-    } else {
+    if (!m_open) {
         m_open = true;
         m_results->load();
         placeOverPages();
         show();
         raise();
         ui->searchLine->setText(text);
+    } else if (text.isEmpty()) {
+        // Ctrl+F again: ready for a new query.
+        ui->searchLine->selectAll();
+    } else {
+        ui->searchLine->insert(text);
     }
-    ui->searchLine->setFocus(Qt::ShortcutFocusReason);
+    // Not as a shortcut's focus, which would select the text and make the
+    // next letter replace the first one.
+    ui->searchLine->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchPanel::finish()

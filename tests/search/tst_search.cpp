@@ -1,0 +1,596 @@
+// Finding and starting by typing, and the keys of the tab grid, on a real
+// window with real key events: what is found and in which order, that Enter
+// and Shift+Enter start exactly what the icon menu starts, Ctrl+E, leaving
+// the search, and the grid's arrows, Enter, Delete and Ctrl+Tab.
+
+#include "forms/ui_mainwindow.h"
+#include "inistore.h"
+#include "launchertestcase.h"
+#include "mainwindow.h"
+#include "markerruns.h"
+#include "menuanswerer.h"
+#include "search/searchpanel.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Long enough for a started process to report, short of the test timeout.
+constexpr int StartTimeout = 15000;
+// After a positive sign, how long a second, unwanted start gets to show.
+constexpr int SettleTime = 300;
+
+using Tabs = QList<QPair<QString, QStringList>>;
+
+QListView *viewOf(const MainWindow &window, int tab)
+{
+    return qobject_cast<QListView *>(window.tabWidget->widget(tab));
+}
+
+QStringList namesIn(const QListView *view)
+{
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        names << view->model()->index(row, 0).data().toString();
+    return names;
+}
+
+int selectedRow(const QListView *view)
+{
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    return selected.size() == 1 ? selected.first().row() : -1;
+}
+} // namespace
+
+class TestSearch : public LauncherTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void init() override;
+    void cleanup() override;
+
+    void findsInAllTabsBestFirst_data();
+    void findsInAllTabsBestFirst();
+    void startsAsTheMenuDoes_data();
+    void startsAsTheMenuDoes();
+    void editsAsTheMenuDoes_data();
+    void editsAsTheMenuDoes();
+    void leavingShowsTheTabShownBefore_data();
+    void leavingShowsTheTabShownBefore();
+    void arrowsAndEnterInTheGrid();
+    void deleteRemovesAsLoeschenDoes_data();
+    void deleteRemovesAsLoeschenDoes();
+    void ctrlTabChangesTabs();
+    void formerShortcutsStillWork_data();
+    void formerShortcutsStillWork();
+    void letterTypedAnywhereOpensTheSearch();
+
+private:
+    // Writes the tabs, builds the window, shows `shownTab` and gives its
+    // icons the keyboard.
+    MainWindow &openWindow(const Tabs &tabs, int shownTab = 0);
+    // Entries whose programs exist (plain files), one per name.
+    QStringList entries(const QStringList &names);
+    QWidget *focused() const;
+    // Key by key, each to whatever has the focus then, as a keyboard types.
+    void type(const QString &text);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QLineEdit *searchLine() const;
+    QTreeView *searchResults() const;
+    // "name (tab)" for every result, in the order shown.
+    QStringList results() const;
+    QByteArray allFiles() const;
+
+    // A copy of the marker program under the working directory.
+    QString installProgram(const QString &relativePath);
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestSearch::init()
+{
+    LauncherTestCase::init();
+    QVERIFY(QFileInfo(QStringLiteral(MARKER_PROGRAM)).isExecutable());
+}
+
+void TestSearch::cleanup()
+{
+    m_window.reset();
+    LauncherTestCase::cleanup();
+}
+
+QString TestSearch::installProgram(const QString &relativePath)
+{
+    return MarkerRuns::install(m_dir->filePath(relativePath));
+}
+
+MainWindow &TestSearch::openWindow(const Tabs &tabs, int shownTab)
+{
+    QStringList names;
+    for (const auto &tab : tabs) {
+        names << tab.first;
+        m_dir->writeTab(tab.first, tab.second);
+    }
+    m_dir->writeMainIni(names);
+    m_window = std::make_unique<MainWindow>();
+    m_window->tabWidget->setCurrentIndex(shownTab);
+    m_window->move(0, 0);
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+    viewOf(*m_window, shownTab)->setFocus();
+    return *m_window;
+}
+
+QStringList TestSearch::entries(const QStringList &names)
+{
+    QStringList result;
+    for (const QString &name : names)
+        result << IniStore::joinEntry(name, m_dir->touch(QStringLiteral("progs/%1.exe").arg(name)), QString(), QString());
+    return result;
+}
+
+QWidget *TestSearch::focused() const
+{
+    return QApplication::focusWidget();
+}
+
+void TestSearch::type(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *target = focused();
+        QVERIFY(target);
+        // Qt's key codes for Latin-1 letters are their capitals.
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+void TestSearch::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focused();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+QLineEdit *TestSearch::searchLine() const
+{
+    return m_window->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+}
+
+QTreeView *TestSearch::searchResults() const
+{
+    return m_window->findChild<QTreeView *>(QStringLiteral("searchResults"));
+}
+
+QStringList TestSearch::results() const
+{
+    const QAbstractItemModel *model = searchResults()->model();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << QStringLiteral("%1 (%2)").arg(model->index(row, 0).data().toString(),
+                                               model->index(row, 1).data().toString());
+    return shown;
+}
+
+QByteArray TestSearch::allFiles() const
+{
+    QByteArray all;
+    const QStringList files = QDir(m_dir->path()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        all += file.toUtf8() + '\n' + WorkDirFixture::readFile(m_dir->filePath(file));
+    return all;
+}
+
+void TestSearch::findsInAllTabsBestFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+
+    // Name prefixes, then word prefixes, then the rest; equal ranks in tab order.
+    QTest::newRow("ranks")
+        << "media"
+        << QStringList{"Mediathek (Multimedia)", "Mediathek ARD (Internet)", "Zip Media (Multimedia)",
+                       "VLC media player (Multimedia)", "Multimedia Player (Internet)", "m e d i a (Office)"};
+    QTest::newRow("name prefix") << "vlc" << QStringList{"VLC media player (Multimedia)"};
+    QTest::newRow("other case") << "VL" << QStringList{"VLC media player (Multimedia)"};
+    QTest::newRow("words")
+        << "media player" << QStringList{"VLC media player (Multimedia)", "Multimedia Player (Internet)"};
+    QTest::newRow("ä") << "käse" << QStringList{"Käse Rezepte (Multimedia)", "Kaese Liste (Office)"};
+    QTest::newRow("ae") << "kaese" << QStringList{"Käse Rezepte (Multimedia)", "Kaese Liste (Office)"};
+    QTest::newRow("a") << "KASE" << QStringList{"Käse Rezepte (Multimedia)", "Kaese Liste (Office)"};
+    QTest::newRow("ss") << "strasse" << QStringList{"Straßenkarte (Office)"};
+    // "Multimedia Player" holds the letters of "muller" in order.
+    QTest::newRow("ue") << "mueller" << QStringList{"Müller Rechnungen (Office)", "Multimedia Player (Internet)"};
+    QTest::newRow("ü") << "Müller" << QStringList{"Müller Rechnungen (Office)", "Multimedia Player (Internet)"};
+    QTest::newRow("nothing") << "xyz" << QStringList();
+}
+
+void TestSearch::findsInAllTabsBestFirst()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    const Tabs tabs{
+        {QStringLiteral("Multimedia"), entries({"Zip Media", "VLC media player", "Mediathek", "Käse Rezepte"})},
+        {QStringLiteral("Internet"), entries({"Multimedia Player", "Mediathek ARD", "Firefox"})},
+        {QStringLiteral("Office"), entries({"Kaese Liste", "Straßenkarte", "Müller Rechnungen", "m e d i a"})},
+    };
+    openWindow(tabs, 1);
+
+    type(typed);
+
+    QVERIFY(m_window->searchPanel->isVisible());
+    QCOMPARE(focused(), searchLine());
+    QCOMPARE(searchLine()->text(), typed);
+    QCOMPARE(searchLine()->placeholderText(), QStringLiteral("Suchen …"));
+    QCOMPARE(results(), found);
+    // The best is chosen at once, ready for Enter.
+    QCOMPARE(searchResults()->currentIndex().row(), found.isEmpty() ? -1 : 0);
+    // Each shows the icon its tab shows.
+    for (int row = 0; row < found.size(); ++row)
+        QVERIFY(!searchResults()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+void TestSearch::startsAsTheMenuDoes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("everything");
+
+    QTest::newRow("Starten in the menu") << "menu" << true;
+    QTest::newRow("Starte in the menu") << "menu" << false;
+    QTest::newRow("Enter in the search") << "search" << true;
+    QTest::newRow("Shift+Enter in the search") << "search" << false;
+    QTest::newRow("double click on a result") << "double click" << true;
+    QTest::newRow("Enter in the grid") << "grid" << true;
+    QTest::newRow("Shift+Enter in the grid") << "grid" << false;
+}
+
+void TestSearch::startsAsTheMenuDoes()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, everything);
+
+    const QString starter = installProgram(QStringLiteral("Virivuz"));
+    const QString companion = installProgram(QStringLiteral("comp/helper"));
+    const QString program = installProgram(QStringLiteral("app/pruef"));
+    const QString other = installProgram(QStringLiteral("app/other"));
+    const QString gone = m_dir->filePath(QStringLiteral("gone.txt"));
+    const QString stored = IniStore::joinEntry(QStringLiteral("Prüfprogramm"), program,
+                                               QStringLiteral("DienstA?DienstB"), companion + QLatin1Char('?') + gone);
+    const Tabs tabs{
+        {QStringLiteral("Erster"), {IniStore::joinEntry(QStringLiteral("Anderes"), other, QString(), QString())}},
+        {QStringLiteral("Werkzeuge"), {entries({"Notizen"}).first(), stored}},
+    };
+    const bool searching = way == QLatin1String("search") || way == QLatin1String("double click");
+    openWindow(tabs, searching ? 0 : 1);
+    QListView *tools = viewOf(*m_window, 1);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Werkzeuge"));
+
+    if (way == QLatin1String("menu")) {
+        MenuAnswerer menus(everything ? QStringLiteral("Starten") : QStringLiteral("Starte"));
+        MenuAnswerer::rightClick(tools, MenuAnswerer::iconCenter(tools, 1));
+        QTRY_COMPARE(menus.menusSeen, 1);
+    } else if (way == QLatin1String("grid")) {
+        press(Qt::Key_Right);
+        QCOMPARE(selectedRow(tools), 1);
+        press(Qt::Key_Return, everything ? Qt::NoModifier : Qt::ShiftModifier);
+    } else {
+        type(QStringLiteral("prüf"));
+        QCOMPARE(results(), QStringList{"Prüfprogramm (Werkzeuge)"});
+        if (way == QLatin1String("double click")) {
+            QTreeView *list = searchResults();
+            const QPoint centre = list->visualRect(list->model()->index(0, 0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        } else {
+            press(Qt::Key_Return, everything ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        // Started, the search has done its job and the tab shown before is back.
+        QVERIFY(!m_window->searchPanel->isVisible());
+        QCOMPARE(m_window->tabWidget->currentIndex(), 0);
+        QCOMPARE(focused(), viewOf(*m_window, 0));
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 1, StartTimeout);
+    if (everything) {
+        QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(starter).size(), 1, StartTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(companion).size(), 1, StartTimeout);
+    }
+    QTest::qWait(SettleTime);
+    QCOMPARE(MarkerRuns::read(program).size(), 1);
+    QCOMPARE(MarkerRuns::read(program).first().cwd, m_dir->filePath(QStringLiteral("app")));
+    QCOMPARE(MarkerRuns::read(starter).size(), everything ? 1 : 0);
+    QCOMPARE(MarkerRuns::read(companion).size(), everything ? 1 : 0);
+    QVERIFY(MarkerRuns::read(other).isEmpty());
+    QByteArray handoff = WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Virivuz.txt")));
+    handoff.replace('\r', QByteArray());
+    QCOMPARE(handoff, everything ? QByteArray("DienstA\nDienstB\n") : QByteArray());
+    // "Starten" drops the companion that is gone; "Starte" writes nothing.
+    QCOMPARE(IniStore::entryValue(tabFile, 2),
+             everything ? IniStore::joinEntry(QStringLiteral("Prüfprogramm"), program,
+                                              QStringLiteral("DienstA?DienstB"), companion)
+                        : stored);
+}
+
+void TestSearch::editsAsTheMenuDoes_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("Bearbeiten in the menu") << "menu";
+    QTest::newRow("Ctrl+E in the search") << "search";
+    QTest::newRow("Ctrl+E in the grid") << "grid";
+}
+
+void TestSearch::editsAsTheMenuDoes()
+{
+    QFETCH(QString, way);
+    const Tabs tabs{
+        {QStringLiteral("Erster"), entries({"Anderes"})},
+        {QStringLiteral("Zweiter"), entries({"Alpha", "Käse", "Gamma"})},
+    };
+    const bool searching = way == QLatin1String("search");
+    openWindow(tabs, searching ? 0 : 1);
+    QListView *second = viewOf(*m_window, 1);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Zweiter"));
+    const QString path = IniStore::splitEntry(IniStore::entryValue(tabFile, 2)).path;
+
+    QString shownName;
+    QString shownId;
+    m_answerer->then([&](QWidget *dialog) {
+        shownName = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
+        shownId = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_3"))->text();
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Quark"));
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    });
+    if (way == QLatin1String("menu")) {
+        MenuAnswerer menus(QStringLiteral("Bearbeiten"));
+        MenuAnswerer::rightClick(second, MenuAnswerer::iconCenter(second, 1));
+        QTRY_COMPARE(menus.menusSeen, 1);
+    } else if (way == QLatin1String("grid")) {
+        press(Qt::Key_Right);
+        press(Qt::Key_E, Qt::ControlModifier);
+    } else {
+        type(QStringLiteral("kä"));
+        QCOMPARE(results(), QStringList{"Käse (Zweiter)"});
+        press(Qt::Key_E, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(m_answerer->seen().size(), 1);
+
+    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ConfAddDialog"));
+    QCOMPARE(shownName, QStringLiteral("Käse"));
+    QCOMPARE(shownId, QStringLiteral("2"));
+    QCOMPARE(IniStore::entryValue(tabFile, 2), IniStore::joinEntry(QStringLiteral("Quark"), path, QString(), QString()));
+    QCOMPARE(namesIn(viewOf(*m_window, 1)), (QStringList{"Alpha", "Quark", "Gamma"}));
+    if (searching) {
+        // The search stays and follows the edit: the new name no longer matches.
+        QVERIFY(m_window->searchPanel->isVisible());
+        QCOMPARE(searchLine()->text(), QStringLiteral("kä"));
+        QTRY_COMPARE(results(), QStringList());
+        QCOMPARE(m_window->tabWidget->currentIndex(), 0);
+    }
+}
+
+void TestSearch::leavingShowsTheTabShownBefore_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("line emptied") << "Backspace";
+    QTest::newRow("Ctrl+F, then Esc") << "Ctrl+F";
+}
+
+void TestSearch::leavingShowsTheTabShownBefore()
+{
+    QFETCH(QString, way);
+    const Tabs tabs{
+        {QStringLiteral("Eins"), entries({"Alpha", "Beta"})},
+        {QStringLiteral("Zwei"), entries({"Gamma", "Delta"})},
+        {QStringLiteral("Drei"), entries({"Epsilon"})},
+    };
+    openWindow(tabs, 1);
+    const QByteArray filesBefore = allFiles();
+    QStackedWidget *pages = m_window->tabWidget->findChild<QStackedWidget *>();
+    QVERIFY(pages);
+
+    if (way == QLatin1String("Ctrl+F")) {
+        press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(searchLine()->text(), QString());
+        QCOMPARE(focused(), searchLine());
+        type(QStringLiteral("ta"));
+    } else {
+        type(QStringLiteral("ta"));
+    }
+    QVERIFY(m_window->searchPanel->isVisible());
+    // Under the tab bar, over the icons of the tab that was shown.
+    QCOMPARE(m_window->searchPanel->geometry(), pages->geometry());
+    QCOMPARE(results(), (QStringList{"Beta (Eins)", "Delta (Zwei)"}));
+    press(Qt::Key_Down);
+    QCOMPARE(searchResults()->currentIndex().row(), 1);
+
+    if (way == QLatin1String("Backspace")) {
+        press(Qt::Key_Backspace);
+        QVERIFY(m_window->searchPanel->isVisible());
+        press(Qt::Key_Backspace);
+    } else {
+        press(Qt::Key_Escape);
+    }
+
+    QVERIFY(!m_window->searchPanel->isVisible());
+    QCOMPARE(m_window->tabWidget->currentIndex(), 1);
+    QCOMPARE(focused(), viewOf(*m_window, 1));
+    // The search only reads.
+    QCOMPARE(allFiles(), filesBefore);
+    // The next letter starts a new search.
+    type(QStringLiteral("e"));
+    QCOMPARE(searchLine()->text(), QStringLiteral("e"));
+    QCOMPARE(results(), (QStringList{"Epsilon (Drei)", "Beta (Eins)", "Delta (Zwei)"}));
+}
+
+void TestSearch::arrowsAndEnterInTheGrid()
+{
+    const QString first = installProgram(QStringLiteral("app/first"));
+    const QString second = installProgram(QStringLiteral("app/second"));
+    const QString third = installProgram(QStringLiteral("app/third"));
+    QStringList stored;
+    for (const QString &program : {first, second, third})
+        stored << IniStore::joinEntry(QFileInfo(program).fileName(), program, QString(), QString());
+    openWindow({{QStringLiteral("Werkzeuge"), stored}});
+    QListView *view = viewOf(*m_window, 0);
+
+    // With the keyboard the view marks its first icon; nothing is chosen yet.
+    QCOMPARE(view->currentIndex().row(), 0);
+    QCOMPARE(selectedRow(view), -1);
+    press(Qt::Key_Right);
+    QCOMPARE(selectedRow(view), 1);
+    press(Qt::Key_Right);
+    QCOMPARE(selectedRow(view), 2);
+    press(Qt::Key_Left);
+    QCOMPARE(selectedRow(view), 1);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(second).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    QVERIFY(MarkerRuns::read(first).isEmpty());
+    QVERIFY(MarkerRuns::read(third).isEmpty());
+}
+
+void TestSearch::deleteRemovesAsLoeschenDoes_data()
+{
+    QTest::addColumn<bool>("key");
+
+    QTest::newRow("Löschen in the menu") << false;
+    QTest::newRow("Delete in the grid") << true;
+}
+
+void TestSearch::deleteRemovesAsLoeschenDoes()
+{
+    QFETCH(bool, key);
+    const QStringList stored = m_dir->existingEntries(3);
+    openWindow({{QStringLiteral("Tools"), stored}});
+    QListView *view = viewOf(*m_window, 0);
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+
+    if (key) {
+        press(Qt::Key_Right);
+        press(Qt::Key_Delete);
+    } else {
+        MenuAnswerer menus(QStringLiteral("Löschen"));
+        MenuAnswerer::rightClick(view, MenuAnswerer::iconCenter(view, 1));
+        QTRY_COMPARE(menus.menusSeen, 1);
+    }
+
+    // Without a question, as "Löschen" does it.
+    QTRY_COMPARE(namesIn(viewOf(*m_window, 0)), (QStringList{"P1", "P3"}));
+    QCOMPARE(IniStore::entryValues(tabFile), (QStringList{stored.at(0), stored.at(2)}));
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestSearch::ctrlTabChangesTabs()
+{
+    const Tabs tabs{
+        {QStringLiteral("Eins"), entries({"Alpha"})},
+        {QStringLiteral("Zwei"), entries({"Beta"})},
+        {QStringLiteral("Drei"), entries({"Gamma"})},
+    };
+    openWindow(tabs);
+
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int shown;
+    };
+    // X11 turns Shift+Tab into Backtab; other platforms may not.
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const Step &step : steps) {
+        press(step.key, step.modifiers);
+        QCOMPARE(m_window->tabWidget->currentIndex(), step.shown);
+        // The icons of the tab now shown take the arrow keys.
+        QCOMPARE(focused(), viewOf(*m_window, step.shown));
+    }
+
+    // From the search: it closes and the next tab shows.
+    type(QStringLiteral("a"));
+    QVERIFY(m_window->searchPanel->isVisible());
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!m_window->searchPanel->isVisible());
+    QCOMPARE(m_window->tabWidget->currentIndex(), 2);
+}
+
+void TestSearch::formerShortcutsStillWork_data()
+{
+    QTest::addColumn<bool>("searching");
+    QTest::addColumn<int>("key");
+
+    for (const bool searching : {false, true}) {
+        const char *where = searching ? "in the search" : "in the grid";
+        QTest::addRow("Ctrl+M %s", where) << searching << int(Qt::Key_M);
+        QTest::addRow("Ctrl+T %s", where) << searching << int(Qt::Key_T);
+        QTest::addRow("Ctrl+B %s", where) << searching << int(Qt::Key_B);
+    }
+}
+
+void TestSearch::formerShortcutsStillWork()
+{
+    QFETCH(bool, searching);
+    QFETCH(int, key);
+    openWindow({{QStringLiteral("Eins"), entries({"Alpha"})}, {QStringLiteral("Zwei"), {}}});
+    if (searching) {
+        type(QStringLiteral("al"));
+        QCOMPARE(focused(), searchLine());
+    }
+    if (key == Qt::Key_T)
+        m_answerer->rejectDialog();
+
+    press(Qt::Key(key), Qt::ControlModifier);
+
+    switch (key) {
+    case Qt::Key_M:
+        QCOMPARE(m_window->ui->pushButton_2->text(), QStringLiteral("Tabreihenfolge speichern"));
+        break;
+    case Qt::Key_T:
+        QTRY_COMPARE(m_answerer->seen().size(), 1);
+        QCOMPARE(m_answerer->seen().first().className, QStringLiteral("QInputDialog"));
+        QCOMPARE(m_window->tabWidget->count(), 2);
+        break;
+    case Qt::Key_B:
+        QVERIFY(!m_window->isVisible());
+        break;
+    }
+}
+
+void TestSearch::letterTypedAnywhereOpensTheSearch()
+{
+    m_dir->writeTab(QStringLiteral("Eins"), entries({"VLC media player"}));
+    m_dir->writeMainIni({QStringLiteral("Eins")});
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // From the start the icons have the keyboard.
+    QCOMPARE(focused(), viewOf(*m_window, 0));
+
+    // A letter no child takes, here typed on a button, reaches the window.
+    m_window->ui->pushButton_4->setFocus();
+    type(QStringLiteral("v"));
+    QVERIFY(m_window->searchPanel->isVisible());
+    QCOMPARE(focused(), searchLine());
+    QCOMPARE(searchLine()->text(), QStringLiteral("v"));
+    QCOMPARE(results(), QStringList{"VLC media player (Eins)"});
+}
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"
