@@ -68,6 +68,12 @@ int run(const QStringList &arguments)
         const auto window = std::make_unique<MainWindow>();
         return print(settledResidentBytes());
     }
+    if (kind == QLatin1String("search")) {
+        // Kept alive on purpose, with the search open on every tab's names.
+        auto *window = new MainWindow;
+        window->openSearch(QStringLiteral("p"));
+        return print(settledResidentBytes());
+    }
     if (kind == QLatin1String("floor")) {
         const Floor::Models models = Floor::loadTabs(IniStore::mainIniPath());
         return print(settledResidentBytes());

@@ -14,6 +14,7 @@ inline const char *const Flag = "--probe";
 
 // Child side, `arguments` being what follows the flag:
 //   startup        resident bytes after constructing the main window
+//   search         the same with the search open, all names folded
 //   floor          resident bytes after the floor's start-up work
 //   edits N W      growth in resident bytes over N edit cycles after W
 //                  cycles of warm-up, on the first tab

@@ -287,7 +287,8 @@ double probeMedian(BenchFixture &fixture, const QString &kind, bool firstStart)
     return bytes.median();
 }
 
-void memoryPerEntry(benchmark::State &state)
+// `kind` is the launcher's probe: start-up alone, or with the search open.
+void memoryPerEntry(benchmark::State &state, const QString &kind)
 {
     constexpr int Tabs = 30;
     constexpr int Entries = 50;
@@ -299,9 +300,8 @@ void memoryPerEntry(benchmark::State &state)
     double ours = Nan;
     double floor = Nan;
     for (auto _ : state) {
-        const QString startup = QStringLiteral("startup");
         const QString least = QStringLiteral("floor");
-        ours = (probeMedian(full, startup, false) - probeMedian(empty, startup, true))
+        ours = (probeMedian(full, kind, false) - probeMedian(empty, kind, true))
             / (Tabs * Entries) / 1024.0;
         floor = (probeMedian(full, least, false) - probeMedian(empty, least, true))
             / (Tabs * Entries) / 1024.0;
@@ -344,7 +344,12 @@ void registerBenchmarks()
     timed("startup/growth_30x50_vs_3x50", startupGrowth, 25);
     timed("pruning/30x50_half_missing", pruning, 10);
     timed("launch/latency", launch, 40);
-    benchmark::RegisterBenchmark("memory/per_entry_30x50", memoryPerEntry)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/per_entry_30x50",
+                                 [](benchmark::State &s) { memoryPerEntry(s, QStringLiteral("startup")); })
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("memory/per_entry_30x50_searching",
+                                 [](benchmark::State &s) { memoryPerEntry(s, QStringLiteral("search")); })
+        ->Iterations(1);
     benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
     SearchFilter::registerBenchmarks();
 }
