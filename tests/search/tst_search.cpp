@@ -10,6 +10,7 @@
 #include "markerruns.h"
 #include "menuanswerer.h"
 #include "search/searchpanel.h"
+#include "windowreader.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 
 #include <memory>
 
+using namespace WindowReader;
+
 namespace {
 // Long enough for a started process to report, short of the test timeout.
 constexpr int StartTimeout = 15000;
@@ -29,19 +32,6 @@ constexpr int StartTimeout = 15000;
 constexpr int SettleTime = 300;
 
 using Tabs = QList<QPair<QString, QStringList>>;
-
-QListView *viewOf(const MainWindow &window, int tab)
-{
-    return qobject_cast<QListView *>(window.tabWidget->widget(tab));
-}
-
-QStringList namesIn(const QListView *view)
-{
-    QStringList names;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        names << view->model()->index(row, 0).data().toString();
-    return names;
-}
 
 int selectedRow(const QListView *view)
 {
@@ -127,7 +117,7 @@ MainWindow &TestSearch::openWindow(const Tabs &tabs, int shownTab)
     m_window->show();
     if (!QTest::qWaitForWindowActive(m_window.get()))
         qWarning("window not active");
-    viewOf(*m_window, shownTab)->setFocus();
+    tabView(*m_window, shownTab)->setFocus();
     return *m_window;
 }
 
@@ -271,7 +261,7 @@ void TestSearch::startsAsTheMenuDoes()
     };
     const bool searching = way == QLatin1String("search") || way == QLatin1String("double click");
     openWindow(tabs, searching ? 0 : 1);
-    QListView *tools = viewOf(*m_window, 1);
+    QListView *tools = tabView(*m_window, 1);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Werkzeuge"));
 
     if (way == QLatin1String("menu")) {
@@ -296,7 +286,7 @@ void TestSearch::startsAsTheMenuDoes()
         // Started, the search has done its job and the tab shown before is back.
         QVERIFY(!m_window->searchPanel->isVisible());
         QCOMPARE(m_window->tabWidget->currentIndex(), 0);
-        QCOMPARE(focused(), viewOf(*m_window, 0));
+        QCOMPARE(focused(), tabView(*m_window, 0));
     }
 
     QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 1, StartTimeout);
@@ -338,7 +328,7 @@ void TestSearch::editsAsTheMenuDoes()
     };
     const bool searching = way == QLatin1String("search");
     openWindow(tabs, searching ? 0 : 1);
-    QListView *second = viewOf(*m_window, 1);
+    QListView *second = tabView(*m_window, 1);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Zweiter"));
     const QString path = IniStore::splitEntry(IniStore::entryValue(tabFile, 2)).path;
 
@@ -368,7 +358,7 @@ void TestSearch::editsAsTheMenuDoes()
     QCOMPARE(shownName, QStringLiteral("Käse"));
     QCOMPARE(shownId, QStringLiteral("2"));
     QCOMPARE(IniStore::entryValue(tabFile, 2), IniStore::joinEntry(QStringLiteral("Quark"), path, QString(), QString()));
-    QCOMPARE(namesIn(viewOf(*m_window, 1)), (QStringList{"Alpha", "Quark", "Gamma"}));
+    QCOMPARE(shownNames(*m_window, 1), (QStringList{"Alpha", "Quark", "Gamma"}));
     if (searching) {
         // The search stays and follows the edit: the new name no longer matches.
         QVERIFY(m_window->searchPanel->isVisible());
@@ -425,7 +415,7 @@ void TestSearch::leavingShowsTheTabShownBefore()
 
     QVERIFY(!m_window->searchPanel->isVisible());
     QCOMPARE(m_window->tabWidget->currentIndex(), 1);
-    QCOMPARE(focused(), viewOf(*m_window, 1));
+    QCOMPARE(focused(), tabView(*m_window, 1));
     // The search only reads.
     QCOMPARE(allFiles(), filesBefore);
     // The next letter starts a new search.
@@ -443,7 +433,7 @@ void TestSearch::arrowsAndEnterInTheGrid()
     for (const QString &program : {first, second, third})
         stored << IniStore::joinEntry(QFileInfo(program).fileName(), program, QString(), QString());
     openWindow({{QStringLiteral("Werkzeuge"), stored}});
-    QListView *view = viewOf(*m_window, 0);
+    QListView *view = tabView(*m_window, 0);
 
     // With the keyboard the view marks its first icon; nothing is chosen yet.
     QCOMPARE(view->currentIndex().row(), 0);
@@ -475,7 +465,7 @@ void TestSearch::deleteRemovesAsLoeschenDoes()
     QFETCH(bool, key);
     const QStringList stored = m_dir->existingEntries(3);
     openWindow({{QStringLiteral("Tools"), stored}});
-    QListView *view = viewOf(*m_window, 0);
+    QListView *view = tabView(*m_window, 0);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
 
     if (key) {
@@ -488,7 +478,7 @@ void TestSearch::deleteRemovesAsLoeschenDoes()
     }
 
     // Without a question, as "Löschen" does it.
-    QTRY_COMPARE(namesIn(viewOf(*m_window, 0)), (QStringList{"P1", "P3"}));
+    QTRY_COMPARE(shownNames(*m_window, 0), (QStringList{"P1", "P3"}));
     QCOMPARE(IniStore::entryValues(tabFile), (QStringList{stored.at(0), stored.at(2)}));
     QVERIFY(m_answerer->seen().isEmpty());
 }
@@ -520,7 +510,7 @@ void TestSearch::ctrlTabChangesTabs()
         press(step.key, step.modifiers);
         QCOMPARE(m_window->tabWidget->currentIndex(), step.shown);
         // The icons of the tab now shown take the arrow keys.
-        QCOMPARE(focused(), viewOf(*m_window, step.shown));
+        QCOMPARE(focused(), tabView(*m_window, step.shown));
     }
 
     // From the search: it closes and the next tab shows.
@@ -581,7 +571,7 @@ void TestSearch::letterTypedAnywhereOpensTheSearch()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     // From the start the icons have the keyboard.
-    QCOMPARE(focused(), viewOf(*m_window, 0));
+    QCOMPARE(focused(), tabView(*m_window, 0));
 
     // A letter no child takes, here typed on a button, reaches the window.
     m_window->ui->pushButton_4->setFocus();
