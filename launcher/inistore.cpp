@@ -1,14 +1,15 @@
 #include "inistore.h"
 
+#include "filenotices.h"
+#include "inifile.h"
 #include "tabnames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSettings>
 
-#include <memory>
+#include <algorithm>
 
 namespace IniStore {
 
@@ -22,72 +23,79 @@ const QString HeightKey = QStringLiteral("height");
 const QString MainIniName = QStringLiteral("main.ini");
 const QString Separator = QStringLiteral("|");
 
-// Every settings object of the launcher is made here, so whatever a file must
-// satisfy before it is read or written is checked in one place for all.
-std::unique_ptr<QSettings> openIni(const QString &path)
-{
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
-// Writes a settings object's changes to its file now, and tells whether that
-// worked. Every writer ends with it.
-bool commit(QSettings &settings)
-{
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
+using Access = IniFile::Access;
 
 QString keyIn(const QString &group, const QString &key)
 {
     return group + QLatin1Char('/') + key;
 }
 
-// Values of the open group in key order.
-QStringList groupValues(QSettings &settings)
+// The key of the entry (or tab) at a 1-based position, empty when there is none.
+QString keyAt(const IniFile &ini, const QString &group, int position)
 {
-    QStringList values;
-    const QStringList keys = settings.childKeys();
-    values.reserve(keys.size());
+    const QStringList keys = ini.orderedKeys(group);
+    if (position < 1 || position > keys.size())
+        return QString();
+    return keyIn(group, keys.at(position - 1));
+}
+
+// Writes `values` as the whole group, at the keys of positions 1..N.
+void rewriteGroup(IniFile &ini, const QString &group, const QVariantList &values)
+{
+    const QStringList keys = ini.orderedKeys(group);
     for (const QString &key : keys)
-        values << settings.value(key).toString();
+        ini.remove(keyIn(group, key));
+    for (int i = 0; i < values.size(); ++i)
+        ini.setValue(keyIn(group, entryKey(i + 1)), values.at(i));
+}
+
+QVariantList groupValues(const IniFile &ini, const QString &group)
+{
+    QVariantList values;
+    const QStringList keys = ini.orderedKeys(group);
+    for (const QString &key : keys)
+        values << ini.value(keyIn(group, key));
     return values;
 }
 
-// Gives the keys of the open group the entry keys of positions 1..N in their
-// present order. Keys come in ascending order and a new key is never greater
-// than its old one, so no value is overwritten before it has moved.
-void renumberOpenGroup(QSettings &settings)
+// The Path key that belongs to a tab name. A name typed into main.ini with a
+// modern editor is UTF-8, and the INI reader takes the bytes of a key one by
+// one; such a key still belongs to the name its bytes spell in UTF-8.
+QString pathKeyOf(const IniFile &ini, const QString &tabName)
 {
-    const QStringList keys = settings.childKeys();
-    int position = 1;
+    if (tabName.isEmpty())
+        return QString(); // "Path/" alone would name the whole group
+    if (ini.contains(keyIn(PathGroup, tabName)))
+        return keyIn(PathGroup, tabName);
+    const QStringList keys = ini.orderedKeys(PathGroup);
     for (const QString &key : keys) {
-        const QString value = settings.value(key).toString();
-        settings.remove(key);
-        settings.setValue(entryKey(position), value);
-        ++position;
+        const bool bytes = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (bytes && QString::fromUtf8(key.toLatin1()) == tabName)
+            return keyIn(PathGroup, key);
     }
+    return QString();
 }
 
-// An empty name would make "Path/" the whole group.
-void removeTabPath(QSettings &settings, const QString &tabName)
+void removeTabPath(IniFile &ini, const QString &tabName)
 {
-    if (!tabName.isEmpty())
-        settings.remove(keyIn(PathGroup, tabName));
+    const QString key = pathKeyOf(ini, tabName);
+    if (!key.isEmpty())
+        ini.remove(key);
 }
 
-void writeDefaults(QSettings &settings)
+void writeDefaults(IniFile &ini)
 {
     const QStringList names = defaultTabNames();
     for (int i = 0; i < names.size(); ++i)
-        settings.setValue(keyIn(TabControlGroup, entryKey(i + 1)), names.at(i));
+        ini.setValue(keyIn(TabControlGroup, entryKey(i + 1)), names.at(i));
     for (const QString &name : names)
-        settings.setValue(keyIn(PathGroup, name), tabFilePath(name));
+        ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
 }
 
 // Path values come from a file the user may have edited, so only what can be
-// a tab file is deleted: an ".ini" file directly in main.ini's folder, and
-// never main.ini itself.
-bool isRemovableTabFile(const QString &path, const QDir &folder)
+// a tab file is deleted or rewritten: an ".ini" file directly in main.ini's
+// folder, never main.ini itself, and nothing that is no regular file.
+bool isTabFileOf(const QString &path, const QDir &folder)
 {
     if (path.isEmpty())
         return false;
@@ -97,7 +105,35 @@ bool isRemovableTabFile(const QString &path, const QDir &folder)
         return false;
     if (name.compare(MainIniName, Qt::CaseInsensitive) == 0)
         return false;
+    if (info.exists() && !info.isFile())
+        return false;
     return info.absoluteDir() == folder;
+}
+
+QDir folderOf(const QString &mainIni)
+{
+    return QFileInfo(mainIni).absoluteDir();
+}
+
+Tab tabNamed(const IniFile &ini, const QString &name)
+{
+    Tab tab;
+    tab.name = name;
+    const QString key = pathKeyOf(ini, name);
+    if (!key.isEmpty())
+        tab.file = ini.text(key);
+    tab.readOnly = !TabNames::isUsableAsFileName(name);
+    return tab;
+}
+
+// Tells the user and returns true when the path is no tab file of the
+// working directory: a hand-edited name could otherwise aim a write anywhere.
+bool refuseUnwritable(const QString &tabFile)
+{
+    if (isWritableTabFile(tabFile))
+        return false;
+    FileNotices::add(FileNotices::Kind::NotSaved, tabFile);
+    return true;
 }
 } // namespace
 
@@ -157,122 +193,153 @@ QStringList defaultTabNames()
             QStringLiteral("Treiber"),        QStringLiteral("Programme")};
 }
 
-void writeDefaultTabs(const QString &mainIni)
+bool writeDefaultTabs(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    writeDefaults(*settings);
-    commit(*settings);
+    IniFile ini(mainIni, Access::Write);
+    writeDefaults(ini);
+    return ini.commit();
 }
 
 bool ensureMainIni(const QString &mainIni)
 {
-    if (QFileInfo::exists(mainIni))
+    const QFileInfo info(mainIni);
+    if (info.exists() || info.isSymLink())
         return false;
-    writeDefaultTabs(mainIni);
-    return true;
+    IniFile ini(mainIni, Access::Write);
+    writeDefaults(ini);
+    return ini.commit(FileNotices::Kind::DefaultsNotKept);
 }
 
-void resetMainIni(const QString &mainIni)
+bool resetMainIni(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->clear();
-    writeDefaults(*settings);
-    commit(*settings);
+    IniFile ini(mainIni, Access::Write);
+    ini.clear();
+    writeDefaults(ini);
+    return ini.commit();
 }
 
 QStringList tabNames(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(TabControlGroup);
-    return groupValues(*settings);
+    return IniFile(mainIni, Access::Read).texts(TabControlGroup);
 }
 
 QList<Tab> tabs(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(TabControlGroup);
-    const QStringList names = groupValues(*settings);
-    settings->endGroup();
+    const IniFile ini(mainIni, Access::Read);
+    const QStringList names = ini.texts(TabControlGroup);
     QList<Tab> result;
     result.reserve(names.size());
     for (const QString &name : names) {
-        Tab tab;
-        tab.name = name;
-        if (!name.isEmpty())
-            tab.file = settings->value(keyIn(PathGroup, name)).toString();
+        const Tab tab = tabNamed(ini, name);
+        if (tab.readOnly)
+            FileNotices::add(FileNotices::Kind::UnusableTabName, name);
         result << tab;
     }
     return result;
 }
 
+QList<Tab> shownTabs(const QString &mainIni)
+{
+    const QFileInfo info(mainIni);
+    if (info.isFile())
+        return tabs(mainIni);
+    if (info.exists() || info.isSymLink())
+        IniFile(mainIni, Access::Read); // queues its notice
+    QList<Tab> defaults;
+    const QStringList names = defaultTabNames();
+    for (const QString &name : names)
+        defaults << Tab{name, tabFilePath(name), false};
+    return defaults;
+}
+
 QStringList tabFiles(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(PathGroup);
-    return groupValues(*settings);
+    return IniFile(mainIni, Access::Read).texts(PathGroup);
 }
 
-void addTab(const QString &mainIni, int position, const QString &name)
+QStringList prunableTabFiles(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->setValue(keyIn(TabControlGroup, entryKey(position)), name);
-    settings->setValue(keyIn(PathGroup, name), tabFilePath(name));
-    commit(*settings);
+    const QDir folder = folderOf(mainIni);
+    const QStringList candidates = tabFiles(mainIni);
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString &file : candidates) {
+        if (!isTabFileOf(file, folder) || !isWritableTabFile(file))
+            continue;
+        // Two keys may name one file, spelt alike or not, or through a link:
+        // two tasks rewriting it at once would lose entries.
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical))
+            continue;
+        seen.insert(canonical);
+        files << file;
+    }
+    return files;
 }
 
-void renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName)
+bool addTab(const QString &mainIni, int position, const QString &name)
 {
-    const auto settings = openIni(mainIni);
-    settings->remove(keyIn(TabControlGroup, entryKey(position)));
-    removeTabPath(*settings, oldName);
-    settings->setValue(keyIn(TabControlGroup, entryKey(position)), newName);
-    settings->setValue(keyIn(PathGroup, newName), tabFilePath(newName));
-    commit(*settings);
+    IniFile ini(mainIni, Access::Write);
+    QVariantList names = groupValues(ini, TabControlGroup);
+    names.insert(qBound(0, position - 1, names.size()), name);
+    rewriteGroup(ini, TabControlGroup, names);
+    ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
+    return ini.commit();
 }
 
-QString removeTab(const QString &mainIni, int position)
+bool renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName)
 {
-    const auto settings = openIni(mainIni);
-    const QString key = keyIn(TabControlGroup, entryKey(position));
-    const QString name = settings->value(key).toString();
-    settings->remove(key);
-    removeTabPath(*settings, name);
-    commit(*settings);
-    return name;
+    IniFile ini(mainIni, Access::Write);
+    ini.renumber(TabControlGroup);
+    ini.setValue(keyIn(TabControlGroup, entryKey(position)), newName);
+    removeTabPath(ini, oldName);
+    ini.setValue(keyIn(PathGroup, newName), tabFilePath(newName));
+    return ini.commit();
 }
 
-void renumberTabs(const QString &mainIni)
+bool removeTab(const QString &mainIni, int position, QString *removedName)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(TabControlGroup);
-    renumberOpenGroup(*settings);
-    settings->endGroup();
-    commit(*settings);
+    IniFile ini(mainIni, Access::Write);
+    const QString key = keyAt(ini, TabControlGroup, position);
+    const QString name = key.isEmpty() ? QString() : ini.text(key);
+    if (!key.isEmpty()) {
+        ini.remove(key);
+        removeTabPath(ini, name);
+    }
+    const bool saved = ini.commit();
+    if (removedName)
+        *removedName = saved ? name : QString();
+    return saved;
 }
 
-void writeTabOrder(const QString &mainIni, const QStringList &names)
+bool renumberTabs(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
+    IniFile ini(mainIni, Access::Write);
+    ini.renumber(TabControlGroup);
+    return ini.commit();
+}
+
+bool writeTabOrder(const QString &mainIni, const QStringList &names)
+{
+    IniFile ini(mainIni, Access::Write);
+    ini.renumber(TabControlGroup);
     for (int i = 0; i < names.size(); ++i)
-        settings->setValue(keyIn(TabControlGroup, entryKey(i + 1)), names.at(i));
-    commit(*settings);
+        ini.setValue(keyIn(TabControlGroup, entryKey(i + 1)), names.at(i));
+    return ini.commit();
 }
 
 QSize windowSize(const QString &mainIni)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(SizeGroup);
-    return QSize(settings->value(WidthKey).toInt(), settings->value(HeightKey).toInt());
+    const IniFile ini(mainIni, Access::Read);
+    return QSize(ini.value(keyIn(SizeGroup, WidthKey)).toInt(), ini.value(keyIn(SizeGroup, HeightKey)).toInt());
 }
 
-void writeWindowSize(const QString &mainIni, const QSize &size)
+bool writeWindowSize(const QString &mainIni, const QSize &size)
 {
-    const auto settings = openIni(mainIni);
-    settings->beginGroup(SizeGroup);
-    settings->setValue(WidthKey, size.width());
-    settings->setValue(HeightKey, size.height());
-    settings->endGroup();
-    commit(*settings);
+    IniFile ini(mainIni, Access::Write);
+    ini.setValue(keyIn(SizeGroup, WidthKey), size.width());
+    ini.setValue(keyIn(SizeGroup, HeightKey), size.height());
+    return ini.commit();
 }
 
 QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownTabs)
@@ -284,11 +351,11 @@ QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownT
     for (const QString &name : defaults)
         candidates << tabFilePath(name);
 
-    const QDir folder = QFileInfo(mainIni).absoluteDir();
+    const QDir folder = folderOf(mainIni);
     QStringList files;
     QSet<QString> seen;
     for (const QString &file : qAsConst(candidates)) {
-        if (!seen.contains(file) && isRemovableTabFile(file, folder))
+        if (!seen.contains(file) && isTabFileOf(file, folder))
             files << file;
         seen.insert(file);
     }
@@ -300,8 +367,10 @@ QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownT
 bool renameTabFile(const QString &oldName, const QString &newName)
 {
     // A name that main.ini got from elsewhere must not move main.ini or a
-    // file outside the working directory.
+    // file outside the working directory, nor anything but a regular file.
     if (!TabNames::isUsableAsFileName(oldName) || !TabNames::isUsableAsFileName(newName))
+        return false;
+    if (!QFileInfo(tabFilePath(oldName)).isFile())
         return false;
     return QFile::rename(tabFilePath(oldName), tabFilePath(newName));
 }
@@ -310,82 +379,114 @@ bool removeTabFile(const QString &tabName)
 {
     if (!TabNames::isUsableAsFileName(tabName))
         return false;
-    return QFile::remove(tabFilePath(tabName));
+    const QString file = tabFilePath(tabName);
+    const QFileInfo info(file);
+    if (info.exists() && !info.isFile())
+        return false;
+    return QFile::remove(file);
+}
+
+bool isWritableTabFile(const QString &tabFile)
+{
+    const QFileInfo info(tabFile);
+    return info.suffix() == QLatin1String("ini") && TabNames::isUsableAsFileName(info.completeBaseName())
+        && info.absoluteDir() == QDir(workingDirectory());
 }
 
 QStringList entryValues(const QString &tabFile)
 {
-    const auto settings = openIni(tabFile);
-    settings->beginGroup(TabGroup);
-    return groupValues(*settings);
+    return IniFile(tabFile, Access::Read).texts(TabGroup);
 }
 
 QString entryValue(const QString &tabFile, int position)
 {
-    const auto settings = openIni(tabFile);
-    return settings->value(keyIn(TabGroup, entryKey(position))).toString();
+    const IniFile ini(tabFile, Access::Read);
+    const QString key = keyAt(ini, TabGroup, position);
+    return key.isEmpty() ? QString() : ini.text(key);
 }
 
-void writeEntry(const QString &tabFile, int position, const QString &value)
+bool writeEntry(const QString &tabFile, int position, const QString &value)
 {
-    const auto settings = openIni(tabFile);
-    settings->setValue(keyIn(TabGroup, entryKey(position)), value);
-    commit(*settings);
+    if (refuseUnwritable(tabFile))
+        return false;
+    IniFile ini(tabFile, Access::Write);
+    ini.renumber(TabGroup);
+    const int count = ini.orderedKeys(TabGroup).size();
+    ini.setValue(keyIn(TabGroup, entryKey(qBound(1, position, count + 1))), value);
+    return ini.commit();
 }
 
-void removeEntry(const QString &tabFile, int position)
+int appendEntry(const QString &tabFile, const QString &value)
 {
-    const auto settings = openIni(tabFile);
-    settings->remove(keyIn(TabGroup, entryKey(position)));
-    commit(*settings);
+    if (refuseUnwritable(tabFile))
+        return 0;
+    IniFile ini(tabFile, Access::Write);
+    ini.renumber(TabGroup);
+    const int position = ini.orderedKeys(TabGroup).size() + 1;
+    ini.setValue(keyIn(TabGroup, entryKey(position)), value);
+    return ini.commit() ? position : 0;
 }
 
-void renumberEntries(const QString &tabFile)
+bool removeEntry(const QString &tabFile, int position)
 {
-    const auto settings = openIni(tabFile);
-    settings->beginGroup(TabGroup);
-    renumberOpenGroup(*settings);
-    settings->endGroup();
-    commit(*settings);
+    if (refuseUnwritable(tabFile))
+        return false;
+    IniFile ini(tabFile, Access::Write);
+    const QString key = keyAt(ini, TabGroup, position);
+    if (!key.isEmpty())
+        ini.remove(key);
+    return ini.commit();
 }
 
-void placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value)
+bool renumberEntries(const QString &tabFile)
 {
-    const auto settings = openIni(tabFile);
-    settings->beginGroup(TabGroup);
-    if (newPosition < fromPosition) {
-        for (int k = fromPosition - 1; k >= newPosition; --k)
-            settings->setValue(entryKey(k + 1), settings->value(entryKey(k)).toString());
-    } else if (newPosition > fromPosition) {
-        for (int k = fromPosition + 1; k <= newPosition; ++k)
-            settings->setValue(entryKey(k - 1), settings->value(entryKey(k)).toString());
-    }
-    settings->setValue(entryKey(newPosition), value);
-    settings->endGroup();
-    commit(*settings);
+    if (refuseUnwritable(tabFile))
+        return false;
+    IniFile ini(tabFile, Access::Write);
+    ini.renumber(TabGroup);
+    return ini.commit();
+}
+
+bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value)
+{
+    if (refuseUnwritable(tabFile))
+        return false;
+    IniFile ini(tabFile, Access::Write);
+    QVariantList values = groupValues(ini, TabGroup);
+    if (fromPosition >= 1 && fromPosition <= values.size())
+        values.removeAt(fromPosition - 1);
+    values.insert(qBound(0, newPosition - 1, values.size()), value);
+    rewriteGroup(ini, TabGroup, values);
+    return ini.commit();
+}
+
+bool isProgramGone(const Entry &entry)
+{
+    return !QFile::exists(entry.path);
 }
 
 bool pruneMissingPrograms(const QString &tabFile)
 {
-    const auto settings = openIni(tabFile);
-    settings->beginGroup(TabGroup);
-    QStringList missing;
-    const QStringList keys = settings->childKeys();
-    for (const QString &key : keys) {
-        const Entry entry = splitEntry(settings->value(key).toString());
-        if (!QFile::exists(entry.path))
-            missing << key;
-    }
-    if (missing.isEmpty())
+    if (!QFileInfo(tabFile).isFile())
         return false;
-    // Remove by the keys as they stand; renumbering waits until all are gone.
-    // Both happen in this one settings object, so the file is written once.
-    for (const QString &key : qAsConst(missing))
-        settings->remove(key);
-    renumberOpenGroup(*settings);
-    settings->endGroup();
-    commit(*settings);
-    return true;
+    if (refuseUnwritable(tabFile))
+        return false;
+    IniFile ini(tabFile, Access::Write);
+    QVariantList kept;
+    bool removed = false;
+    const QStringList keys = ini.orderedKeys(TabGroup);
+    for (const QString &key : keys) {
+        if (isProgramGone(splitEntry(ini.text(keyIn(TabGroup, key)))))
+            removed = true;
+        else
+            kept << ini.value(keyIn(TabGroup, key));
+    }
+    if (!removed)
+        return false;
+    // Removing and renumbering happen in this one object, so the file is
+    // written once, and every value is taken before any key is rewritten.
+    rewriteGroup(ini, TabGroup, kept);
+    return ini.commit();
 }
 
 } // namespace IniStore

@@ -12,6 +12,14 @@
 // function takes the file it works on, opens it, does its work and releases
 // it; nothing is cached. Everything here works on files only, so it runs on
 // any thread and without widgets.
+//
+// Positions count the entries (or tabs) in the order the file's keys give:
+// keys of digits by their value, then any other key in file order, so a file
+// edited by hand ("1", "2", "10"; a gap; "00") reads as the user sees it.
+// Whatever a function writes uses the launcher's own keys 01..N. Writers
+// return whether the file now holds the change; when it does not, they have
+// queued a FileNotices notice naming the file. Files that are no regular
+// files are neither read nor written (see IniFile).
 namespace IniStore {
 
 // One program entry: name|path|services|companions.
@@ -28,6 +36,9 @@ struct Tab
 {
     QString name;
     QString file; // its Path value; empty when main.ini names none
+    // Its name is no safe file name (see TabNames): the tab is shown without
+    // entries and its file is never written.
+    bool readOnly = false;
 };
 
 inline constexpr int MaxEntriesPerTab = 50;
@@ -51,39 +62,52 @@ QString tabFilePath(const QString &tabName);
 // The twelve tabs of a first start, in display order.
 QStringList defaultTabNames();
 // Writes TabControl (all twelve) and then Path for the default tabs.
-void writeDefaultTabs(const QString &mainIni);
-// Writes the default tabs unless the file exists. Returns whether it wrote.
+bool writeDefaultTabs(const QString &mainIni);
+// Writes the default tabs unless something (even a link to nowhere) stands
+// at the path. Returns whether it wrote; when it could not, a
+// DefaultsNotKept notice is queued.
 bool ensureMainIni(const QString &mainIni);
 // Empties main.ini and writes the default tabs, as the reset leaves it.
-void resetMainIni(const QString &mainIni);
+bool resetMainIni(const QString &mainIni);
 
 // Values of TabControl in position order.
 QStringList tabNames(const QString &mainIni);
-// The tabs in position order, each with its file from Path.
+// The tabs in position order, each with its file from Path. A name that is
+// no safe file name marks its tab read-only and queues an UnusableTabName
+// notice.
 QList<Tab> tabs(const QString &mainIni);
+// The tabs to show: those of main.ini, or the default tabs while there is no
+// readable main.ini (a first start where it could not be created).
+QList<Tab> shownTabs(const QString &mainIni);
 // Every value of Path, however many keys a hand-edited file has.
 QStringList tabFiles(const QString &mainIni);
+// The files the start-up pruning may rewrite: each tab file of main.ini's
+// folder that Path names, once per file however many keys name it or however
+// it is spelt (compared after links), and only regular files.
+QStringList prunableTabFiles(const QString &mainIni);
 
-// Lists `name` at `position` (1-based) with its tab file.
-void addTab(const QString &mainIni, int position, const QString &name);
+// Lists `name` at `position` (1-based) with its tab file; tabs from there on
+// move one position up.
+bool addTab(const QString &mainIni, int position, const QString &name);
 // The tab at `position` gets `newName`; oldName's Path goes, newName's comes.
-void renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName);
-// Removes the tab at `position` and its Path and returns its name (empty
-// when there was none). The positions after it keep their gap until
-// renumberTabs().
-QString removeTab(const QString &mainIni, int position);
+bool renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName);
+// Removes the tab at `position` and its Path and gives its name (empty when
+// there was none or no tab is at that position). The positions after it
+// keep their gap until renumberTabs().
+bool removeTab(const QString &mainIni, int position, QString *removedName = nullptr);
 // Gives the tabs the positions 1..N in their present order.
-void renumberTabs(const QString &mainIni);
+bool renumberTabs(const QString &mainIni);
 // Stores `names` as the tabs at positions 1..names.size().
-void writeTabOrder(const QString &mainIni, const QStringList &names);
+bool writeTabOrder(const QString &mainIni, const QStringList &names);
 
 // The stored window size; a missing or non-numeric value reads as 0.
 QSize windowSize(const QString &mainIni);
-void writeWindowSize(const QString &mainIni, const QSize &size);
+bool writeWindowSize(const QString &mainIni, const QSize &size);
 
 // The files a reset to the default tabs deletes: every Path value, the tab
 // files of `shownTabs` and of the default tabs, but only ".ini" files
-// directly in main.ini's folder and never main.ini itself.
+// directly in main.ini's folder, never main.ini itself and never anything
+// that is no regular file.
 QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownTabs);
 
 // --- tab files --------------------------------------------------------------
@@ -95,18 +119,30 @@ bool renameTabFile(const QString &oldName, const QString &newName);
 // deletes nothing. Returns whether a file went.
 bool removeTabFile(const QString &tabName);
 
+// Tab files are written only when they are tab files of the working
+// directory: a usable tab name + ".ini" directly in it.
+bool isWritableTabFile(const QString &tabFile);
+
 // Entries of a tab file's group "Tab" in position order.
 QStringList entryValues(const QString &tabFile);
 QString entryValue(const QString &tabFile, int position);
-void writeEntry(const QString &tabFile, int position, const QString &value);
+// Replaces the entry at `position`; a position past the last appends.
+bool writeEntry(const QString &tabFile, int position, const QString &value);
+// Adds the entry after the last one the file holds and returns its
+// position, or 0 when it could not be stored.
+int appendEntry(const QString &tabFile, const QString &value);
 
-void removeEntry(const QString &tabFile, int position);
-void renumberEntries(const QString &tabFile);
+bool removeEntry(const QString &tabFile, int position);
+bool renumberEntries(const QString &tabFile);
 // Writes the entry at newPosition and shifts the entries between it and
-// fromPosition by one, so no position is lost or doubled.
-void placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value);
-// Removes every entry whose program file is gone, then renumbers. A file in
-// which every program exists is not written. Returns whether anything went.
+// fromPosition by one, so no position is lost or doubled. A fromPosition
+// past the last entry places a new one.
+bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value);
+
+// Whether the program of an entry is gone, so that pruning removes it.
+bool isProgramGone(const Entry &entry);
+// Removes every entry whose program is gone, then renumbers. A file in which
+// every program exists is not written. Returns whether anything went.
 bool pruneMissingPrograms(const QString &tabFile);
 
 } // namespace IniStore

@@ -1,13 +1,16 @@
 #include "mainwindow.h"
 
+#include "filenotices.h"
 #include "forms/ui_mainwindow.h"
 #include "info.h"
 #include "myaddbutton.h"
 #include "inistore.h"
 #include "tabgridkeys.h"
+#include "tabnames.h"
 #include "warning.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFutureSynchronizer>
 #include <QHBoxLayout>
 #include <QListView>
@@ -39,6 +42,14 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     setAcceptDrops(true);
+
+    // The file layer queues what the user must hear about, from any thread;
+    // it is told once the operation at hand has finished. What was queued
+    // before this window existed belongs to nobody here.
+    FileNotices::take();
+    FileNotices::setListener([this] {
+        QMetaObject::invokeMethod(this, [this] { showFileNotices(); }, Qt::QueuedConnection);
+    });
 
     auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
     closeShortcut->setContext(Qt::WindowShortcut);
@@ -95,6 +106,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    FileNotices::setListener({});
     delete ui;
 }
 
@@ -197,6 +209,64 @@ bool MainWindow::refuseFullTab(int count)
         return false;
     warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
     return true;
+}
+
+bool MainWindow::refuseReadOnlyTab()
+{
+    const QString name = tabWidget->tabText(tabWidget->currentIndex());
+    if (TabNames::isUsableAsFileName(name))
+        return false;
+    warn(QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
+                        "taugt. Bitte den Tab umbenennen.")
+             .arg(name));
+    return true;
+}
+
+void MainWindow::removeAllTabs()
+{
+    while (tabWidget->count() > 0)
+        removeTabPage(tabWidget->count() - 1);
+}
+
+void MainWindow::showFileNotices()
+{
+    // A box is modal; notices queued while it is open join the next one
+    // instead of stacking boxes.
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    for (QList<FileNotices::Notice> notices = FileNotices::take(); !notices.isEmpty();
+         notices = FileNotices::take()) {
+        QStringList lines;
+        for (const FileNotices::Notice &notice : qAsConst(notices)) {
+            const QString subject = notice.kind == FileNotices::Kind::UnusableTabName
+                ? notice.subject
+                : QDir::toNativeSeparators(notice.subject);
+            QString line;
+            switch (notice.kind) {
+            case FileNotices::Kind::NotRegular:
+                line = QStringLiteral("„%1“ ist keine gewöhnliche Datei und wird weder gelesen noch geschrieben.");
+                break;
+            case FileNotices::Kind::NotSaved:
+                line = QStringLiteral("„%1“ konnte nicht gespeichert werden; die Änderung ist verworfen.");
+                break;
+            case FileNotices::Kind::DefaultsNotKept:
+                line = QStringLiteral("„%1“ konnte nicht gespeichert werden. Die zwölf Standard-Tabs werden "
+                                      "angezeigt, können aber nicht behalten werden.");
+                break;
+            case FileNotices::Kind::UnusableTabName:
+                line = QStringLiteral("Der Tab „%1“ aus main.ini hat einen Namen, der nicht als Dateiname "
+                                      "taugt. Er wird ohne Einträge angezeigt und nie gespeichert.");
+                break;
+            }
+            line = line.arg(subject);
+            if (!lines.contains(line))
+                lines << line;
+        }
+        warn(lines.join(QStringLiteral("\n\n")));
+    }
+    showing = false;
 }
 
 QMessageBox::StandardButton MainWindow::warn(const QString &text, QMessageBox::StandardButtons buttons)

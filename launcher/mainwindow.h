@@ -154,6 +154,13 @@ private:
     void reloadView(QListView *view, const QString &tabFile);
     // Tells the user and returns true when a tab with `count` entries is full.
     bool refuseFullTab(int count);
+    // Tells the user and returns true when the current tab's name is no safe
+    // file name: such a tab, read from a hand-edited main.ini, is never written.
+    bool refuseReadOnlyTab();
+    // Removes every tab page, last to first.
+    void removeAllTabs();
+    // Tells the user, in one box, what the file layer met since the last call.
+    void showFileNotices();
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

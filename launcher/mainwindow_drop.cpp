@@ -122,19 +122,24 @@ QString MainWindow::checkDroppedFile(QString text)
 
 void MainWindow::addProgramm(QString path)
 {
+    QListView *view = currentView();
     QStandardItemModel *model = currentModel();
-    if (!model)
+    if (!view || !model)
         return;
     const QString name = ConfAddDialog::defaultName(path);
     const int count = model->rowCount();
-    if (refuseFullTab(count))
+    if (refuseFullTab(count) || refuseReadOnlyTab())
         return;
     if (!isNormalModus()) {
         runAddFlow(name, path);
         return;
     }
-    IniStore::writeEntry(currentTabFile(), count + 1, IniStore::joinEntry(name, path, QString(), QString()));
-    model->appendRow(createProgramItem(path, name));
+    const QString tabFile = currentTabFile();
+    const int position = IniStore::appendEntry(tabFile, IniStore::joinEntry(name, path, QString(), QString()));
+    if (position == count + 1)
+        model->appendRow(createProgramItem(path, name));
+    else
+        reloadView(view, tabFile); // not stored, or the file held more than shown
 }
 
 bool MainWindow::isNormalModus() const

@@ -19,7 +19,7 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
         return;
     const int count = model->rowCount();
     const QString tabFile = currentTabFile();
-    if (refuseFullTab(count))
+    if (refuseFullTab(count) || refuseReadOnlyTab())
         return;
 
     ConfAddDialog dialog;
@@ -31,10 +31,12 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
     const int id = dialog.id();
     if (id == count + 1) {
         // Appending moves nobody, so the view only needs the one new icon.
-        IniStore::writeEntry(tabFile, id,
-                             IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(),
-                                                 dialog.companions()));
-        model->insertRow(id - 1, createProgramItem(dialog.path(), dialog.name()));
+        const int position = IniStore::appendEntry(
+            tabFile, IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
+        if (position == id)
+            model->insertRow(id - 1, createProgramItem(dialog.path(), dialog.name()));
+        else
+            reloadView(view, tabFile); // not stored, or the file held more than shown
         return;
     }
     placeEntry(id, dialog.fromPosition(), tabFile, dialog.name(), dialog.path(), dialog.services(),

@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -13,10 +15,15 @@ const QSize StandardSize(800, 433);
 
 void MainWindow::setSize()
 {
-    // A missing, garbled or non-positive size keeps the form's own size.
-    const QSize stored = IniStore::windowSize(mainIniPath);
-    if (stored.width() > 0 && stored.height() > 0)
-        resize(stored);
+    // A missing, garbled or non-positive size keeps the form's own size; one
+    // larger than the screen (a hand-edited 2147483647, a smaller monitor
+    // than last time) is cut to the screen, where the window can paint.
+    QSize stored = IniStore::windowSize(mainIniPath);
+    if (stored.width() <= 0 || stored.height() <= 0)
+        return;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        stored = stored.boundedTo(screen->availableGeometry().size());
+    resize(stored);
 }
 
 void MainWindow::setStandardSize()
@@ -34,8 +41,10 @@ void MainWindow::beenden()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Every way of closing stores the size. The close() inside beenden()
-    // returns at once here because the window is already closing.
+    // returns at once here because the window is already closing. A size
+    // that could not be stored is told now, while the window is still there.
     beenden();
+    showFileNotices();
     event->accept();
 }
 
@@ -55,8 +64,7 @@ void MainWindow::makeStandard()
     // default tab starts empty even if a stray file of its name was left behind.
     const QStringList tabFiles = IniStore::resettableTabFiles(mainIniPath, tabTitles());
 
-    while (tabWidget->count() > 0)
-        removeTabPage(tabWidget->count() - 1);
+    removeAllTabs();
 
     for (const QString &file : tabFiles)
         QFile::remove(file);

@@ -48,6 +48,9 @@ void MainWindow::addTab()
     if (tabNameExists(name, NameOrigin::Add))
         return;
 
+    if (!IniStore::addTab(mainIniPath, count + 1, name))
+        return; // main.ini does not list it, so neither does the tab bar
+
     QListView *view = createTabView(false);
     setViewModel(view, new QStandardItemModel);
     const QString tabFile = IniStore::tabFilePath(name);
@@ -55,7 +58,6 @@ void MainWindow::addTab()
     // next start, and new entries are numbered after what the view shows.
     if (QFile::exists(tabFile))
         reloadView(view, tabFile);
-    IniStore::addTab(mainIniPath, count + 1, name);
     tabWidget->insertTab(count, view, name);
 }
 
@@ -86,8 +88,9 @@ void MainWindow::renameTab()
     // the shown one first makes the key at this position the chosen tab's.
     if (ui->pushButton_2->text() == OrderMovingText)
         IniStore::writeTabOrder(mainIniPath, tabTitles());
+    if (!IniStore::renameTab(mainIniPath, index + 1, oldName, newName))
+        return; // main.ini keeps the old name, so the tab does too
     tabWidget->setTabText(index, newName);
-    IniStore::renameTab(mainIniPath, index + 1, oldName, newName);
     renameTabFile(oldName, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
@@ -125,9 +128,13 @@ void MainWindow::closeTab(int index)
     if (ui->pushButton_2->text() == OrderMovingText)
         IniStore::writeTabOrder(mainIniPath, tabTitles());
 
+    QString name;
+    if (!IniStore::removeTab(mainIniPath, index + 1, &name))
+        return; // main.ini still lists the tab, so it stays
+
     removeTabPage(index);
 
-    IniStore::removeTabFile(IniStore::removeTab(mainIniPath, index + 1));
+    IniStore::removeTabFile(name);
     renumberTabControl();
 }
 
@@ -144,8 +151,12 @@ void MainWindow::changeTabOrder()
         return;
     }
     tabWidget->setMovable(false);
-    IniStore::writeTabOrder(mainIniPath, tabTitles());
     ui->pushButton_2->setText(OrderFixedText);
+    if (!IniStore::writeTabOrder(mainIniPath, tabTitles())) {
+        // The bar shows the order main.ini really holds.
+        removeAllTabs();
+        loadTabs();
+    }
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)

@@ -33,18 +33,17 @@ void MainWindow::pruneMissingPrograms(QString tabFile)
 
 void MainWindow::pruneAllTabs()
 {
-    const QStringList tabFiles = IniStore::tabFiles(mainIniPath);
+    // One task per file: two tasks rewriting one file at once would lose entries.
+    const QStringList tabFiles = IniStore::prunableTabFiles(mainIniPath);
     QFutureSynchronizer<void> tasks;
-    for (const QString &tabFile : tabFiles) {
-        if (QFile::exists(tabFile))
-            tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
-    }
+    for (const QString &tabFile : tabFiles)
+        tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
     tasks.waitForFinished();
 }
 
 void MainWindow::loadTabs()
 {
-    const QList<IniStore::Tab> tabs = IniStore::tabs(mainIniPath);
+    const QList<IniStore::Tab> tabs = IniStore::shownTabs(mainIniPath);
     int index = 0;
     for (const IniStore::Tab &tab : tabs) {
         QListView *view = createTabView(true);
@@ -53,7 +52,7 @@ void MainWindow::loadTabs()
         // when it is first shown.
         tabWidget->insertTab(index, view, tab.name);
         QStandardItemModel *model = nullptr;
-        if (!tab.file.isEmpty() && QFile::exists(tab.file))
+        if (!tab.readOnly && !tab.file.isEmpty() && QFile::exists(tab.file))
             model = QtConcurrent::run(this, &MainWindow::loadTabModel, tab.file).result();
         else
             model = new QStandardItemModel;

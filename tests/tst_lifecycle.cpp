@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -128,8 +129,8 @@ void TestLifecycle::closingStoresSize()
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.resize(1000, 600);
-        QTRY_COMPARE(w.size(), QSize(1000, 600));
+        w.resize(760, 560);
+        QTRY_COMPARE(w.size(), QSize(760, 560));
         QVERIFY(!sizeValue("width").isValid());
 
         if (how == "close")
@@ -140,11 +141,11 @@ void TestLifecycle::closingStoresSize()
             w.ui->pushButton->click();
 
         QTRY_VERIFY(!w.isVisible());
-        QCOMPARE(sizeValue("width").toInt(), 1000);
-        QCOMPARE(sizeValue("height").toInt(), 600);
+        QCOMPARE(sizeValue("width").toInt(), 760);
+        QCOMPARE(sizeValue("height").toInt(), 560);
     }
     MainWindow next;
-    QCOMPARE(next.size(), QSize(1000, 600));
+    QCOMPARE(next.size(), QSize(760, 560));
 }
 
 void TestLifecycle::storedSizeAtStart_data()
@@ -153,7 +154,11 @@ void TestLifecycle::storedSizeAtStart_data()
     QTest::addColumn<QVariant>("height");
     QTest::addColumn<QSize>("expected");
     const QSize standard(800, 433);
-    QTest::newRow("stored size") << QVariant(1000) << QVariant(600) << QSize(1000, 600);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::newRow("stored size") << QVariant(760) << QVariant(560) << QSize(760, 560);
+    // A window larger than the screen could not paint; it gets the screen.
+    QTest::newRow("largest numbers") << QVariant(2147483647) << QVariant(2147483647) << screen;
+    QTest::newRow("wider than the screen") << QVariant(100000) << QVariant(500) << QSize(screen.width(), 500);
     QTest::newRow("width 0") << QVariant(0) << QVariant(600) << standard;
     QTest::newRow("height 0") << QVariant(1000) << QVariant(0) << standard;
     QTest::newRow("non-numeric height") << QVariant(1000) << QVariant("abc") << standard;
@@ -181,7 +186,7 @@ void TestLifecycle::storedSizeAtStart()
 void TestLifecycle::resetToStandard()
 {
     writeThreeTabsWithEntries();
-    writeSize(1000, 600);
+    writeSize(760, 560);
     {
         MainWindow w;
         w.show();
@@ -200,7 +205,7 @@ void TestLifecycle::resetToStandard()
 
         verifyTwelveEmptyDefaultTabs(w);
         QCOMPARE(w.tabWidget->currentIndex(), 0);
-        QCOMPARE(w.size(), QSize(1000, 600));
+        QCOMPARE(w.size(), QSize(760, 560));
         QCOMPARE(w.ui->pushButton_3->text(), modeText);
         QVERIFY(oldViewGuard.isNull());
         QVERIFY(oldModel.isNull());
@@ -219,10 +224,10 @@ void TestLifecycle::resetToStandard()
     }
     // Closing after the reset writes the size again, and the next start
     // shows the same twelve empty tabs.
-    QCOMPARE(sizeValue("width").toInt(), 1000);
+    QCOMPARE(sizeValue("width").toInt(), 760);
     MainWindow next;
     verifyTwelveEmptyDefaultTabs(next);
-    QCOMPARE(next.size(), QSize(1000, 600));
+    QCOMPARE(next.size(), QSize(760, 560));
 }
 
 void TestLifecycle::standardButtonOnlyOpensMenu_data()

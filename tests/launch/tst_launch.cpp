@@ -77,7 +77,7 @@ private slots:
     void starteStartsOnlyTheProgram();
     void startedProgramOutlivesLauncher();
     void nothingSelectedStartsNothing();
-    void keyWithoutValueStartsNothing();
+    void gapInKeysStartsTheEntryShown();
     void doubleClickStartsThatEntry();
 
 private:
@@ -463,9 +463,9 @@ void TestLaunch::nothingSelectedStartsNothing()
     QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
 }
 
-// A hand-edited file with a gap: the icon in row 1 stands for key "02",
-// which holds nothing, so there is nothing to start and nothing to write.
-void TestLaunch::keyWithoutValueStartsNothing()
+// A hand-edited file with a gap: the icon in row 1 shows the entry of key
+// "03", and that is the entry its start reads; nothing is written.
+void TestLaunch::gapInKeysStartsTheEntryShown()
 {
     const QString starter = installServiceStarter();
     const QString program = installProgram(QStringLiteral("app/prog"));
@@ -483,11 +483,11 @@ void TestLaunch::keyWithoutValueStartsNothing()
     QVERIFY(WindowReader::selectIcon(*m_window, 1));
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
-    m_window->startProgramms();
     m_window->startProgramm();
 
+    QTRY_COMPARE(runs(program).size(), 1);
     QTest::qWait(SettleTime);
-    QVERIFY(runs(program).isEmpty());
+    QCOMPARE(runs(program).size(), 1);
     QVERIFY(runs(starter).isEmpty());
     QVERIFY(m_desktop.urls.isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));

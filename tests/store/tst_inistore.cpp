@@ -1,6 +1,10 @@
 #include "inistore.h"
 #include "workdirtestcase.h"
 
+#include "filenotices.h"
+#include "hangwatchdog.h"
+#include "scratchvolume.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,6 +12,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace IniStore;
 
@@ -45,7 +52,22 @@ private slots:
     void tabFilesOfUnusableNamesAreLeftAlone_data();
     void tabFilesOfUnusableNamesAreLeftAlone();
 
+    // Hand-edited and hostile files
+    void renumberingKeepsEveryEntry_data();
+    void renumberingKeepsEveryEntry();
+    void tabKeysByValue();
+    void readsUtf8_data();
+    void readsUtf8();
+    void unusableTabNamesAreReadOnly();
+    void oneTaskPerPrunedFile();
+    void nonRegularFilesAreLeftAlone_data();
+    void nonRegularFilesAreLeftAlone();
+    void failedWriteLeavesFileAndReaders_data();
+    void failedWriteLeavesFileAndReaders();
+
 private:
+    // Runs one operation of the store by name, as the rows of the tables below give it.
+    bool run(const QString &operation, const QString &file);
     QStringList letters(int count) const;
     static QStringList groupKeys(const QString &file, const QString &group);
 };
@@ -108,9 +130,8 @@ void TestIniStore::splitEntryFields()
 void TestIniStore::keysEnumerateInPositionOrder()
 {
     const QString file = m_dir->filePath("T.ini");
-    // Written out of order on purpose: readers rely on the sorted key order.
-    for (int p : {10, 3, 1, 9, 2, 11, 4, 5, 6, 7, 8})
-        writeEntry(file, p, QString::number(p));
+    for (int p = 1; p <= 11; ++p)
+        QVERIFY(writeEntry(file, p, QString::number(p)));
     QStringList expected;
     for (int p = 1; p <= 11; ++p)
         expected << QString::number(p);
@@ -348,7 +369,9 @@ void TestIniStore::tabOperations()
     } else if (operation == "rename") {
         renameTab(mainIniPath(), position, before.at(position - 1), name);
     } else {
-        QCOMPARE(removeTab(mainIniPath(), position), before.value(position - 1));
+        QString removed;
+        QVERIFY(removeTab(mainIniPath(), position, &removed));
+        QCOMPARE(removed, before.value(position - 1));
         renumberTabs(mainIniPath());
     }
 
@@ -473,6 +496,387 @@ void TestIniStore::tabFilesOfUnusableNamesAreLeftAlone()
     QVERIFY(!QFile::exists(tabFilePath("Neu")));
     if (!usable)
         QCOMPARE(WorkDirFixture::readFile(file), content);
+}
+
+namespace {
+// A tab file's text with one entry per key; a value "name" becomes
+// "name|<program>||", its program present unless the name starts with "gone".
+QByteArray tabText(const QStringList &keys, const QStringList &names, const QString &folder)
+{
+    QByteArray text = "[Tab]\n";
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString program = folder + (names.at(i).startsWith("gone") ? "/absent.exe" : "/present.exe");
+        text += keys.at(i).toUtf8() + '=' + IniStore::joinEntry(names.at(i), program, "", "").toUtf8() + '\n';
+    }
+    return text;
+}
+
+QStringList numbered(const QString &prefix, int first, int last, int width)
+{
+    QStringList list;
+    for (int i = first; i <= last; ++i)
+        list << prefix + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
+    return list;
+}
+
+QStringList launcherKeys(int count)
+{
+    QStringList keys;
+    for (int p = 1; p <= count; ++p)
+        keys << entryKey(p);
+    return keys;
+}
+
+QStringList namesOf(const QStringList &values)
+{
+    QStringList names;
+    for (const QString &value : values)
+        names << splitEntry(value).name;
+    return names;
+}
+} // namespace
+
+bool TestIniStore::run(const QString &operation, const QString &file)
+{
+    const QStringList words = operation.split(' ');
+    const QString value = joinEntry("new", m_dir->filePath("present.exe"), "", "");
+    if (words.at(0) == "prune")
+        return pruneMissingPrograms(file);
+    if (words.at(0) == "remove")
+        return removeEntry(file, words.at(1).toInt()) && renumberEntries(file);
+    if (words.at(0) == "renumber")
+        return renumberEntries(file);
+    if (words.at(0) == "append")
+        return appendEntry(file, value) > 0;
+    if (words.at(0) == "write")
+        return writeEntry(file, words.at(1).toInt(), value);
+    if (words.at(0) == "place")
+        return placeEntry(file, words.at(1).toInt(), words.at(2).toInt(), value);
+    return false;
+}
+
+void TestIniStore::renumberingKeepsEveryEntry_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("after"); // names, in position order
+
+    QStringList hundred20 = numbered("", 1, 99, 2) + numbered("", 100, 120, 3);
+    QStringList names120 = numbered("e", 1, 120, 3);
+    QStringList oneGone = names120;
+    oneGone[56] = "gone057";
+    QStringList without57 = names120;
+    without57.removeAt(56);
+    QStringList without50 = names120;
+    without50.removeAt(49);
+
+    QTest::newRow("01 ... 120, one program gone, start-up pruning")
+        << hundred20 << oneGone << "prune" << without57;
+    QTest::newRow("01 ... 120, Löschen of the 50th") << hundred20 << names120 << "remove 50" << without50;
+    QTest::newRow("01 ... 120, renumbered") << hundred20 << names120 << "renumber" << names120;
+    QTest::newRow("00 01 02, 03 gone, start-up pruning")
+        << QStringList{"00", "01", "02", "03"} << QStringList{"z", "a", "b", "gone"} << "prune"
+        << QStringList{"z", "a", "b"};
+    QTest::newRow("1 2 3, the second removed")
+        << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << "remove 2" << QStringList{"a", "c"};
+    QTest::newRow("10 2 1 in file order, renumbered")
+        << QStringList{"10", "2", "1"} << QStringList{"ten", "two", "one"} << "renumber"
+        << QStringList{"one", "two", "ten"};
+    QTest::newRow("1 and 01 both, renumbered: file order between them")
+        << QStringList{"1", "01", "02"} << QStringList{"first", "second", "third"} << "renumber"
+        << QStringList{"first", "second", "third"};
+    QTest::newRow("names after numbers, in file order")
+        << QStringList{"b", "02", "a", "01"} << QStringList{"bee", "two", "ay", "one"} << "renumber"
+        << QStringList{"one", "two", "bee", "ay"};
+    QTest::newRow("gap 01 03, appended: 03 is kept")
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << "append" << QStringList{"a", "c", "new"};
+    QTest::newRow("1 2 3, appended") << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << "append"
+                                     << QStringList{"a", "b", "c", "new"};
+    QTest::newRow("gap 01 03, second replaced")
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << "write 2" << QStringList{"a", "new"};
+    QTest::newRow("gap 01 03, written past the end")
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << "write 9" << QStringList{"a", "c", "new"};
+    QTest::newRow("1 2 10, new one placed first")
+        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << "place 1 4"
+        << QStringList{"new", "a", "b", "c"};
+    QTest::newRow("1 2 10, third moved to 1")
+        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << "place 1 3" << QStringList{"new", "a", "b"};
+}
+
+// Whatever keys a hand-edited file has, an operation reads them by value
+// (then the rest in file order), drops or overwrites nothing and leaves the
+// launcher's own keys 01..N behind.
+void TestIniStore::renumberingKeepsEveryEntry()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, names);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, after);
+    m_dir->touch("present.exe");
+    const QString file = m_dir->touch("T.ini", tabText(keys, names, m_dir->path()));
+
+    QVERIFY(run(operation, file));
+
+    QCOMPARE(namesOf(entryValues(file)), after);
+    QStringList keysAfter = launcherKeys(after.size());
+    keysAfter.sort(); // as the settings list them
+    QCOMPARE(groupKeys(file, "Tab"), keysAfter);
+    QVERIFY(FileNotices::take().isEmpty());
+}
+
+void TestIniStore::tabKeysByValue()
+{
+    m_dir->touch("main.ini", "[TabControl]\n10=D\n2=B\n1=A\n3=C\n[Path]\nA=" + tabFilePath("A").toUtf8()
+                                 + "\nB=" + tabFilePath("B").toUtf8() + "\nC=" + tabFilePath("C").toUtf8()
+                                 + "\nD=" + tabFilePath("D").toUtf8() + "\n");
+    QCOMPARE(tabNames(mainIniPath()), (QStringList{"A", "B", "C", "D"}));
+
+    // Closing the second tab, as the window does it.
+    QString removed;
+    QVERIFY(removeTab(mainIniPath(), 2, &removed));
+    QCOMPARE(removed, QStringLiteral("B"));
+    QVERIFY(renumberTabs(mainIniPath()));
+    QCOMPARE(tabNames(mainIniPath()), (QStringList{"A", "C", "D"}));
+    QCOMPARE(groupKeys(mainIniPath(), "TabControl"), launcherKeys(3));
+    QCOMPARE(groupKeys(mainIniPath(), "Path"), (QStringList{"A", "C", "D"}));
+
+    QVERIFY(addTab(mainIniPath(), 4, "E"));
+    QVERIFY(writeTabOrder(mainIniPath(), {"E", "D", "C", "A"}));
+    QCOMPARE(tabNames(mainIniPath()), (QStringList{"E", "D", "C", "A"}));
+    QCOMPARE(groupKeys(mainIniPath(), "TabControl"), launcherKeys(4));
+}
+
+void TestIniStore::readsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");    // a name as a value holds it
+    QTest::addColumn<QByteArray>("keyBytes"); // the same name as a key
+    QTest::addColumn<QString>("expected");    // the name as read
+
+    QTest::newRow("UTF-8 without mark") << QByteArray("B\xc3\xbcro") << QByteArray("B\xc3\xbcro") << QStringLiteral("Büro");
+    QTest::newRow("Latin-1, as before") << QByteArray("B\xfcro") << QByteArray("B\xfcro") << QStringLiteral("Büro");
+    QTest::newRow("escaped, as the launcher writes") << QByteArray("B\\xfcro") << QByteArray("B%FCro")
+                                                     << QStringLiteral("Büro");
+    // Bytes that are no UTF-8 keep their old meaning, one character each.
+    QTest::newRow("invalid UTF-8") << QByteArray("\xc3\xbc\xff") << QByteArray("\xc3\xbc\xff")
+                                   << QStringLiteral("Ã¼ÿ");
+}
+
+// A modern editor writes UTF-8; the entry's path must read as the folder it
+// names, or start-up pruning would delete the entry of an existing program.
+void TestIniStore::readsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, keyBytes);
+    QFETCH(QString, expected);
+    const QString folder = m_dir->path() + "/" + expected + "tools";
+    QVERIFY(QDir().mkpath(folder));
+    m_dir->touch(QDir(m_dir->path()).relativeFilePath(folder + "/app.exe"));
+    const QByteArray path = m_dir->path().toUtf8() + "/" + bytes + "tools/app.exe";
+    const QString file = m_dir->touch("T.ini", "[Tab]\n01=" + bytes + "|" + path + "||\n02=Zwei|"
+                                                + m_dir->path().toUtf8() + "/fehlt.exe||\n");
+
+    const QStringList values = entryValues(file);
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(splitEntry(values.at(0)).name, expected);
+    QCOMPARE(splitEntry(values.at(0)).path, folder + "/app.exe");
+
+    // The program is there, so only the second entry goes; the file is then
+    // written in the escaped form, whatever it was read as.
+    QVERIFY(pruneMissingPrograms(file));
+    QCOMPARE(entryValues(file), QStringList{values.at(0)});
+    const QByteArray written = WorkDirFixture::readFile(file);
+    QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return uchar(c) < 0x80; }));
+
+    // main.ini: the tab's name and its Path key, both typed in UTF-8.
+    m_dir->touch("main.ini", "[TabControl]\n01=" + bytes + "\n[Path]\n" + keyBytes + "=" + path + "\n");
+    const QList<Tab> listed = tabs(mainIniPath());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.at(0).name, expected);
+    QCOMPARE(listed.at(0).file, folder + "/app.exe");
+    // Removing the tab finds that key as well.
+    QVERIFY(removeTab(mainIniPath(), 1));
+    QCOMPARE(groupKeys(mainIniPath(), "Path"), QStringList());
+}
+
+void TestIniStore::unusableTabNamesAreReadOnly()
+{
+    FileNotices::take();
+    m_dir->writeMainIni({"Gut", "../../x", "a:b"});
+    const QList<Tab> listed = tabs(mainIniPath());
+    QCOMPARE(listed.size(), 3);
+    QVERIFY(!listed.at(0).readOnly);
+    QVERIFY(listed.at(1).readOnly);
+    QVERIFY(listed.at(2).readOnly);
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).subject, QStringLiteral("../../x"));
+    QVERIFY(notices.at(0).kind == FileNotices::Kind::UnusableTabName);
+    // Told once per run.
+    tabs(mainIniPath());
+    QVERIFY(FileNotices::take().isEmpty());
+
+    // Whatever a caller passes, the store writes no tab file outside the
+    // folder nor one of such a name.
+    for (const QString &name : {QString("../../x"), QString("a:b"), QString("sub/x")}) {
+        QVERIFY(!isWritableTabFile(tabFilePath(name)));
+        QVERIFY(!writeEntry(tabFilePath(name), 1, "P|p||"));
+        QCOMPARE(appendEntry(tabFilePath(name), "P|p||"), 0);
+        QVERIFY(!QFileInfo::exists(tabFilePath(name)));
+    }
+    QVERIFY(isWritableTabFile(tabFilePath("Gut")));
+    QCOMPARE(FileNotices::take().size(), 6);
+}
+
+void TestIniStore::oneTaskPerPrunedFile()
+{
+    m_dir->writeTab("A", {"P|p||"});
+    m_dir->writeTab("B", {"P|p||"});
+    QVERIFY(QFile::link(tabFilePath("A"), m_dir->filePath("Link.ini")));
+    {
+        QSettings settings(mainIniPath(), QSettings::IniFormat);
+        settings.setValue("Path/A", tabFilePath("A"));
+        settings.setValue("Path/A2", m_dir->path() + "/./A.ini");
+        settings.setValue("Path/A3", "A.ini");
+        settings.setValue("Path/Link", m_dir->filePath("Link.ini"));
+        settings.setValue("Path/B", tabFilePath("B"));
+        settings.setValue("Path/B2", tabFilePath("B"));
+        settings.setValue("Path/Fehlt", tabFilePath("Fehlt"));
+        settings.setValue("Path/Draussen", m_dir->path() + "/../Draussen.ini");
+    }
+    const QStringList files = prunableTabFiles(mainIniPath());
+    QCOMPARE(files.size(), 2);
+    QStringList canonical;
+    for (const QString &file : files)
+        canonical << QFileInfo(file).canonicalFilePath();
+    canonical.sort();
+    QCOMPARE(canonical, (QStringList{QFileInfo(tabFilePath("A")).canonicalFilePath(),
+                                     QFileInfo(tabFilePath("B")).canonicalFilePath()}));
+}
+
+void TestIniStore::nonRegularFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("lockOnly"); // only the lock file beside the tab file is odd
+    QTest::newRow("pipe") << "fifo" << false;
+    QTest::newRow("folder") << "dir" << false;
+    QTest::newRow("link to a device") << "device" << false;
+    QTest::newRow("link to nowhere") << "dangling" << false;
+    QTest::newRow("lock file is a pipe") << "fifo" << true;
+    QTest::newRow("lock file links to a device") << "device" << true;
+}
+
+// Nothing but a regular file is opened: a pipe would block for ever, and
+// saving would replace a device node with a file. The tab reads empty, the
+// thing is left as it is, and the user hears of it once.
+void TestIniStore::nonRegularFilesAreLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, lockOnly);
+    const QString tabFile = tabFilePath("T");
+    if (lockOnly)
+        m_dir->writeTab("T", {"P|" + m_dir->touch("p.exe") + "||"});
+    const QString odd = lockOnly ? tabFile + ".lock" : tabFile;
+    const QString target = m_dir->filePath("nowhere/x.ini");
+    // A device node of the test's own, so that a fault can never replace a
+    // device of the system.
+    const QString device = m_dir->filePath("nulldevice");
+    if (kind == "device" && ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("creating a device node needs root");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+    else if (kind == "dir")
+        QVERIFY(QDir().mkdir(odd));
+    else if (kind == "device")
+        QVERIFY(QFile::link(device, odd));
+    else
+        QVERIFY(QFile::link(target, odd));
+    const QFileInfo before(odd);
+    const QByteArray contentBefore = lockOnly ? WorkDirFixture::readFile(tabFile) : QByteArray();
+    FileNotices::take();
+
+    HangWatchdog watchdog(10, {odd});
+    const QStringList values = entryValues(tabFile);
+    QVERIFY(!writeEntry(tabFile, 1, "Neu|n||"));
+    QVERIFY(!removeEntry(tabFile, 1));
+    QVERIFY(!pruneMissingPrograms(tabFile));
+    entryValues(tabFile);
+    QVERIFY2(!watchdog.fired(), "a pipe was opened");
+
+    QCOMPARE(values.size(), lockOnly ? 1 : 0);
+    if (lockOnly)
+        QCOMPARE(WorkDirFixture::readFile(tabFile), contentBefore);
+    const QFileInfo after(odd);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+    QVERIFY(!QFileInfo::exists(target));
+    if (kind == "device")
+        QVERIFY(QFileInfo(device).exists() && !QFileInfo(device).isFile());
+
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    int notRegular = 0;
+    int notSaved = 0;
+    for (const FileNotices::Notice &notice : notices) {
+        if (notice.kind == FileNotices::Kind::NotRegular) {
+            QCOMPARE(notice.subject, odd);
+            ++notRegular;
+        } else if (notice.kind == FileNotices::Kind::NotSaved) {
+            QCOMPARE(notice.subject, tabFile);
+            ++notSaved;
+        }
+    }
+    QCOMPARE(notRegular, 1);
+    QCOMPARE(notSaved, 2); // the write and the removal; pruning found nothing to write
+}
+
+void TestIniStore::failedWriteLeavesFileAndReaders_data()
+{
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<bool>("malformed"); // a line the INI reader cannot parse
+    QTest::newRow("read-only") << "read-only" << false;
+    QTest::newRow("read-only, malformed line") << "read-only" << true;
+    QTest::newRow("full") << "full" << false;
+    QTest::newRow("full, malformed line") << "full" << true;
+}
+
+// A write that does not reach the disk is reported, and the next reader in
+// this process sees what the file holds, not the change that failed.
+void TestIniStore::failedWriteLeavesFileAndReaders()
+{
+    QFETCH(QString, volume);
+    QFETCH(bool, malformed);
+    ScratchVolume scratch(m_dir->filePath("vol"), 64 * 1024);
+    if (!scratch.isMounted())
+        QSKIP(qPrintable("no scratch volume: " + scratch.error()));
+    const QString file = scratch.path() + "/T.ini";
+    QByteArray text = "[Tab]\n01=A|a||\n02=B|b||\n";
+    if (malformed)
+        text += "eine Zeile ohne Gleichheitszeichen\n";
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(scratch.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    // Writing works while there is room and right: a malformed line must not
+    // make a good write look failed.
+    QVERIFY(writeEntry(file, 3, "C|c||"));
+    QCOMPARE(namesOf(entryValues(file)), (QStringList{"A", "B", "C"}));
+    const QByteArray held = WorkDirFixture::readFile(file);
+    FileNotices::take();
+
+    QVERIFY(volume == "full" ? scratch.fill() : scratch.makeReadOnly());
+    QVERIFY(!writeEntry(file, 4, QString(4000, 'D') + "|d||"));
+    QVERIFY(!placeEntry(file, 1, 3, "X|x||"));
+    QCOMPARE(WorkDirFixture::readFile(file), held);
+    QCOMPARE(namesOf(entryValues(file)), (QStringList{"A", "B", "C"}));
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(notices.size(), 2);
+    QVERIFY(notices.at(0).kind == FileNotices::Kind::NotSaved);
+    QCOMPARE(notices.at(0).subject, file);
 }
 
 QTEST_GUILESS_MAIN(TestIniStore)

@@ -1,0 +1,336 @@
+#include "inifile.h"
+
+#include "inistore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// Regular file or nothing at all (after links); a link to nowhere is neither.
+bool isRegularOrMissing(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.isFile();
+    return !info.isSymLink();
+}
+
+// Saving takes "<file>.lock" beside the file and, when one is there already,
+// reads it to see whether its holder still lives. Anything but a plain file
+// there would make that read wait for ever or read without end.
+bool isUsableLock(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return false;
+    return !info.exists() || info.isFile();
+}
+
+// Text with bytes beyond ASCII that all form UTF-8 was written as UTF-8. A
+// byte-order mark is left to the settings reader, which honours it itself.
+bool readsAsUtf8(const QByteArray &text)
+{
+    if (text.startsWith(Utf8Mark))
+        return false;
+    const bool beyondAscii = std::any_of(text.cbegin(), text.cend(),
+                                         [](char c) { return static_cast<uchar>(c) >= 0x80; });
+    if (!beyondAscii)
+        return false;
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(text.constData(), text.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// A key or section name as the INI reader unescapes it: "\" is "/", "%XX"
+// and "%UXXXX" are characters, every other byte stands for itself.
+QString unescapedKey(const QByteArray &raw)
+{
+    QString key;
+    for (int i = 0; i < raw.size(); ++i) {
+        const char c = raw.at(i);
+        if (c == '\\') {
+            key += QLatin1Char('/');
+            continue;
+        }
+        if (c == '%' && i + 1 < raw.size()) {
+            const bool wide = raw.at(i + 1) == 'U';
+            const int digits = wide ? 4 : 2;
+            const int first = i + (wide ? 2 : 1);
+            bool ok = false;
+            const int code = raw.mid(first, digits).toInt(&ok, 16);
+            if (ok && first + digits <= raw.size()) {
+                key += QChar(code);
+                i = first + digits - 1;
+                continue;
+            }
+        }
+        key += QLatin1Char(c);
+    }
+    return key;
+}
+
+// The keys of `group` in the order the file lists them, for ordering the keys
+// that carry no number. Hand-made files may repeat a section; each key counts
+// where it first appears.
+QStringList keysInFileOrder(const QByteArray &text, const QString &group)
+{
+    QStringList keys;
+    bool inGroup = false;
+    const QList<QByteArray> lines = text.split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            const int end = line.indexOf(']');
+            const QByteArray section = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            inGroup = unescapedKey(section).compare(group, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (!inGroup || equals < 0)
+            continue;
+        const QString key = unescapedKey(line.left(equals).trimmed());
+        if (!key.contains(QLatin1Char('/')) && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+bool isNumericKey(const QString &key)
+{
+    return !key.isEmpty()
+        && std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QStringRef withoutLeadingZeros(const QString &digits)
+{
+    int first = 0;
+    while (first < digits.size() && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    return digits.midRef(first);
+}
+
+// Compares digit strings by value, however long they are.
+bool numericallyLess(const QString &a, const QString &b)
+{
+    const QStringRef x = withoutLeadingZeros(a);
+    const QStringRef y = withoutLeadingZeros(b);
+    if (x.size() != y.size())
+        return x.size() < y.size();
+    return x < y;
+}
+
+QString joinedText(const QVariant &value)
+{
+    const int type = value.userType();
+    if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path, Access access)
+    : m_path(path)
+{
+    if (!isRegularOrMissing(path)) {
+        FileNotices::add(FileNotices::Kind::NotRegular, path);
+        return;
+    }
+    const QString lock = path + QStringLiteral(".lock");
+    if (access == Access::Write && !isUsableLock(lock)) {
+        FileNotices::add(FileNotices::Kind::NotRegular, lock);
+        return;
+    }
+
+    QFile file(path);
+    const bool exists = file.exists();
+    if (exists && file.open(QIODevice::ReadOnly))
+        m_text = file.readAll();
+    else if (exists && access == Access::Write)
+        return; // what cannot be read would be lost by saving over it
+    m_usable = true;
+
+    m_reader = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (readsAsUtf8(m_text)) {
+        // Every section is decoded now, while the codec is set; saving then
+        // goes back to the escaped form.
+        m_reader->setIniCodec("UTF-8");
+        m_reader->allKeys();
+        m_reader->setIniCodec(static_cast<QTextCodec *>(nullptr));
+    }
+    if (access == Access::Write) {
+        // The status keeps the first error it meets, so a line that did not
+        // parse would hide whether saving worked. A second object on the same
+        // file starts with a clean status and shares what was read.
+        m_reader->allKeys();
+        if (m_reader->status() != QSettings::NoError)
+            m_writer = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
+}
+
+IniFile::~IniFile() = default;
+
+QSettings &IniFile::settings() const
+{
+    return m_writer ? *m_writer : *m_reader;
+}
+
+bool IniFile::contains(const QString &key) const
+{
+    return m_reader && settings().contains(key);
+}
+
+QVariant IniFile::value(const QString &key) const
+{
+    return m_reader ? settings().value(key) : QVariant();
+}
+
+QString IniFile::text(const QString &key) const
+{
+    return joinedText(value(key));
+}
+
+void IniFile::setValue(const QString &key, const QVariant &value)
+{
+    if (!m_reader)
+        return;
+    rememberBefore(key);
+    settings().setValue(key, value);
+}
+
+void IniFile::remove(const QString &key)
+{
+    if (!m_reader)
+        return;
+    rememberBefore(key);
+    const QString prefix = key + QLatin1Char('/');
+    const QStringList keys = settings().allKeys();
+    for (const QString &below : keys) {
+        if (below.startsWith(prefix))
+            rememberBefore(below);
+    }
+    settings().remove(key);
+}
+
+void IniFile::clear()
+{
+    if (!m_reader)
+        return;
+    const QStringList keys = settings().allKeys();
+    for (const QString &key : keys)
+        rememberBefore(key);
+    settings().clear();
+}
+
+QStringList IniFile::orderedKeys(const QString &group) const
+{
+    if (!m_reader)
+        return {};
+    QSettings &s = settings();
+    s.beginGroup(group);
+    const QStringList keys = s.childKeys();
+    s.endGroup();
+
+    const QStringList fileOrder = keysInFileOrder(m_text, group);
+    const auto filePosition = [&fileOrder](const QString &key) {
+        const int at = fileOrder.indexOf(key);
+        return at < 0 ? INT_MAX : at;
+    };
+    QStringList numeric;
+    QStringList others;
+    for (const QString &key : keys)
+        (isNumericKey(key) ? numeric : others) << key;
+    std::stable_sort(numeric.begin(), numeric.end(), [&](const QString &a, const QString &b) {
+        if (numericallyLess(a, b))
+            return true;
+        if (numericallyLess(b, a))
+            return false;
+        return filePosition(a) < filePosition(b);
+    });
+    std::stable_sort(others.begin(), others.end(), [&](const QString &a, const QString &b) {
+        return filePosition(a) < filePosition(b);
+    });
+    return numeric + others;
+}
+
+QStringList IniFile::texts(const QString &group) const
+{
+    QStringList result;
+    const QStringList keys = orderedKeys(group);
+    result.reserve(keys.size());
+    for (const QString &key : keys)
+        result << text(group + QLatin1Char('/') + key);
+    return result;
+}
+
+void IniFile::renumber(const QString &group)
+{
+    const QStringList keys = orderedKeys(group);
+    bool launcherForm = true;
+    for (int i = 0; i < keys.size() && launcherForm; ++i)
+        launcherForm = keys.at(i) == IniStore::entryKey(i + 1);
+    if (launcherForm)
+        return;
+
+    // Every value is taken before any key is written, so no value can be
+    // overwritten before it has moved, whatever the old keys were.
+    const QString prefix = group + QLatin1Char('/');
+    QVariantList values;
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values << value(prefix + key);
+    for (const QString &key : keys)
+        remove(prefix + key);
+    for (int i = 0; i < values.size(); ++i)
+        setValue(prefix + IniStore::entryKey(i + 1), values.at(i));
+}
+
+bool IniFile::commit(FileNotices::Kind failure)
+{
+    if (m_reader) {
+        QSettings &s = settings();
+        s.sync();
+        if (s.status() == QSettings::NoError) {
+            m_before.clear();
+            return true;
+        }
+        undoChanges();
+    }
+    FileNotices::add(failure, m_path);
+    return false;
+}
+
+void IniFile::rememberBefore(const QString &key)
+{
+    if (m_before.contains(key))
+        return;
+    QSettings &s = settings();
+    m_before.insert(key, s.contains(key) ? std::optional<QVariant>(s.value(key)) : std::nullopt);
+}
+
+void IniFile::undoChanges()
+{
+    // The settings reader keeps unsaved changes for the next object that
+    // opens this file; putting the old values back makes that object see what
+    // the file holds. Removals first: removing a key also removes what lies
+    // below it.
+    QSettings &s = settings();
+    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+        if (!it.value())
+            s.remove(it.key());
+    }
+    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+        if (it.value())
+            s.setValue(it.key(), *it.value());
+    }
+    m_before.clear();
+}
