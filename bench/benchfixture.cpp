@@ -138,6 +138,15 @@ void BenchFixture::removeMainIni()
     QFile::remove(mainIni());
 }
 
+void BenchFixture::writeEntries(const QStringList &programs)
+{
+    QStringList values;
+    for (int i = 0; i < programs.size(); ++i)
+        values << IniStore::joinEntry(QStringLiteral("P%1").arg(i + 1), programs.at(i), QString(), QString());
+    writeMainIni(1);
+    writeTabFile(1, values);
+}
+
 void BenchFixture::writeSingleEntry(const QString &name, const QString &program)
 {
     writeMainIni(1);

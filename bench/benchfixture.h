@@ -33,6 +33,8 @@ public:
     void removeMainIni();
     // One tab "Tab01" whose single entry names `program`.
     void writeSingleEntry(const QString &name, const QString &program);
+    // One tab "Tab01" with the entries P1.. naming `programs`.
+    void writeEntries(const QStringList &programs);
 
     // Where the program of an entry lives, whether it exists or not.
     QString programPath(int tab, int entry) const;

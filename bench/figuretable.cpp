@@ -74,10 +74,24 @@ bool FigureTable::met(const Figure &figure) const
     return false;
 }
 
+namespace {
+const std::string SkippedMark = "skipped: ";
+
+bool isSkipped(const std::string &error)
+{
+    return error.compare(0, SkippedMark.size(), SkippedMark) == 0;
+}
+} // namespace
+
+void FigureTable::skip(benchmark::State &state, const std::string &reason)
+{
+    state.SkipWithError((SkippedMark + reason).c_str());
+}
+
 bool FigureTable::hasErrors() const
 {
     for (const auto &entry : m_figures) {
-        if (!entry.second.error.empty())
+        if (!entry.second.error.empty() && !isSkipped(entry.second.error))
             return true;
     }
     return false;
@@ -95,6 +109,12 @@ void FigureTable::print(std::ostream &out) const
         const Figure &figure = m_figures.at(name);
         Row row;
         row.cells[0] = name;
+        if (isSkipped(figure.error)) {
+            row.cells[1] = figure.error;
+            row.cells[5] = "-";
+            rows.push_back(row);
+            continue;
+        }
         if (!figure.error.empty()) {
             row.cells[1] = "error: " + figure.error;
             row.cells[5] = "no";

@@ -30,6 +30,8 @@ public:
     static void report(benchmark::State &state, double ours, double floor, double goal,
                        GoalOn goalOn, const char *unit);
     // A figure without a floor or without a goal: pass NaN.
+    // A figure this machine cannot measure: shown with the reason, no error.
+    static void skip(benchmark::State &state, const std::string &reason);
 
 private:
     struct Figure

@@ -2,6 +2,7 @@
 
 #include "inistore.h"
 #include "platform/entryiconprovider.h"
+#include "platform/volumeprober.h"
 
 #include <QFile>
 #include <QStandardItem>
@@ -25,11 +26,13 @@ Models loadTabs(const QString &mainIni)
         for (const QString &value : values) {
             const IniStore::Entry entry = IniStore::splitEntry(value);
             // The pruning's test; a gone program would get no item.
-            if (!QFile::exists(entry.path))
+            const ProgramReach reach = VolumeProber::lookUp(entry.path);
+            if (reach == ProgramReach::Gone)
                 continue;
             auto *item = new QStandardItem;
             item->setData(entry.name, Qt::DisplayRole);
-            item->setData(icons.icon(entry.path), Qt::DecorationRole);
+            if (reach == ProgramReach::Present)
+                item->setData(icons.icon(entry.path), Qt::DecorationRole);
             item->setData(entry.name, Qt::ToolTipRole);
             items << item;
         }
@@ -44,7 +47,9 @@ void pruneTabs(const QString &mainIni)
     const QStringList files = IniStore::tabFiles(mainIni);
     for (const QString &file : files) {
         if (QFile::exists(file))
-            IniStore::pruneMissingPrograms(file);
+            IniStore::pruneMissingPrograms(file, [](const QString &path) {
+                return VolumeProber::lookUp(path) == ProgramReach::Gone;
+            });
     }
 }
 

@@ -19,9 +19,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#ifdef HAVE_SLOW_VOLUME
+#include "slowvolume.h"
+#endif
 
 #include <cmath>
 #include <ctime>
@@ -148,6 +153,72 @@ void startupGrowth(benchmark::State &state)
     }
     FigureTable::report(state, oursLarge.median() / oursSmall.median(),
                         floorLarge.median() / floorSmall.median(), 11, FigureTable::OursAtMost, "x");
+}
+
+// Start-up with a tab of 10 entries on a volume that answers each lookup
+// after half a second, against the same entries in a local folder.
+void startupSlowVolume(benchmark::State &state)
+{
+#ifdef HAVE_SLOW_VOLUME
+    constexpr int Entries = 10;
+    constexpr int DelayMs = 500;
+    const QString reason = SlowVolume::unavailableReason();
+    if (!reason.isEmpty()) {
+        FigureTable::skip(state, reason.toStdString());
+        return;
+    }
+    QTemporaryDir root;
+    BenchFixture slow;
+    BenchFixture local;
+    if (!root.isValid() || !fixtureReady(state, slow) || !fixtureReady(state, local))
+        return;
+    SlowVolume volume(root.path());
+    QStringList slowPrograms;
+    QStringList localPrograms;
+    for (int i = 1; i <= Entries; ++i) {
+        const QString name = QStringLiteral("Tools/p%1.exe").arg(i);
+        slowPrograms << volume.put(name);
+        const QString program = local.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        QFile file(program);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+        localPrograms << program;
+    }
+    slow.writeEntries(slowPrograms);
+    local.writeEntries(localPrograms);
+    if (!volume.mount()) {
+        state.SkipWithError("slowfs did not mount");
+        return;
+    }
+    volume.setDelay(DelayMs);
+
+    Samples ours;
+    Samples floor;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Startup onVolume;
+        Startup onDisk;
+        if (oursFirst) {
+            onVolume = ourStartup(slow, false);
+            onDisk = ourStartup(local, false);
+        } else {
+            onDisk = ourStartup(local, false);
+            onVolume = ourStartup(slow, false);
+        }
+        oursFirst = !oursFirst;
+        if (onVolume.icons != Entries || onDisk.icons != Entries) {
+            state.SkipWithError("the tab did not keep every entry");
+            return;
+        }
+        ours.add(onVolume.seconds * 1e3);
+        floor.add(onDisk.seconds * 1e3);
+        state.SetIterationTime(onVolume.seconds);
+    }
+    FigureTable::report(state, ours.median(), floor.median(), 1.2, FigureTable::RatioAtMost, "ms");
+#else
+    FigureTable::skip(state, "built without the slow test volume (tests or libfuse3-dev missing)");
+#endif
 }
 
 // ----------------------------------------------------------------- pruning
@@ -342,6 +413,7 @@ void registerBenchmarks()
     timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 20);
     timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 20);
     timed("startup/growth_30x50_vs_3x50", startupGrowth, 25);
+    timed("startup/slow_volume", startupSlowVolume, 20);
     timed("pruning/30x50_half_missing", pruning, 10);
     timed("launch/latency", launch, 40);
     benchmark::RegisterBenchmark("memory/per_entry_30x50",

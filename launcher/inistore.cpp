@@ -460,12 +460,7 @@ bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const
     return ini.commit();
 }
 
-bool isProgramGone(const Entry &entry)
-{
-    return !QFile::exists(entry.path);
-}
-
-bool pruneMissingPrograms(const QString &tabFile)
+bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)
 {
     if (!QFileInfo(tabFile).isFile())
         return false;
@@ -476,7 +471,7 @@ bool pruneMissingPrograms(const QString &tabFile)
     bool removed = false;
     const QStringList keys = ini.orderedKeys(TabGroup);
     for (const QString &key : keys) {
-        if (isProgramGone(splitEntry(ini.text(keyIn(TabGroup, key)))))
+        if (isGone(splitEntry(ini.text(keyIn(TabGroup, key))).path))
             removed = true;
         else
             kept << ini.value(keyIn(TabGroup, key));

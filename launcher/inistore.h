@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The launcher's INI files in one place: main.ini (the tabs in order, the
 // file of each tab, the window size) and the tab files (keys, the four entry
 // fields and the operations that keep positions 1..N without gaps). Every
@@ -139,11 +141,11 @@ bool renumberEntries(const QString &tabFile);
 // past the last entry places a new one.
 bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value);
 
-// Whether the program of an entry is gone, so that pruning removes it.
-bool isProgramGone(const Entry &entry);
-// Removes every entry whose program is gone, then renumbers. A file in which
-// every program exists is not written. Returns whether anything went.
-bool pruneMissingPrograms(const QString &tabFile);
+// Whether the program of an entry is really gone, given its path field.
+using ProgramGone = std::function<bool(const QString &path)>;
+// Removes every entry whose program `isGone` says is gone, then renumbers.
+// A file that loses nothing is not written. Returns whether anything went.
+bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone);
 
 } // namespace IniStore
 

@@ -5,12 +5,17 @@
 #include "info.h"
 #include "myaddbutton.h"
 #include "inistore.h"
+#include "platform/entryiconprovider.h"
+#include "platform/volumeprober.h"
+#include "programitem.h"
+#include "programitemdelegate.h"
 #include "tabgridkeys.h"
 #include "tabnames.h"
 #include "warning.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFutureSynchronizer>
 #include <QHBoxLayout>
 #include <QListView>
@@ -34,11 +39,24 @@ const char *const TabWidgetStyle =
     "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
     "QTabWidget::tab-bar {left:5px; aligment:center;}; "
     "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
+
+// The icon of a program that was found, made on the lookup thread of its
+// volume. One provider serves all of them, so the items share its pictures;
+// it is made here, on the GUI thread, where it may set up the icon theme.
+// Its lock covers its own reading of a desktop entry: should that hang, it
+// holds up the icons of other volumes, which then come late, never the window.
+VolumeProber::Detail programIcon()
+{
+    auto provider = std::make_shared<EntryIconProvider>();
+    return [provider](const QString &path) { return QVariant::fromValue(provider->icon(path)); };
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , mainIniPath(IniStore::mainIniPath())
+    , volumeProber(new VolumeProber(programIcon(), this))
 {
     ui->setupUi(this);
     setAcceptDrops(true);
@@ -50,6 +68,9 @@ MainWindow::MainWindow(QWidget *parent)
     FileNotices::setListener([this] {
         QMetaObject::invokeMethod(this, [this] { showFileNotices(); }, Qt::QueuedConnection);
     });
+    // The volumes are asked now, so that a slow one spends its budget while
+    // the window is being built rather than after.
+    requestAllPrograms();
 
     auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
     closeShortcut->setContext(Qt::WindowShortcut);
@@ -61,7 +82,8 @@ MainWindow::MainWindow(QWidget *parent)
     addTabShortcut->setContext(Qt::WindowShortcut);
     connect(addTabShortcut, SIGNAL(activated()), this, SLOT(addTab()));
 
-    mainIniPath = IniStore::mainIniPath();
+    connect(volumeProber, &VolumeProber::lateAnswer, this, &MainWindow::showLateAnswer);
+    standardIcon = QFileIconProvider().icon(QFileIconProvider::File);
 
     addButton = new MyAddButton;
     addButton->setText(QStringLiteral("+"));
@@ -99,6 +121,8 @@ MainWindow::MainWindow(QWidget *parent)
     pruneAllTabs();
     ensureMainIni();
     loadTabs();
+    // From now on every tab built asks its volumes again.
+    volumeProber->forgetAnswers();
     // The icons take the keys from the start, so arrows and Enter work at once.
     if (QListView *view = currentView())
         view->setFocus();
@@ -168,6 +192,7 @@ QListView *MainWindow::createTabView(bool styled)
     view->setResizeMode(QListView::Adjust);
     view->setFlow(QListView::LeftToRight);
     view->setGridSize(QSize(75, 75));
+    view->setItemDelegate(new ProgramItemDelegate(view));
     connect(view, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(startProgramms()));
     connect(view, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(openContextMenu(QPoint)));
     view->installEventFilter(gridKeys);
@@ -199,6 +224,8 @@ void MainWindow::reloadView(QListView *view, const QString &tabFile)
 {
     if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
         model->clear();
+    // A reload shows whether the programs can be reached now.
+    volumeProber->forgetAnswers();
     QFuture<QStandardItemModel *> future = QtConcurrent::run(this, &MainWindow::loadTabModel, tabFile);
     setViewModel(view, future.result());
 }
@@ -267,6 +294,23 @@ void MainWindow::showFileNotices()
         warn(lines.join(QStringLiteral("\n\n")));
     }
     showing = false;
+}
+
+bool MainWindow::refuseUnreachable(const QString &tabFile, int position, const QString &path)
+{
+    // The look its item was given says it: asking the volume now could hang.
+    for (int index = 0; index < tabWidget->count(); ++index) {
+        if (this->tabFile(index) != tabFile)
+            continue;
+        auto *view = qobject_cast<QListView *>(tabWidget->widget(index));
+        auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+        const QStandardItem *item = model ? model->item(position - 1) : nullptr;
+        if (!item || ProgramItem::reach(item) != ProgramReach::Unreachable)
+            return false;
+        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + path);
+        return true;
+    }
+    return false;
 }
 
 QMessageBox::StandardButton MainWindow::warn(const QString &text, QMessageBox::StandardButtons buttons)

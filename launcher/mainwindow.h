@@ -1,14 +1,13 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
 
 #include <memory>
-
-#include "platform/entryiconprovider.h"
 
 class QListView;
 class QStandardItem;
@@ -17,6 +16,8 @@ class MyAddButton;
 class Info;
 class SearchPanel;
 class TabGridKeys;
+class VolumeProber;
+struct ProgramAnswer;
 
 namespace Ui {
 class MainWindow;
@@ -110,6 +111,8 @@ private slots:
     void startSearchResultAlone(QListView *view, int row);
     void editSearchResult(QListView *view, int row);
     void tabShown();
+    // Fills in the items of a program whose lookup answered after its tab was built.
+    void showLateAnswer(const QString &path, const ProgramAnswer &answer);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -161,12 +164,24 @@ private:
     void removeAllTabs();
     // Tells the user, in one box, what the file layer met since the last call.
     void showFileNotices();
+    // Tells the user and returns true when the program at `path` of the
+    // entry at `position` of `tabFile` could not be reached when its tab was built.
+    bool refuseUnreachable(const QString &tabFile, int position, const QString &path);
+    // Asks for the programs of a tab file, or of every tab, so that all are
+    // looked up at once; what is asked already is not asked again.
+    void requestPrograms(const QString &tabFile);
+    void requestAllPrograms();
+    // An item for an entry just stored, looked up afresh.
+    QStandardItem *newProgramItem(const QString &path, const QString &name);
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-    // Shared by every item: a provider keeps the icons it has made, so the
-    // items share one picture instead of each decoding and keeping its own.
-    EntryIconProvider iconProvider;
+    // Looks the programs up, each volume on a thread of its own, and makes
+    // the icons of those it finds.
+    VolumeProber *volumeProber = nullptr;
+    // What an entry shows until its program has answered, or when it is gone
+    // or out of reach.
+    QIcon standardIcon;
 };
 
 #endif

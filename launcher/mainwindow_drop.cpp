@@ -137,7 +137,7 @@ void MainWindow::addProgramm(QString path)
     const QString tabFile = currentTabFile();
     const int position = IniStore::appendEntry(tabFile, IniStore::joinEntry(name, path, QString(), QString()));
     if (position == count + 1)
-        model->appendRow(createProgramItem(path, name));
+        model->appendRow(newProgramItem(path, name));
     else
         reloadView(view, tabFile); // not stored, or the file held more than shown
 }

@@ -34,7 +34,7 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
         const int position = IniStore::appendEntry(
             tabFile, IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
         if (position == id)
-            model->insertRow(id - 1, createProgramItem(dialog.path(), dialog.name()));
+            model->insertRow(id - 1, newProgramItem(dialog.path(), dialog.name()));
         else
             reloadView(view, tabFile); // not stored, or the file held more than shown
         return;

@@ -29,6 +29,8 @@ void MainWindow::startEntry(const QString &tabFile, int position, StartScope sco
     if (stored.isEmpty())
         return;
     const IniStore::Entry entry = IniStore::splitEntry(stored);
+    if (refuseUnreachable(tabFile, position, entry.path))
+        return;
     if (scope == StartScope::ProgramOnly) {
         LaunchTable::start(LaunchTable::Role::Program, entry.path);
         return;

@@ -1,9 +1,10 @@
 #include "mainwindow.h"
 
 #include "inistore.h"
+#include "platform/volumeprober.h"
+#include "programitem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFutureSynchronizer>
 #include <QListView>
 #include <QStandardItemModel>
@@ -28,17 +29,41 @@ void MainWindow::renumberEntries(QString tabFile)
 
 void MainWindow::pruneMissingPrograms(QString tabFile)
 {
-    IniStore::pruneMissingPrograms(tabFile);
+    // Only what is really gone goes: a program whose folder cannot be
+    // reached, or whose volume has not answered in time, stays in its file.
+    IniStore::pruneMissingPrograms(tabFile, [this](const QString &path) {
+        return volumeProber->await(path).reach == ProgramReach::Gone;
+    });
 }
 
 void MainWindow::pruneAllTabs()
 {
+    // Every volume is asked before any task waits, so each slow volume costs
+    // one wait for all tabs together and the local ones are looked up meanwhile.
+    requestAllPrograms();
     // One task per file: two tasks rewriting one file at once would lose entries.
     const QStringList tabFiles = IniStore::prunableTabFiles(mainIniPath);
     QFutureSynchronizer<void> tasks;
     for (const QString &tabFile : tabFiles)
         tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
     tasks.waitForFinished();
+}
+
+void MainWindow::requestAllPrograms()
+{
+    const QStringList tabFiles = IniStore::prunableTabFiles(mainIniPath);
+    for (const QString &tabFile : tabFiles)
+        requestPrograms(tabFile);
+}
+
+void MainWindow::requestPrograms(const QString &tabFile)
+{
+    const QStringList values = IniStore::entryValues(tabFile);
+    QStringList paths;
+    paths.reserve(values.size());
+    for (const QString &value : values)
+        paths << IniStore::splitEntry(value).path;
+    volumeProber->request(paths);
 }
 
 void MainWindow::loadTabs()
@@ -67,6 +92,9 @@ QStandardItemModel *MainWindow::loadTabModel(QString tabFile)
     QList<QStandardItem *> items;
     const QStringList values = IniStore::entryValues(tabFile);
     items.reserve(values.size());
+    // All at once, so a slow volume is waited for once, not once per entry.
+    // At start-up the pruning has asked already and this finds the answers.
+    requestPrograms(tabFile);
     for (const QString &value : values) {
         const IniStore::Entry entry = IniStore::splitEntry(value);
         items << QtConcurrent::run(this, &MainWindow::createProgramItem, entry.path, entry.name).result();
@@ -82,12 +110,32 @@ QStandardItemModel *MainWindow::loadTabModel(QString tabFile)
 
 QStandardItem *MainWindow::createProgramItem(QString path, QString name)
 {
-    // Items are made one at a time (every task is awaited before the next
-    // starts), so the shared provider is never used by two threads at once.
-    const QIcon icon = iconProvider.icon(path);
+    // The icon comes with the answer, made on the lookup thread of the
+    // program's volume; without an answer in time the standard icon stands
+    // in until showLateAnswer() fills it in.
     auto *item = new QStandardItem;
-    item->setData(name, Qt::DisplayRole);
-    item->setData(icon, Qt::DecorationRole);
-    item->setData(name, Qt::ToolTipRole);
+    ProgramItem::setUp(item, name, path, volumeProber->await(path), standardIcon);
     return item;
+}
+
+QStandardItem *MainWindow::newProgramItem(const QString &path, const QString &name)
+{
+    volumeProber->forgetAnswers();
+    return createProgramItem(path, name);
+}
+
+void MainWindow::showLateAnswer(const QString &path, const ProgramAnswer &answer)
+{
+    for (int tab = 0; tab < tabWidget->count(); ++tab) {
+        auto *view = qobject_cast<QListView *>(tabWidget->widget(tab));
+        auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+        if (!model)
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStandardItem *item = model->item(row);
+            if (ProgramItem::reach(item) == ProgramReach::Unknown
+                && item->data(ProgramItem::PathRole).toString() == path)
+                ProgramItem::showAnswer(item, answer, standardIcon);
+        }
+    }
 }

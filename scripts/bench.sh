@@ -7,7 +7,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev
+# fuse3: startup/slow_volume mounts the slow test volume.
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev fuse3 libfuse3-dev
 build -DZERIVURAD_BUILD_BENCH=ON
 
 program="$BUILD_DIR/bin/zerivurad_bench"

@@ -6,9 +6,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # dbus: the service starter's tests run a private bus; benchmark: bench/ is
 # built too; gio (libglib2.0-bin) launches the installed menu entry; the
 # validators check desktop entry and metainfo; the icon themes give
-# programs their icons.
+# programs their icons; fuse3: the tests of entries on slow volumes mount a
+# FUSE file system of their own.
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" dbus-daemon libbenchmark-dev \
-    libglib2.0-bin desktop-file-utils appstream hicolor-icon-theme adwaita-icon-theme
+    libglib2.0-bin desktop-file-utils appstream hicolor-icon-theme adwaita-icon-theme \
+    fuse3 libfuse3-dev
 build
 
 export QT_QPA_PLATFORM=offscreen

@@ -18,6 +18,15 @@
 
 using namespace IniStore;
 
+namespace {
+// The decision whether a program is gone belongs to the launcher; the store
+// only removes what it is told.
+bool isMissing(const QString &path)
+{
+    return !QFile::exists(path);
+}
+} // namespace
+
 class TestIniStore : public WorkDirTestCase
 {
     Q_OBJECT
@@ -209,7 +218,7 @@ void TestIniStore::pruneRemovesMissingAndCloses()
         values << QStringLiteral("P%1|%2||").arg(i).arg(path);
     }
     const QString file = m_dir->writeTab("T", values);
-    QVERIFY(pruneMissingPrograms(file));
+    QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), (QStringList{values[0], values[2], values[4]}));
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup("Tab");
@@ -224,7 +233,7 @@ void TestIniStore::pruneLeavesIntactFileUntouched()
     const QByteArray before = WorkDirFixture::readFile(file);
     const QDateTime modified = QFileInfo(file).lastModified();
     QTest::qWait(20); // a rewrite would show in the modification time
-    QVERIFY(!pruneMissingPrograms(file));
+    QVERIFY(!pruneMissingPrograms(file, isMissing));
     QCOMPARE(WorkDirFixture::readFile(file), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
 }
@@ -232,7 +241,7 @@ void TestIniStore::pruneLeavesIntactFileUntouched()
 void TestIniStore::pruneMissingFileCreatesNothing()
 {
     const QString file = m_dir->filePath("Nothing.ini");
-    QVERIFY(!pruneMissingPrograms(file));
+    QVERIFY(!pruneMissingPrograms(file, isMissing));
     QVERIFY(!QFile::exists(file));
 }
 
@@ -541,7 +550,7 @@ bool TestIniStore::run(const QString &operation, const QString &file)
     const QStringList words = operation.split(' ');
     const QString value = joinEntry("new", m_dir->filePath("present.exe"), "", "");
     if (words.at(0) == "prune")
-        return pruneMissingPrograms(file);
+        return pruneMissingPrograms(file, isMissing);
     if (words.at(0) == "remove")
         return removeEntry(file, words.at(1).toInt()) && renumberEntries(file);
     if (words.at(0) == "renumber")
@@ -683,7 +692,7 @@ void TestIniStore::readsUtf8()
 
     // The program is there, so only the second entry goes; the file is then
     // written in the escaped form, whatever it was read as.
-    QVERIFY(pruneMissingPrograms(file));
+    QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), QStringList{values.at(0)});
     const QByteArray written = WorkDirFixture::readFile(file);
     QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return uchar(c) < 0x80; }));
@@ -799,7 +808,7 @@ void TestIniStore::nonRegularFilesAreLeftAlone()
     const QStringList values = entryValues(tabFile);
     QVERIFY(!writeEntry(tabFile, 1, "Neu|n||"));
     QVERIFY(!removeEntry(tabFile, 1));
-    QVERIFY(!pruneMissingPrograms(tabFile));
+    QVERIFY(!pruneMissingPrograms(tabFile, isMissing));
     entryValues(tabFile);
     QVERIFY2(!watchdog.fired(), "a pipe was opened");
 

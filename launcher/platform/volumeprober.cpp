@@ -1,0 +1,214 @@
+#include "volumeprober.h"
+
+#include "volumes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+std::atomic<int> slowVolumeBudgetMs{VolumeProber::DefaultSlowVolumeBudgetMs};
+
+struct Question
+{
+    QString path;
+    Clock::time_point askedAt;
+};
+
+struct VolumeState
+{
+    bool mayBeSlow = false;
+    bool working = false;
+    // Open questions in the order they are answered; the first is the one
+    // being looked up while `working`.
+    QList<Question> questions;
+    Clock::time_point lookupStartedAt;
+};
+
+template<typename SharedState>
+bool isWanted(SharedState &shared)
+{
+    QMutexLocker lock(&shared.mutex);
+    return shared.receiver != nullptr;
+}
+
+QString absolute(const QString &path)
+{
+    // Lexical only: resolving links would touch the volume.
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+struct VolumeProber::Shared
+{
+    QMutex mutex;
+    QWaitCondition changed;
+    // Null once the prober is gone; answers then go nowhere.
+    VolumeProber *receiver = nullptr;
+    Detail detail;
+    QHash<QString, VolumeState> volumes;
+    // Path asked about -> its volume, while the question is open.
+    QHash<QString, QString> open;
+    QHash<QString, ProgramAnswer> answers;
+    // Open questions whose callers stopped waiting.
+    QSet<QString> givenUp;
+
+    // When waiting for an answer on `volume` stops being worth it.
+    Clock::time_point deadline(const VolumeState &volume) const
+    {
+        const Clock::time_point oldest = volume.questions.first().askedAt;
+        if (volume.mayBeSlow)
+            return oldest + std::chrono::milliseconds(slowVolumeBudgetMs.load());
+        const Clock::time_point since = volume.working ? std::max(oldest, volume.lookupStartedAt) : oldest;
+        return since + std::chrono::milliseconds(StalledLookupMs);
+    }
+};
+
+void VolumeProber::setSlowVolumeBudget(int milliseconds)
+{
+    slowVolumeBudgetMs = milliseconds;
+}
+
+int VolumeProber::slowVolumeBudget()
+{
+    return slowVolumeBudgetMs;
+}
+
+VolumeProber::VolumeProber(Detail detail, QObject *parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+{
+    m_shared->receiver = this;
+    m_shared->detail = std::move(detail);
+}
+
+VolumeProber::~VolumeProber()
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->receiver = nullptr;
+    // Threads still looking stop after their lookup; what they had queued goes.
+    for (VolumeState &volume : m_shared->volumes) {
+        if (volume.questions.size() > 1)
+            volume.questions.erase(volume.questions.begin() + 1, volume.questions.end());
+    }
+    m_shared->changed.wakeAll();
+}
+
+ProgramReach VolumeProber::lookUp(const QString &path)
+{
+    if (path.isEmpty())
+        return ProgramReach::Gone;
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return ProgramReach::Unreachable;
+    if (file.exists())
+        return ProgramReach::Present;
+    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return ProgramReach::Unreachable;
+    return ProgramReach::Gone;
+}
+
+void VolumeProber::request(const QStringList &paths)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    const Clock::time_point now = Clock::now();
+    for (const QString &path : paths) {
+        if (m_shared->answers.contains(path) || m_shared->open.contains(path))
+            continue;
+        const Volumes::Volume where = Volumes::holding(absolute(path));
+        VolumeState &volume = m_shared->volumes[where.key];
+        volume.mayBeSlow = where.mayBeSlow;
+        volume.questions << Question{path, now};
+        m_shared->open.insert(path, where.key);
+        if (!volume.working) {
+            volume.working = true;
+            volume.lookupStartedAt = now;
+            std::thread(&VolumeProber::work, m_shared, where.key).detach();
+        }
+    }
+}
+
+ProgramAnswer VolumeProber::await(const QString &path)
+{
+    request({path});
+    QMutexLocker lock(&m_shared->mutex);
+    for (;;) {
+        const auto answered = m_shared->answers.constFind(path);
+        if (answered != m_shared->answers.constEnd())
+            return *answered;
+        const auto open = m_shared->open.constFind(path);
+        if (open == m_shared->open.constEnd())
+            return ProgramAnswer(); // forgotten meanwhile
+        const VolumeState &volume = m_shared->volumes[*open];
+        const Clock::time_point deadline = m_shared->deadline(volume);
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            m_shared->givenUp.insert(path);
+            return ProgramAnswer();
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        m_shared->changed.wait(&m_shared->mutex, qMax<unsigned long>(1, ulong(left.count())));
+    }
+}
+
+void VolumeProber::forgetAnswers()
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->answers.clear();
+}
+
+void VolumeProber::work(std::shared_ptr<Shared> shared, QString key)
+{
+    for (;;) {
+        QString path;
+        Detail detail;
+        {
+            QMutexLocker lock(&shared->mutex);
+            VolumeState &volume = shared->volumes[key];
+            if (volume.questions.isEmpty() || !shared->receiver) {
+                volume.working = false;
+                volume.questions.clear();
+                return;
+            }
+            path = volume.questions.first().path;
+            volume.lookupStartedAt = Clock::now();
+            detail = shared->detail;
+        }
+
+        ProgramAnswer answer;
+        answer.reach = lookUp(path);
+        if (answer.reach == ProgramReach::Present && detail && isWanted(*shared))
+            answer.detail = detail(path);
+
+        QMutexLocker lock(&shared->mutex);
+        VolumeState &volume = shared->volumes[key];
+        if (!volume.questions.isEmpty())
+            volume.questions.removeFirst();
+        shared->open.remove(path);
+        VolumeProber *receiver = shared->receiver;
+        if (!receiver)
+            continue;
+        shared->answers.insert(path, answer);
+        if (shared->givenUp.remove(path)) {
+            // Posted while the lock keeps the prober alive; a prober deleted
+            // before the event is delivered takes the event with it.
+            QMetaObject::invokeMethod(
+                receiver, [receiver, path, answer] { emit receiver->lateAnswer(path, answer); },
+                Qt::QueuedConnection);
+        }
+        shared->changed.wakeAll();
+    }
+}

@@ -1,0 +1,25 @@
+#ifndef VOLUMES_H
+#define VOLUMES_H
+
+#include <QString>
+
+// Which volume a path lies on, told from the path and the system's table of
+// volumes alone: finding it never touches the volume, which may be the one
+// that does not answer. One implementation per platform, chosen in CMake.
+namespace Volumes {
+
+struct Volume
+{
+    // Equal for every path on the same volume.
+    QString key;
+    // A network share or a file system run by a program (FUSE): its lookups
+    // may take any time, or never end.
+    bool mayBeSlow = false;
+};
+
+// `path` absolute, with "/" as separator.
+Volume holding(const QString &path);
+
+} // namespace Volumes
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef PROGRAMITEM_H
+#define PROGRAMITEM_H
+
+#include "platform/volumeprober.h"
+
+#include <Qt>
+
+class QIcon;
+class QStandardItem;
+
+// What an entry's item in a tab view carries besides name and icon, and how
+// the answer of a lookup shows on it.
+namespace ProgramItem {
+
+enum Role {
+    PathRole = Qt::UserRole + 1, // the entry's path field
+    ReachRole,                   // a ProgramReach, as int
+};
+
+// Name, path and the look the answer gives: a present program its own icon,
+// everything else `standardIcon`; an unreachable one a tooltip saying so.
+void setUp(QStandardItem *item, const QString &name, const QString &path,
+           const ProgramAnswer &answer, const QIcon &standardIcon);
+// Gives an item that was made without an answer the answer that came later.
+void showAnswer(QStandardItem *item, const ProgramAnswer &answer, const QIcon &standardIcon);
+
+ProgramReach reach(const QStandardItem *item);
+
+} // namespace ProgramItem
+
+#endif
