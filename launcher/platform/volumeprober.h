@@ -48,7 +48,7 @@ public:
     // counted from the oldest question still open on it. Small, because the
     // window must come up as soon as with local programs alone; what comes
     // later is filled in, mostly before the window is shown at all.
-    static constexpr int DefaultSlowVolumeBudgetMs = 3;
+    static constexpr int DefaultSlowVolumeBudgetMs = 1;
     // How long one lookup on any other volume may take before its volume
     // counts as hung (a local folder may link onto a share).
     static constexpr int StalledLookupMs = 2000;
