@@ -3,12 +3,44 @@
 #include "handoff.h"
 #include "inistore.h"
 #include "platform/launchtable.h"
+#include "warning.h"
 
 #include <QFile>
 #include <QStringList>
 
 namespace {
 const QString ListSeparator = QStringLiteral("?");
+
+// Hands the names to the service starter and starts it. When the services
+// cannot be started this way, the user is told and nothing else of the entry
+// starts: its programs may need them. A hand-off whose starter did not start
+// is taken back, or it would be requested whenever a starter next runs.
+bool startServices(QWidget *parent, const QStringList &names)
+{
+    const QString listed = names.join(QStringLiteral(", "));
+    const QString directory = IniStore::workingDirectory();
+    const QString starter = LaunchTable::serviceStarterPath(directory);
+    if (starter.isEmpty()) {
+        showWarning(parent, QStringLiteral("Der Dienststarter %1 liegt weder neben Zerivurad noch im "
+                                           "Arbeitsordner. Die Dienste %2 und das Programm werden nicht gestartet.")
+                                .arg(LaunchTable::serviceStarterName(), listed));
+        return false;
+    }
+    if (!Handoff::appendNames(directory, names)) {
+        showWarning(parent, QStringLiteral("Die Dienste konnten nicht an den Dienststarter übergeben werden: %1. "
+                                           "Weder der Dienststarter noch das Programm werden gestartet.")
+                                .arg(listed));
+        return false;
+    }
+    if (!LaunchTable::start(LaunchTable::Role::ServiceStarter, starter)) {
+        Handoff::takeBack(directory, names);
+        showWarning(parent, QStringLiteral("Die Dienste konnten nicht gestartet werden: %1. Das Programm wird "
+                                           "nicht gestartet.")
+                                .arg(listed));
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 void MainWindow::startProgramms()
@@ -36,13 +68,10 @@ void MainWindow::startEntry(const QString &tabFile, int position, StartScope sco
         return;
     }
 
-    if (!entry.services.isEmpty()) {
-        // Names are passed exactly as stored: the service starter decides
-        // what an empty or odd name means, not the launcher.
-        const QString directory = IniStore::workingDirectory();
-        Handoff::appendNames(directory, entry.services.split(ListSeparator, Qt::KeepEmptyParts));
-        LaunchTable::start(LaunchTable::Role::ServiceStarter, LaunchTable::serviceStarterPath(directory));
-    }
+    // Names are passed exactly as stored: the service starter decides what an
+    // empty or odd name means, not the launcher.
+    if (!entry.services.isEmpty() && !startServices(this, entry.services.split(ListSeparator, Qt::KeepEmptyParts)))
+        return;
 
     QStringList kept;
     if (!entry.companions.isEmpty()) {

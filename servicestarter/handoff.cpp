@@ -1,9 +1,15 @@
 #include "handoff.h"
 
+#include "handofffile.h"
+
+#include <QBuffer>
 #include <QByteArray>
-#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryFile>
 #include <QTextStream>
+
+#include <optional>
 
 namespace Handoff {
 
@@ -16,24 +22,55 @@ constexpr int StaleLockMs = 5000;
 // Longer than the stale time, so a hung holder's lock is broken within the
 // wait; still short enough not to freeze the launcher's window for long.
 constexpr int LockWaitMs = 7000;
+// A lock file holds a process id and two names; a larger one is no lock.
+constexpr qint64 LockFileLimit = 4096;
 
-// Taken around every write and every read-and-delete of the hand-off file.
+// Taken around every change and every read-and-delete of the hand-off file.
 // When it cannot be had in time (for instance a folder where no lock file can
-// be created) the caller goes on without it: the user asked for these
-// services now, and dropping them is worse than the small chance of a race.
+// be created, or something odd in its place) the caller goes on without it:
+// the user asked for these services now, and dropping them is worse than the
+// small chance of a race. The lock file is read to see whether its holder
+// still lives, so only a small regular file is left to QLockFile.
 class HandoffLock
 {
 public:
     explicit HandoffLock(const QString &directory)
-        : m_lock(handoffPath(directory) + QStringLiteral(".lock"))
     {
-        m_lock.setStaleLockTime(StaleLockMs);
-        m_lock.tryLock(LockWaitMs);
+        const QString path = handoffPath(directory) + QStringLiteral(".lock");
+        switch (HandoffFile::kindOf(path)) {
+        case HandoffFile::Kind::Other:
+            return;
+        case HandoffFile::Kind::Link:
+            HandoffFile::remove(path);
+            break;
+        case HandoffFile::Kind::Regular:
+            if (QFileInfo(path).size() > LockFileLimit)
+                HandoffFile::remove(path);
+            break;
+        case HandoffFile::Kind::Missing:
+            break;
+        }
+        m_lock.emplace(path);
+        m_lock->setStaleLockTime(StaleLockMs);
+        m_lock->tryLock(LockWaitMs);
     }
 
 private:
-    QLockFile m_lock; // unlocks in its destructor when held
+    std::optional<QLockFile> m_lock; // unlocks in its destructor when held
 };
+
+// As the launcher has always written them: the system's locale codec, no
+// byte-order mark, text-mode line ends (CR LF on Windows).
+QByteArray encoded(const QStringList &names)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    QTextStream out(&buffer);
+    for (const QString &name : names)
+        out << name << '\n';
+    out.flush();
+    return buffer.data();
+}
 
 // A final line end makes no extra line; every other line end does, so a file
 // of one bare line end yields one empty name.
@@ -58,6 +95,40 @@ QString decode(const QByteArray &bytes)
     return in.readAll();
 }
 
+// The unread names worth keeping: those of a hand-off whose starter may
+// still come.
+QByteArray unreadNames(const QString &path)
+{
+    const std::optional<HandoffFile::Contents> contents = HandoffFile::read(path, MaxBytes);
+    if (!contents || !contents->complete)
+        return QByteArray();
+    const qint64 age = contents->modified.secsTo(QDateTime::currentDateTime());
+    if (qAbs(age) >= UnreadLifetimeSeconds)
+        return QByteArray();
+    QByteArray bytes = contents->bytes;
+    // A hand-made last line without its line end must not run into the next name.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += encoded({QString()});
+    return bytes;
+}
+
+// Writes the whole new content beside the file and puts it in place in one
+// step, or leaves the file as it was.
+bool writeWhole(const QString &directory, const QByteArray &content)
+{
+    QTemporaryFile file(handoffPath(directory) + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    const bool written = file.write(content) == content.size() && file.flush() && HandoffFile::syncToDisk(file);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        return false;
+    if (!HandoffFile::replace(file.fileName(), handoffPath(directory)))
+        return false;
+    file.setAutoRemove(false); // it is the hand-off file now
+    return true;
+}
+
 } // namespace
 
 QString handoffPath(const QString &directory)
@@ -67,38 +138,87 @@ QString handoffPath(const QString &directory)
 
 bool appendNames(const QString &directory, const QStringList &names)
 {
+    const QByteArray added = encoded(names);
     HandoffLock lock(directory);
+    const QString path = handoffPath(directory);
 
-    // A file that is still there has not been read yet: its names belong to an
-    // earlier hand-off whose starter is still on its way, so they are kept.
-    QFile file(handoffPath(directory));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    QByteArray content;
+    switch (HandoffFile::kindOf(path)) {
+    case HandoffFile::Kind::Other:
         return false;
-    QTextStream out(&file);
-    for (const QString &name : names)
-        out << name << '\n';
-    out.flush();
-    const bool written = out.status() == QTextStream::Ok;
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    case HandoffFile::Kind::Link:
+        // Put there by someone else: removed, and what it points to never read.
+        if (!HandoffFile::remove(path))
+            return false;
+        break;
+    case HandoffFile::Kind::Regular:
+        // Names still there have not been read yet: they belong to an earlier
+        // hand-off whose starter may still be on its way, so they are kept.
+        content = unreadNames(path);
+        break;
+    case HandoffFile::Kind::Missing:
+        break;
+    }
+    content += added;
+    if (content.size() > MaxBytes || content.count('\n') > MaxNames)
+        return false;
+    return writeWhole(directory, content);
+}
+
+bool takeBack(const QString &directory, const QStringList &names)
+{
+    const QByteArray block = encoded(names);
+    HandoffLock lock(directory);
+    const QString path = handoffPath(directory);
+    if (HandoffFile::kindOf(path) != HandoffFile::Kind::Regular)
+        return true;
+    const std::optional<HandoffFile::Contents> contents = HandoffFile::read(path, MaxBytes);
+    if (!contents)
+        return false;
+    QByteArray bytes = contents->bytes;
+    // The block starts at a line start; earlier and later hand-offs may
+    // stand before and after it.
+    int at = 0;
+    if (!bytes.startsWith(block)) {
+        at = bytes.indexOf('\n' + block);
+        if (at < 0)
+            return true;
+        ++at;
+    }
+    bytes.remove(at, block.size());
+    if (bytes.isEmpty())
+        return HandoffFile::remove(path);
+    return writeWhole(directory, bytes);
 }
 
 QStringList takeNames(const QString &directory)
 {
-    QByteArray bytes;
+    std::optional<HandoffFile::Contents> contents;
     {
         HandoffLock lock(directory);
-        QFile file(handoffPath(directory));
-        // Binary read: text mode would drop CR bytes inside UTF-16 text.
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        file.close();
+        const QString path = handoffPath(directory);
+        switch (HandoffFile::kindOf(path)) {
+        case HandoffFile::Kind::Missing:
+        case HandoffFile::Kind::Other:
+            return {};
+        case HandoffFile::Kind::Link:
+            HandoffFile::remove(path);
+            return {};
+        case HandoffFile::Kind::Regular:
+            break;
+        }
+        contents = HandoffFile::read(path, MaxBytes);
+        if (!contents)
+            return {};
         // A file that cannot be deleted is emptied instead, so that its names
         // are not requested a second time by the next run.
-        if (!file.remove() && file.exists() && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.close();
+        if (!HandoffFile::remove(path))
+            HandoffFile::truncate(path);
     }
-    return splitLines(decode(bytes));
+    QString text = decode(contents->bytes);
+    if (!contents->complete)
+        text.truncate(text.lastIndexOf(QLatin1Char('\n')) + 1); // the limit may cut the last name
+    return splitLines(text).mid(0, MaxNames);
 }
 
 } // namespace Handoff

@@ -5,21 +5,43 @@
 #include <QStringList>
 
 // The hand-off file "Virivuz.txt" through which the launcher passes service
-// names to the service starter. Both sides take a lock file beside it, so a
-// second hand-off that arrives before the first has been read is appended to
-// it instead of replacing it, and every name is read exactly once. The lock
-// is the file "Virivuz.txt.lock" in the same folder.
+// names to the service starter. Both sides take a lock file beside it,
+// "Virivuz.txt.lock", so a second hand-off that arrives before the first has
+// been read is added to it instead of replacing it, and every name is read
+// exactly once.
+//
+// Neither side follows a link or reparse point in place of the file or its
+// lock, or waits on a pipe there: the starter runs with more rights than
+// whoever may write the folder. A link is removed (the link itself, never its
+// target); anything else that is no regular file is left alone and refused.
 namespace Handoff {
+
+// The most the starter reads: what lies beyond is refused, never requested.
+inline constexpr qint64 MaxBytes = 1024 * 1024;
+inline constexpr int MaxNames = 10000;
+// Names still unread after this long belong to a starter that never came;
+// the next hand-off drops them instead of having them requested much later.
+inline constexpr int UnreadLifetimeSeconds = 60;
 
 QString handoffPath(const QString &directory);
 
-// Appends one line per name (a line end after each) under the lock.
-// Returns whether the file could be written.
+// Adds one line per name (a line end after each) to the unread names, under
+// the lock. The new content goes to a temporary file in the folder that is
+// renamed into place, so the file holds all of it or none of it. Returns
+// whether the names are in the file; false also when they would pass the
+// limits above.
 bool appendNames(const QString &directory, const QStringList &names);
 
-// Reads every line (byte-order marks honoured, every CR dropped, a final line
+// Takes back names that appendNames() handed off when their starter could
+// not be started: removes that block of lines, under the lock. Returns
+// whether the file no longer holds them (a starter that has read them
+// meanwhile counts as taken).
+bool takeBack(const QString &directory, const QStringList &names);
+
+// Reads the lines (byte-order marks honoured, every CR dropped, a final line
 // end makes no extra line, nothing trimmed) and deletes the file, under the
-// lock. A missing or unreadable file yields no names.
+// lock. At most MaxBytes are read and MaxNames lines taken; the rest is
+// dropped with the file. A missing or odd file yields no names.
 QStringList takeNames(const QString &directory);
 
 } // namespace Handoff

@@ -32,7 +32,9 @@ QString unitName(const QString &name)
 
 bool startServiceByName(const QString &name)
 {
-    if (name.isEmpty())
+    // The bus carries the name only up to its first NUL: a line holding one
+    // would start the unit its beginning names.
+    if (name.isEmpty() || name.contains(QChar(0)))
         return false;
 
     QDBusConnection bus = QDBusConnection::systemBus();

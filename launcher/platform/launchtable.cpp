@@ -2,6 +2,7 @@
 
 #include "desktopentrylauncher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,16 @@ bool start(Role role, const QString &path)
         return DesktopEntryLauncher::launch(info.absoluteFilePath());
     }
     return false;
+}
+
+QString serviceStarterPath(const QString &workingDirectory)
+{
+    for (const QString &folder : {QCoreApplication::applicationDirPath(), workingDirectory}) {
+        const QString path = folder + QLatin1Char('/') + serviceStarterName();
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
 }
 
 bool namesShortcut(const QString &path)

@@ -28,9 +28,14 @@ enum class Method {
 // directory. Platform file.
 Method methodFor(Role role, const QString &path);
 
-// The service starter of a working directory. Platform file. Wherever it
-// lies, it runs in the launcher's working directory, where it finds its
-// hand-off file.
+// The file name of the service starter. Platform file.
+QString serviceStarterName();
+
+// The service starter: the one beside the launcher's own program, else the
+// one in the working directory; empty when neither folder holds it. An
+// installed launcher's working directory is the user's data folder, which is
+// not where programs belong. Wherever it lies, it runs in the launcher's
+// working directory, where it finds its hand-off file.
 QString serviceStarterPath(const QString &workingDirectory);
 
 // Starts `path` in `role` the way methodFor() gives, without waiting for it.

@@ -6,7 +6,6 @@
 
 #include "programfile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace LaunchTable {
@@ -26,14 +25,9 @@ Method methodFor(Role role, const QString &path)
     return ProgramFile::isExecutable(path) ? Method::Process : Method::Desktop;
 }
 
-QString serviceStarterPath(const QString &workingDirectory)
+QString serviceStarterName()
 {
-    // One beside the tab files comes first, as with a build folder used as
-    // working directory; an installed launcher has its own beside it.
-    const QString local = workingDirectory + QStringLiteral("/Virivuz");
-    if (QFileInfo::exists(local))
-        return local;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Virivuz");
+    return QStringLiteral("Virivuz");
 }
 
 } // namespace LaunchTable

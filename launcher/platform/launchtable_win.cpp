@@ -21,9 +21,9 @@ Method methodFor(Role role, const QString &path)
     return Method::Process;
 }
 
-QString serviceStarterPath(const QString &workingDirectory)
+QString serviceStarterName()
 {
-    return workingDirectory + QStringLiteral("/Virivuz.exe");
+    return QStringLiteral("Virivuz.exe");
 }
 
 } // namespace LaunchTable

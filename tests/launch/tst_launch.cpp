@@ -11,6 +11,7 @@
 #include "windowreader.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
@@ -67,6 +68,9 @@ private slots:
     void servicesAreHandedOff_data();
     void servicesAreHandedOff();
     void emptyServicesLeaveHandoffAlone();
+    void servicesThatCannotStartStopTheEntry_data();
+    void servicesThatCannotStartStopTheEntry();
+    void handoffPutInPlaceOfALink();
     void companionsOpenAndMissingOnesAreDropped_data();
     void companionsOpenAndMissingOnesAreDropped();
     void executableCompanionStartsInItsFolder();
@@ -257,6 +261,94 @@ void TestLaunch::emptyServicesLeaveHandoffAlone()
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Virivuz.txt"))));
     QVERIFY(runs(starter).isEmpty());
     QVERIFY(m_desktop.urls.isEmpty());
+}
+
+void TestLaunch::servicesThatCannotStartStopTheEntry_data()
+{
+    QTest::addColumn<QString>("starter");   // "none", "not executable"
+    QTest::addColumn<QString>("handoff");   // what stands at Virivuz.txt first: "none", "folder", "earlier names"
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QByteArray>("left");   // Virivuz.txt afterwards, when a file
+
+    QTest::newRow("no service starter: no hand-off written")
+        << "none" << "none"
+        << "Der Dienststarter Virivuz liegt weder neben Zerivurad noch im Arbeitsordner. Die Dienste A, B und das "
+           "Programm werden nicht gestartet."
+        << QByteArray();
+    QTest::newRow("starter fails to start: its names are taken back")
+        << "not executable" << "none" << "Die Dienste konnten nicht gestartet werden: A, B. Das Programm wird nicht "
+                                         "gestartet."
+        << QByteArray();
+    QTest::newRow("starter fails to start: an earlier hand-off stays")
+        << "not executable" << "earlier names"
+        << "Die Dienste konnten nicht gestartet werden: A, B." << QByteArray("earlier\n");
+    QTest::newRow("hand-off cannot be written")
+        << "executable" << "folder"
+        << "Die Dienste konnten nicht an den Dienststarter übergeben werden: A, B. Weder der Dienststarter noch das "
+           "Programm werden gestartet."
+        << QByteArray();
+}
+
+// Services that cannot be handed off or whose starter does not start are
+// told, leave no names behind for a later starter, and keep the entry's
+// companions and program from starting without them.
+void TestLaunch::servicesThatCannotStartStopTheEntry()
+{
+    QFETCH(QString, starter);
+    QFETCH(QString, handoff);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, left);
+    QString starterPath = absolute(QStringLiteral("Virivuz"));
+    if (starter == "executable")
+        starterPath = installServiceStarter();
+    else if (starter == "not executable")
+        m_dir->touch(QStringLiteral("Virivuz"));
+    const QString handoffPath = absolute(QStringLiteral("Virivuz.txt"));
+    if (handoff == "folder")
+        QVERIFY(QDir().mkdir(handoffPath));
+    else if (handoff == "earlier names")
+        m_dir->touch(QStringLiteral("Virivuz.txt"), "earlier\n");
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    const QString companion = installProgram(QStringLiteral("tools/companion"));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A?B"), companion)});
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+
+    m_answerer->pressBox(QMessageBox::Ok);
+    m_window->startProgramms();
+
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->boxTexts().size(), 1);
+    QVERIFY2(m_answerer->boxTexts().first().contains(told), qPrintable(m_answerer->boxTexts().first()));
+    QTest::qWait(SettleTime);
+    QVERIFY(runs(program).isEmpty());
+    QVERIFY(runs(companion).isEmpty());
+    QVERIFY(runs(starterPath).isEmpty());
+    if (handoff == "folder")
+        QVERIFY(QFileInfo(handoffPath).isDir());
+    else if (left.isNull())
+        QVERIFY(!QFileInfo::exists(handoffPath));
+    else
+        QCOMPARE(WorkDirFixture::readFile(handoffPath), left);
+}
+
+// A link where the hand-off belongs is removed, never written through.
+void TestLaunch::handoffPutInPlaceOfALink()
+{
+    const QString starter = installServiceStarter();
+    const QString program = installProgram(QStringLiteral("app/prog"));
+    const QString victim = m_dir->touch(QStringLiteral("elsewhere/victim.txt"), "keep me\n");
+    QVERIFY(QFile::link(victim, absolute(QStringLiteral("Virivuz.txt"))));
+    openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"), QString())});
+    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+
+    m_window->startProgramms();
+
+    QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(runs(starter).size(), 1, StartTimeout);
+    QCOMPARE(WorkDirFixture::readFile(victim), QByteArray("keep me\n"));
+    const QFileInfo handoff(absolute(QStringLiteral("Virivuz.txt")));
+    QVERIFY(!handoff.isSymLink());
+    QCOMPARE(WorkDirFixture::readFile(handoff.filePath()), QByteArray("A\n"));
 }
 
 void TestLaunch::companionsOpenAndMissingOnesAreDropped_data()

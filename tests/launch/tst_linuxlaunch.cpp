@@ -224,13 +224,19 @@ void TestLinuxLaunch::entriesOfLinuxProgramsStart()
 }
 
 // An installed launcher keeps the service starter beside it, not among the
-// tab files; started from there it still works in the working directory.
+// tab files: the one beside the program comes first, the working directory's
+// second, and without either there is none. Started from anywhere it still
+// works in the working directory.
 void TestLinuxLaunch::serviceStarterBesideTheLauncher()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Virivuz");
-    QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), beside);
+    QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), QString());
     const QString local = MarkerRuns::install(m_dir->filePath(QStringLiteral("Virivuz")));
     QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), local);
+    // This test program has a folder of its own, so the stand-in beside it
+    // takes the place of no real starter.
+    const QString beside = MarkerRuns::install(QCoreApplication::applicationDirPath() + QStringLiteral("/Virivuz"));
+    const auto removeBeside = qScopeGuard([&beside] { QFile::remove(beside); });
+    QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), beside);
 
     const QString elsewhere = MarkerRuns::install(m_dir->filePath(QStringLiteral("usr/bin/Virivuz")));
     QVERIFY(LaunchTable::start(LaunchTable::Role::ServiceStarter, elsewhere));

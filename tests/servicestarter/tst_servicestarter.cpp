@@ -1,7 +1,9 @@
 #include "handoff.h"
 #include "workdirtestcase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +14,9 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,10 @@ private slots:
     void silentWithoutManager_data();
     void silentWithoutManager();
     void waitsWhileLauncherWrites();
+    void oddHandoffFiles_data();
+    void oddHandoffFiles();
+    void limitsAndNul_data();
+    void limitsAndNul();
     void overlappingHandoffs();
 
 private:
@@ -285,6 +294,72 @@ void TstServiceStarter::waitsWhileLauncherWrites()
 
     verifyQuietExit(*virivuz);
     QCOMPARE(loggedCalls(), requests({"alpha.service", "beta.service"}));
+    QVERIFY(!QFile::exists(handoff()));
+}
+
+void TstServiceStarter::oddHandoffFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed"); // the entry itself, never what it points to
+
+    QTest::newRow("link to a file elsewhere") << "link" << true;
+    QTest::newRow("second name of a file elsewhere") << "hard link" << false;
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+// Run with more rights than whoever can write the folder, the starter must
+// not read, empty or delete a file elsewhere through its hand-off file, nor
+// wait on a pipe there.
+void TstServiceStarter::oddHandoffFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString victim = m_dir->touch(QStringLiteral("elsewhere/victim.txt"), "alpha\nbeta\n");
+    const QByteArray target = QFile::encodeName(victim);
+    const QByteArray place = QFile::encodeName(handoff());
+    if (kind == "link")
+        QVERIFY(QFile::link(victim, handoff()));
+    else if (kind == "hard link")
+        QCOMPARE(::link(target.constData(), place.constData()), 0);
+    else if (kind == "pipe")
+        QCOMPARE(::mkfifo(place.constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(handoff()));
+
+    auto virivuz = startVirivuz();
+    verifyQuietExit(*virivuz);
+
+    QCOMPARE(loggedCalls(), QStringList());
+    QCOMPARE(WorkDirFixture::readFile(victim), QByteArray("alpha\nbeta\n"));
+    QCOMPARE(QFileInfo::exists(handoff()) || QFileInfo(handoff()).isSymLink(), !removed);
+}
+
+void TstServiceStarter::limitsAndNul_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("units");
+
+    // A NUL would cut the name on the bus: "foo" must not be asked for.
+    QTest::newRow("NUL in a name") << QByteArray("foo\0evil\nalpha\n", 15) << QStringList{"alpha.service"};
+    // Empty names are refused before anything is asked, so the count is cheap.
+    QTest::newRow("the 10,000th name is asked for, the 10,001st not")
+        << QByteArray(9999, '\n') + "alpha\nbeta\n" << QStringList{"alpha.service"};
+    // One long name of NULs (refused without asking) fills nearly all of the
+    // first MiB; the name the limit cuts is not asked for, half or whole.
+    const QByteArray filler(int(Handoff::MaxBytes) - 20, '\0');
+    QTest::newRow("the name the MiB cuts is refused")
+        << filler + "\nalpha\nbetabetabetabeta\ngamma\n" << QStringList{"alpha.service"};
+}
+
+void TstServiceStarter::limitsAndNul()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, units);
+    m_dir->touch(QStringLiteral("Virivuz.txt"), content);
+    auto virivuz = startVirivuz();
+    verifyQuietExit(*virivuz);
+    QCOMPARE(loggedCalls(), requests(units));
     QVERIFY(!QFile::exists(handoff()));
 }
 
