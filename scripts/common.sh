@@ -14,28 +14,53 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools l
 # finds the programs with file(1).
 PACKAGE_PACKAGES=(dpkg-dev file)
 
+# The Windows build: the cross compiler (POSIX threads, as Qt for Windows is
+# built with), the installer maker and Qt's German translation.
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix nsis qttranslations5-l10n xz-utils)
+# Its tests: Wine, and a virtual X server with mouse, keyboard and screenshots.
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool imagemagick)
+
 package_missing() {
     ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# missing_packages PKG... : prints those not installed, one a line.
+missing_packages() {
+    local p
+    for p in "$@"; do
+        if package_missing "$p"; then echo "$p"; fi
+    done
+}
+
+apt_update_once() {
+    if [ -z "${APT_UPDATED:-}" ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null
+        APT_UPDATED=1
+    fi
+}
+
+# unavailable_packages PKG... : prints those the package sources do not offer (as root).
+unavailable_packages() {
+    local p candidate
+    apt_update_once
+    for p in "$@"; do
+        candidate=$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ {print $2}')
+        if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then echo "$p"; fi
+    done
 }
 
 # ensure_packages PKG... : installs what is missing (as root), or names the
 # one command to run and fails.
 ensure_packages() {
-    local missing=()
-    local p
-    for p in "$@"; do
-        if package_missing "$p"; then missing+=("$p"); fi
-    done
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing packages. Run: sudo apt-get install -y ${missing[*]}" >&2
         return 1
     fi
     echo "Installing: ${missing[*]}"
-    if [ -z "${APT_UPDATED:-}" ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null
-        APT_UPDATED=1
-    fi
+    apt_update_once
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 

@@ -11,17 +11,20 @@
 # sha256 matches the one its README gives, it is unpacked instead of building.
 # A cold build takes about 45 minutes on two cores.
 #
-# Usage: scripts/qt-windows.sh [--archive FILE]
+# Usage: scripts/qt-windows.sh [--archive FILE | --cached]
 #   prints the Qt prefix on its last line; --archive also packs the result
 #   into FILE (tar.xz, one top folder qt5-mingw64-5.15.8), the form the
-#   shared cache expects.
+#   shared cache expects; --cached only tells whether a finished build is kept
+#   (exit code 1 when not), and changes nothing.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 archive_out=
-if [ "${1:-}" = "--archive" ]; then
-    archive_out=${2:?--archive needs a file name}
-fi
+only_cached=
+case ${1:-} in
+--archive) archive_out=${2:?--archive needs a file name} ;;
+--cached) only_cached=1 ;;
+esac
 
 QT_VERSION=5.15.8
 NAME=qt5-mingw64-$QT_VERSION
@@ -31,6 +34,12 @@ SHARED_CACHE=${ZERIVURAD_SHARED_CACHE:-$ROOT/../shared/cache}
 STAMP=$PREFIX/.complete
 
 say() { echo "qt-windows: $*" >&2; }
+
+if [ -n "$only_cached" ]; then
+    [ -f "$STAMP" ] || exit 1
+    echo "$PREFIX"
+    exit 0
+fi
 
 # The cross compiler with POSIX threads: QtTest needs std::mutex, which the
 # win32 thread flavour of mingw-w64 lacks.

@@ -1,65 +1,14 @@
 #!/usr/bin/env bash
-# Runs the cross-compiled test programs in a fresh Wine prefix: the service
-# starter's backend against Wine's service control manager, and the manifest
-# probes of both programs.
-#   run-under-wine.sh PROGRAM_DIR
-# Needs WINE and WINESERVER in the environment. Every wait is polled with a
-# bound; the prefix is removed afterwards.
+# The service starter's Windows backend against Wine's service control
+# manager, and what Windows reads from both programs' manifests, with the
+# cross-built test programs in the ctest run's Wine session:
+#   servicebackend-under-wine.sh SESSION PROGRAM_DIR
+# PROGRAM_DIR holds servicedriver.exe, testservice.exe and the manifest
+# probes. Every wait is polled with a bound.
 set -uo pipefail
-programs=$1
-: "${WINE:?}" "${WINESERVER:?}"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zerivurad-wine.XXXXXX")
-export WINEPREFIX=$work/prefix
-# Wine keeps its server's socket directory under TMPDIR: keep it in here too.
-export TMPDIR=$work
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs during the first boot.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Nothing may be shown: with no display, a window could not even open.
-unset DISPLAY WAYLAND_DISPLAY
-
-holder=
-cleanup() {
-    exec 9>&- 2>/dev/null
-    "$WINESERVER" -k 2>/dev/null
-    # The server writes the registry back as it goes: let it finish first.
-    timeout 60 "$WINESERVER" -w 2>/dev/null
-    [ -n "$holder" ] && wait "$holder" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# poll SECONDS COMMAND... : retries COMMAND until it succeeds, for at most SECONDS.
-poll() {
-    local limit=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -ge "$limit" ] && return 1
-        sleep 0.2
-    done
-}
-
-passed=0
-failed=0
-ok() { echo "ok - $1"; passed=$((passed + 1)); }
-not_ok() { echo "FAIL - $1"; failed=$((failed + 1)); }
-
-# wine_run PROGRAM ARGS... : runs a Windows program; its output without CRs.
-wine_run() {
-    "$WINE" "$@" 2>>"$work/wine.log" | tr -d '\r'
-    return "${PIPESTATUS[0]}"
-}
-
-echo "booting a Wine prefix in $WINEPREFIX"
-if ! timeout 300 "$WINE" wineboot --init >"$work/boot.log" 2>&1; then
-    cat "$work/boot.log"
-    echo "FAIL - wineboot --init did not finish"
-    exit 1
-fi
-# The first boot goes on in the background (registry, system services): wait
-# for the server to become idle, but not forever.
-timeout 180 "$WINESERVER" -w || echo "note: the Wine server was still busy after boot; going on"
+SESSION=$1
+programs=$2
+source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
 
 dir=$WINEPREFIX/drive_c/zertest
 mkdir -p "$dir"
@@ -70,18 +19,13 @@ if ! cp "$programs"/servicedriver.exe "$programs"/testservice.exe \
 fi
 marker=$dir/started.txt
 
-# Wine stops every service once no ordinary program runs any more, so an idle
-# command prompt holds the session open for all the checks.
-mkfifo "$work/hold"
-"$WINE" cmd <"$work/hold" >/dev/null 2>&1 &
-holder=$!
-exec 9>"$work/hold"
+hold_session
 
-if wine_run sc create ZerTestSvc binPath= 'C:\zertest\testservice.exe' >"$work/sc.log" &&
-   wine_run sc create ZerOffSvc binPath= 'C:\zertest\testservice.exe' start= disabled >>"$work/sc.log"; then
+if wine_run sc create ZerTestSvc binPath= 'C:\zertest\testservice.exe' >"$scratch/sc.log" &&
+   wine_run sc create ZerOffSvc binPath= 'C:\zertest\testservice.exe' start= disabled >>"$scratch/sc.log"; then
     ok "test services registered with sc create"
 else
-    cat "$work/sc.log"
+    cat "$scratch/sc.log"
     echo "FAIL - sc create"
     exit 1
 fi
@@ -143,9 +87,4 @@ probe() {
 probe zerivurad 1 # as invoker
 probe virivuz 2   # highest available
 
-if [ -s "$work/wine.log" ]; then
-    echo "Wine said:"
-    cat "$work/wine.log"
-fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs one cross-built Windows program under Wine; ctest calls it for every
+# Windows test program (CMAKE_CROSSCOMPILING_EMULATOR):
+#   wine-run.sh SESSION DLL_DIRS PROGRAM [ARGS...]
+# SESSION is the build folder's Wine session (tests/windows/wine-session.sh
+# makes it): its prefix, and the X display it started, if any. DLL_DIRS
+# (separated by ':') hold the DLLs the program loads, Qt's and the compiler's.
+set -euo pipefail
+session=$1
+dll_dirs=$2
+shift 2
+
+export WINEPREFIX=$session/prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs should a prefix be made here.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+winepath=
+IFS=: read -ra dirs <<<"$dll_dirs"
+for dir in "${dirs[@]}"; do
+    winepath+="${winepath:+;}Z:${dir//\//\\}"
+done
+export WINEPATH="$winepath${WINEPATH:+;$WINEPATH}"
+if [ -s "$session/display" ]; then
+    DISPLAY=:$(cat "$session/display")
+    export DISPLAY
+else
+    unset DISPLAY
+fi
+exec wine "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows product with mingw-w64 and packages it:
+#   build-windows/bin/                        both programs and the test programs
+#   build-windows/dist/Zerivurad/             the folder a user unzips and runs
+#   build-windows/Zerivurad-<version>-win64.zip
+#   build-windows/Zerivurad-<version>-win64-setup.exe
+# Qt for Windows comes from scripts/qt-windows.sh (made once, then kept).
+# Arguments go to cmake's configure step; WINDOWS_BUILD_DIR moves the build.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-$ROOT/build-windows}
+
+ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
+qt=$("$ROOT/scripts/qt-windows.sh" | tail -n1)
+
+BUILD_DIR=$WINDOWS_BUILD_DIR build \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DZERIVURAD_QT_PREFIX="$qt" -DZERIVURAD_BUILD_BENCH=OFF "$@"
+
+# The folder is laid out anew, so nothing of an older build stays in it.
+rm -rf "$WINDOWS_BUILD_DIR/dist"
+cmake --install "$WINDOWS_BUILD_DIR" --strip >/dev/null
+(cd "$WINDOWS_BUILD_DIR" && cpack -G ZIP >/dev/null)
+cmake --build "$WINDOWS_BUILD_DIR" --target installer >/dev/null
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD_DIR/CMakeCache.txt")
+echo "Windows folder: $WINDOWS_BUILD_DIR/dist/Zerivurad"
+echo "Zip:            $WINDOWS_BUILD_DIR/Zerivurad-$version-win64.zip"
+echo "Installer:      $WINDOWS_BUILD_DIR/Zerivurad-$version-win64-setup.exe"
