@@ -64,28 +64,29 @@ if(MINGW)
     get_filename_component(compiler_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
     list(APPEND zerivurad_dll_dirs ${compiler_dir})
     list(REMOVE_DUPLICATES zerivurad_dll_dirs)
-    set(zerivurad_dependency_tool "set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")")
+    install(CODE "
+        set(RUNTIME_FILES \"$<TARGET_FILE:Zerivurad>\" \"$<TARGET_FILE:Virivuz>\" ${zerivurad_plugins})
+        set(RUNTIME_DIRS \"${zerivurad_dll_dirs}\")
+        set(RUNTIME_OBJDUMP \"${CMAKE_OBJDUMP}\")
+        set(RUNTIME_STRIP \"${CMAKE_STRIP}\")
+        set(RUNTIME_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ZERIVURAD_DIST_FOLDER}\")
+        include(\"${CMAKE_CURRENT_LIST_DIR}/runtime-dlls.cmake\")
+    ")
+else()
+    # Native Windows builds: CMake's own reader, on a file system that
+    # ignores case as Windows does.
+    install(CODE "
+        file(GET_RUNTIME_DEPENDENCIES
+            EXECUTABLES \"$<TARGET_FILE:Zerivurad>\" \"$<TARGET_FILE:Virivuz>\"
+            MODULES ${zerivurad_plugins}
+            DIRECTORIES \"${zerivurad_dll_dirs}\"
+            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
+            POST_EXCLUDE_REGEXES \".*[Ss]ystem32/.*\"
+            RESOLVED_DEPENDENCIES_VAR resolved)
+        file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ZERIVURAD_DIST_FOLDER}\"
+            TYPE SHARED_LIBRARY FILES \${resolved})
+    ")
 endif()
-install(CODE "
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    ${zerivurad_dependency_tool}
-    file(GET_RUNTIME_DEPENDENCIES
-        EXECUTABLES \"$<TARGET_FILE:Zerivurad>\" \"$<TARGET_FILE:Virivuz>\"
-        MODULES ${zerivurad_plugins}
-        DIRECTORIES ${zerivurad_dll_dirs}
-        PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-        RESOLVED_DEPENDENCIES_VAR resolved
-        UNRESOLVED_DEPENDENCIES_VAR unresolved)
-    # A Qt or toolchain DLL that was not found would only fail on the user's machine.
-    foreach(name IN LISTS unresolved)
-        if(name MATCHES \"^(qt5|lib)\")
-            message(FATAL_ERROR \"\${name} is needed but was not found in ${zerivurad_dll_dirs}\")
-        endif()
-    endforeach()
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ZERIVURAD_DIST_FOLDER}\"
-        TYPE SHARED_LIBRARY FILES \${resolved})
-")
 
 # The zip holds the folder itself, so it unpacks as one folder "Zerivurad".
 set(CPACK_GENERATOR ZIP)

@@ -63,7 +63,9 @@ first_start() {
     fi
 
     check "Ctrl+B closes the window" close_launcher
-    check "the window size is kept in main.ini" test -n "$(ini_value "$work/main.ini" General Size)"
+    local size
+    size="$(ini_value "$work/main.ini" Size width)x$(ini_value "$work/main.ini" Size height)"
+    check "closing keeps the window's size in main.ini: $size" test "$size" = 800x433
 }
 
 # The entry's programs live apart from the working directory, as they would.

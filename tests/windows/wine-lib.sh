@@ -161,8 +161,8 @@ double_click_cell() {
     xdotool mousemove --sync $((X + CellLeft + 75 * $1)) $((Y + CellTop + 75 * $2)) click --repeat 2 --delay 80 1
 }
 # Where the first cell's icon lies, from the window's top left corner.
-CellLeft=52
-CellTop=88
+CellLeft=50
+CellTop=118
 
 # close_launcher : Ctrl+B ("Beenden"); true once the window has gone.
 close_launcher() {

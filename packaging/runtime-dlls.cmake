@@ -1,0 +1,56 @@
+# Installs the DLLs that the given Windows programs and plugins import,
+# directly or through each other, as far as they lie in the given folders;
+# whatever lies in none of them is taken as part of Windows.
+#   set(RUNTIME_FILES ...) set(RUNTIME_DIRS ...) set(RUNTIME_OBJDUMP ...)
+#   set(RUNTIME_DESTINATION ...) [set(RUNTIME_STRIP strip)]
+#   include(runtime-dlls.cmake)                                 (at install time)
+# Windows matches DLL names without regard to case, so this does too; CMake's
+# own dependency reader does not when it runs on Linux.
+foreach(dir IN LISTS RUNTIME_DIRS)
+    file(GLOB dlls "${dir}/*.dll" "${dir}/*.DLL")
+    foreach(dll IN LISTS dlls)
+        get_filename_component(name "${dll}" NAME)
+        string(TOLOWER "${name}" key)
+        if(NOT DEFINED "runtime_dll_${key}")
+            set("runtime_dll_${key}" "${dll}")
+        endif()
+    endforeach()
+endforeach()
+
+set(queue ${RUNTIME_FILES})
+set(seen)
+set(found)
+while(queue)
+    list(POP_FRONT queue file)
+    execute_process(COMMAND "${RUNTIME_OBJDUMP}" -p "${file}"
+        OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${RUNTIME_OBJDUMP} cannot read ${file}")
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+    foreach(import IN LISTS imports)
+        string(REGEX REPLACE "^DLL Name: *" "" name "${import}")
+        string(STRIP "${name}" name)
+        string(TOLOWER "${name}" key)
+        list(FIND seen "${key}" index)
+        if(index GREATER -1)
+            continue()
+        endif()
+        list(APPEND seen "${key}")
+        if(DEFINED "runtime_dll_${key}")
+            list(APPEND found "${runtime_dll_${key}}")
+            list(APPEND queue "${runtime_dll_${key}}")
+        elseif(key MATCHES "^(qt5|lib)")
+            # A Qt or toolchain DLL that is missing would only fail on the user's machine.
+            message(FATAL_ERROR "${name} is imported by ${file} but lies in none of: ${RUNTIME_DIRS}")
+        endif()
+    endforeach()
+endwhile()
+file(INSTALL DESTINATION "${RUNTIME_DESTINATION}" TYPE SHARED_LIBRARY FILES ${found})
+# cmake --install --strip strips these too: they are most of the folder's size.
+if(CMAKE_INSTALL_DO_STRIP AND RUNTIME_STRIP)
+    foreach(dll IN LISTS found)
+        get_filename_component(name "${dll}" NAME)
+        execute_process(COMMAND "${RUNTIME_STRIP}" --strip-unneeded "$ENV{DESTDIR}${RUNTIME_DESTINATION}/${name}")
+    endforeach()
+endif()
