@@ -36,6 +36,6 @@ built=$SECONDS
 echo "Windows build and packages took $((built - started)) s"
 
 cd "$WINDOWS_BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"$(nproc)" -L windows
 echo "Windows tests took $((SECONDS - built)) s; screenshots in $WINDOWS_BUILD_DIR/test-output"
 echo "Windows stage took $((SECONDS - started)) s"

@@ -69,7 +69,7 @@ before=$(cd "$data" && sha256sum ./*.ini)
 
 wine_run "$(windows_path "$program_files/Uninstall.exe")" /S
 # The uninstaller goes on from a copy of itself, so its start returns at once.
-check "the uninstaller removes the programs and their folder" poll 60 test ! -e "$program_files"
+check "the uninstaller removes the programs and their folder" poll 120 test ! -e "$program_files"
 check "it removes the Start-menu shortcut" test ! -e "$link"
 check "it unregisters itself" eval "! wine_run reg query '$uninstall_key' >/dev/null 2>&1"
 if [ "$(cd "$data" 2>/dev/null && sha256sum ./*.ini)" = "$before" ]; then

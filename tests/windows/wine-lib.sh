@@ -169,9 +169,15 @@ close_launcher() {
     local window
     window=$(launcher_window)
     [ -n "$window" ] || return 1
+    # A click on the empty end of the button bar activates the window first.
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --sync $((X + 700)) $((Y + 15)) click 1
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool key ctrl+b
-    poll 30 launcher_gone
+    poll 30 launcher_gone && return 0
+    screenshot "$output/launcher-not-closed-$(date +%s).png"
+    return 1
 }
 
 # ini_value FILE GROUP KEY : one value of an INI file, CRs dropped.
