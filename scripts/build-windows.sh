@@ -13,9 +13,13 @@ WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
 qt=$("$ROOT/scripts/qt-windows.sh" | tail -n1)
 
-BUILD_DIR=$WINDOWS_BUILD_DIR build \
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DZERIVURAD_QT_PREFIX="$qt" -DZERIVURAD_BUILD_BENCH=OFF "$@"
+    -DZERIVURAD_QT_PREFIX="$qt" -DZERIVURAD_BUILD_BENCH=OFF "$@" >/dev/null
+# Both programs and the small Windows programs the tests under Wine drive.
+cmake --build "$WINDOWS_BUILD_DIR" --target Zerivurad Virivuz windows_test_programs -- -j"$(nproc)"
 
 # The folder is laid out anew, so nothing of an older build stays in it.
 rm -rf "$WINDOWS_BUILD_DIR/dist"

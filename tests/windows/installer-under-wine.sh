@@ -62,7 +62,7 @@ else
     not_ok "the installed launcher's window did not show"
 fi
 check "it keeps main.ini in the data folder" poll 30 test -f "$data/main.ini"
-check "Ctrl+B closes it" close_launcher
+check "\"Beenden\" closes it" close_launcher
 # A tab the user filled meanwhile.
 printf '[Tab]\r\n01=Notizen|C:/windows/notepad.exe||\r\n' >"$data/Tools.ini"
 before=$(cd "$data" && sha256sum ./*.ini)

@@ -62,7 +62,7 @@ first_start() {
         not_ok "no main.ini in the working directory"
     fi
 
-    check "Ctrl+B closes the window" close_launcher
+    check "\"Beenden\" closes the window" close_launcher
     local size
     size="$(ini_value "$work/main.ini" Size width)x$(ini_value "$work/main.ini" Size height)"
     check "closing keeps the window's size in main.ini: $size" test "$size" = 800x433
@@ -102,7 +102,7 @@ double_click() {
     check "the service starter had the service manager start ZerClickSvc, without arguments" \
         poll 60 marker_is "$progs/dienst/started.txt" "argc=1 name=ZerClickSvc"
     check "the hand-off file Virivuz.txt is gone" poll 30 test ! -e "$work/Virivuz.txt"
-    check "Ctrl+B closes the window" close_launcher
+    check "\"Beenden\" closes the window" close_launcher
 }
 
 shortcut() {
@@ -131,7 +131,7 @@ shortcut() {
         not_ok "the shortcut's target did not start once as expected: $(cat "$progs/Ziel.exe.marker" 2>/dev/null)"
         screenshot "$output/launcher-shortcut-failed.png"
     fi
-    check "Ctrl+B closes the window" close_launcher
+    check "\"Beenden\" closes the window" close_launcher
 }
 
 case $case_name in

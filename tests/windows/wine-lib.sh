@@ -164,17 +164,14 @@ double_click_cell() {
 CellLeft=50
 CellTop=118
 
-# close_launcher : Ctrl+B ("Beenden"); true once the window has gone.
+# close_launcher : a click on "Beenden" (the first button, at 10, 5 with
+# 71 x 23 pixels); true once the window has gone.
 close_launcher() {
-    local window
+    local window X Y WIDTH HEIGHT SCREEN
     window=$(launcher_window)
     [ -n "$window" ] || return 1
-    # A click on the empty end of the button bar activates the window first.
-    local X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 700)) $((Y + 15)) click 1
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-    xdotool key ctrl+b
+    xdotool mousemove --sync $((X + 45)) $((Y + 16)) click 1
     poll 30 launcher_gone && return 0
     screenshot "$output/launcher-not-closed-$(date +%s).png"
     return 1
