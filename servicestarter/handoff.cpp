@@ -116,16 +116,23 @@ QByteArray unreadNames(const QString &path)
 // step, or leaves the file as it was.
 bool writeWhole(const QString &directory, const QByteArray &content)
 {
-    QTemporaryFile file(handoffPath(directory) + QStringLiteral(".XXXXXX"));
-    if (!file.open())
+    QString written;
+    {
+        QTemporaryFile file(handoffPath(directory) + QStringLiteral(".XXXXXX"));
+        if (!file.open())
+            return false;
+        if (file.write(content) != content.size() || !file.flush() || !HandoffFile::syncToDisk(file))
+            return false;
+        file.setAutoRemove(false);
+        written = file.fileName();
+    }
+    // Only here, with the temporary file closed for good: QTemporaryFile
+    // keeps its file open until it is destroyed, close() included, and
+    // Windows moves no file that is open without delete sharing (error 32).
+    if (!HandoffFile::replace(written, handoffPath(directory))) {
+        HandoffFile::remove(written);
         return false;
-    const bool written = file.write(content) == content.size() && file.flush() && HandoffFile::syncToDisk(file);
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        return false;
-    if (!HandoffFile::replace(file.fileName(), handoffPath(directory)))
-        return false;
-    file.setAutoRemove(false); // it is the hand-off file now
+    }
     return true;
 }
 
