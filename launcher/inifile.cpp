@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -77,8 +78,8 @@ QString unescapedKey(const QByteArray &raw)
 }
 
 // The keys of `group` in the order the file lists them, for ordering the keys
-// that carry no number. Hand-made files may repeat a section; each key counts
-// where it first appears.
+// that carry no number. Hand-made files may repeat a section or a key; the
+// caller counts each key where it first appears.
 QStringList keysInFileOrder(const QByteArray &text, const QString &group)
 {
     QStringList keys;
@@ -98,7 +99,7 @@ QStringList keysInFileOrder(const QByteArray &text, const QString &group)
         if (!inGroup || equals < 0)
             continue;
         const QString key = unescapedKey(line.left(equals).trimmed());
-        if (!key.contains(QLatin1Char('/')) && !keys.contains(key))
+        if (!key.contains(QLatin1Char('/')))
             keys << key;
     }
     return keys;
@@ -240,15 +241,23 @@ QStringList IniFile::orderedKeys(const QString &group) const
     const QStringList keys = s.childKeys();
     s.endGroup();
 
-    const QStringList fileOrder = keysInFileOrder(m_text, group);
-    const auto filePosition = [&fileOrder](const QString &key) {
-        const int at = fileOrder.indexOf(key);
-        return at < 0 ? INT_MAX : at;
-    };
     QStringList numeric;
     QStringList others;
     for (const QString &key : keys)
         (isNumericKey(key) ? numeric : others) << key;
+    std::stable_sort(numeric.begin(), numeric.end(), numericallyLess);
+    bool ties = false;
+    for (int i = 1; i < numeric.size() && !ties; ++i)
+        ties = !numericallyLess(numeric.at(i - 1), numeric.at(i));
+    // The usual file, numbered keys of distinct values, needs no look at its text.
+    if (others.isEmpty() && !ties)
+        return numeric;
+
+    QHash<QString, int> filePositions;
+    const QStringList fileOrder = keysInFileOrder(m_text, group);
+    for (int i = fileOrder.size() - 1; i >= 0; --i)
+        filePositions.insert(fileOrder.at(i), i); // the first appearance wins
+    const auto filePosition = [&filePositions](const QString &key) { return filePositions.value(key, INT_MAX); };
     std::stable_sort(numeric.begin(), numeric.end(), [&](const QString &a, const QString &b) {
         if (numericallyLess(a, b))
             return true;

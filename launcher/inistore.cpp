@@ -126,7 +126,7 @@ Tab tabNamed(const IniFile &ini, const QString &name)
     return tab;
 }
 
-// Tells the user and returns true when the path is no tab file of the
+// Queues a notice and returns true when the path is no tab file of the
 // working directory: a hand-edited name could otherwise aim a write anywhere.
 bool refuseUnwritable(const QString &tabFile)
 {
