@@ -4,7 +4,6 @@
 #include "forms/ui_mainwindow.h"
 #include "inistore.h"
 #include "platform/programintake.h"
-#include "warning.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,21 +24,53 @@ const QString NormalModeText = QStringLiteral("Normaler Modus");
 const QString SeparatorMessage = QStringLiteral(
     "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
 
-// Returns the path when the launcher can store it as an entry, else tells the
-// user why not and returns an empty string.
-QString acceptedProgramPath(QWidget *parent, const QString &path)
+// What a drop brings: the path of a program to add, or why it cannot be
+// added. Both empty for a drop that is no file at all, which is ignored
+// without a word.
+struct DropIntake
+{
+    QString path;
+    QString refusal;
+};
+
+DropIntake examinePath(const QString &path)
 {
     const QString refusal = ProgramIntake::refusal(path);
-    if (!refusal.isEmpty()) {
-        showWarning(parent, refusal);
-        return QString();
-    }
+    if (!refusal.isEmpty())
+        return {QString(), refusal};
     // "|" separates the fields of an entry; such a path would split the entry.
-    if (path.contains(QLatin1Char('|'))) {
-        showWarning(parent, SeparatorMessage);
-        return QString();
+    if (path.contains(QLatin1Char('|')))
+        return {QString(), SeparatorMessage};
+    return {path, QString()};
+}
+
+DropIntake examineText(const QString &text)
+{
+    // Several files arrive as one URL per line; a drop adds one file only.
+    const QStringList lines = text.mid(text.indexOf(UrlPrefix))
+                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    if (lines.size() != 1)
+        return {QString(), ProgramIntake::acceptedFilesMessage()};
+    // Read as a URL, the text gives the path as the platform writes it
+    // ("C:/…" on Windows, "/…" elsewhere), with escapes such as %20 decoded.
+    return examinePath(QUrl(lines.first(), QUrl::TolerantMode).toLocalFile());
+}
+
+DropIntake examineDrop(const QMimeData &mime)
+{
+    const QList<QUrl> urls = mime.urls();
+    const bool hasLocalFile
+        = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+    if (hasLocalFile) {
+        // The URLs carry the path decoded and with its leading "/" on Linux,
+        // which the plain text of the drop does not.
+        if (urls.size() != 1)
+            return {QString(), ProgramIntake::acceptedFilesMessage()};
+        return examinePath(urls.first().toLocalFile());
     }
-    return path;
+    if (mime.text().contains(UrlPrefix))
+        return examineText(mime.text());
+    return {};
 }
 
 // The launcher only records where the file is. Reporting a drop as a move
@@ -82,42 +113,31 @@ void MainWindow::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-
-    QString path;
-    const QList<QUrl> urls = mime->urls();
-    const bool hasLocalFile
-        = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
-    if (hasLocalFile) {
-        // The URLs carry the path decoded and with its leading "/" on Linux,
-        // which the plain text of the drop does not.
-        if (urls.size() == 1)
-            path = acceptedProgramPath(this, urls.first().toLocalFile());
-        else
-            warn(ProgramIntake::acceptedFilesMessage());
-    } else if (mime->text().contains(UrlPrefix)) {
-        path = checkDroppedFile(mime->text());
-    }
+    const DropIntake intake = examineDrop(*mime);
     // Neither a file nor a file URL, or a file the launcher refused: the
     // source learns that nothing was taken.
-    if (path.isEmpty()) {
+    if (intake.path.isEmpty())
         event->ignore();
-        return;
-    }
-    addProgramm(path);
+    // The source program waits for this answer, so a file manager would hang
+    // for as long as a message or the entry dialog stayed open: both come
+    // once the drop has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, intake] {
+            if (!intake.refusal.isEmpty())
+                warn(intake.refusal);
+            else if (!intake.path.isEmpty())
+                addProgramm(intake.path);
+        },
+        Qt::QueuedConnection);
 }
 
 QString MainWindow::checkDroppedFile(QString text)
 {
-    // Several files arrive as one URL per line; a drop adds one file only.
-    const QStringList lines = text.mid(text.indexOf(UrlPrefix))
-                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
-    if (lines.size() != 1) {
-        warn(ProgramIntake::acceptedFilesMessage());
-        return QString();
-    }
-    // Read as a URL, the text gives the path as the platform writes it
-    // ("C:/…" on Windows, "/…" elsewhere), with escapes such as %20 decoded.
-    return acceptedProgramPath(this, QUrl(lines.first(), QUrl::TolerantMode).toLocalFile());
+    const DropIntake intake = examineText(text);
+    if (!intake.refusal.isEmpty())
+        warn(intake.refusal);
+    return intake.path;
 }
 
 void MainWindow::addProgramm(QString path)

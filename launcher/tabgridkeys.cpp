@@ -1,6 +1,23 @@
 #include "tabgridkeys.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+
+namespace {
+// A view that gets the keyboard marks its first icon without choosing it;
+// Enter on that marked icon means it, as it does in a file manager. Delete
+// stays with what was really chosen.
+void chooseMarkedIcon(QObject *watched)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(watched);
+    if (!view || !view->selectionModel() || view->selectionModel()->hasSelection())
+        return;
+    const QModelIndex marked = view->currentIndex();
+    if (marked.isValid())
+        view->selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
+}
+} // namespace
 
 bool TabGridKeys::opensSearch(const QString &text, Qt::KeyboardModifiers modifiers)
 {
@@ -10,7 +27,6 @@ bool TabGridKeys::opensSearch(const QString &text, Qt::KeyboardModifiers modifie
 
 bool TabGridKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    Q_UNUSED(watched);
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
@@ -19,10 +35,12 @@ bool TabGridKeys::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (modifiers == Qt::NoModifier) {
+            chooseMarkedIcon(watched);
             emit startRequested();
             return true;
         }
         if (modifiers == Qt::ShiftModifier) {
+            chooseMarkedIcon(watched);
             emit startAloneRequested();
             return true;
         }
@@ -34,6 +52,7 @@ bool TabGridKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     case Qt::Key_E:
         if (modifiers == Qt::ControlModifier) {
+            chooseMarkedIcon(watched);
             emit editRequested();
             return true;
         }

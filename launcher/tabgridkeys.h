@@ -5,8 +5,9 @@
 #include <QString>
 
 // The keys of a tab's icon grid, watched on every tab view: Enter starts
-// the selected icon with everything, Shift+Enter the program alone, Ctrl+E
-// edits it, Delete removes it; a letter typed opens the search with it.
+// the selected icon (or, with none selected, the one the keyboard marks)
+// with everything, Shift+Enter the program alone, Ctrl+E edits it, Delete
+// removes the selected one; a letter typed opens the search with it.
 // The arrow keys are the view's own.
 class TabGridKeys : public QObject
 {

@@ -199,6 +199,8 @@ void TestDrop::refusedDropChangesNothing()
 
     QCOMPARE(answer.enter, Qt::CopyAction);
     QCOMPARE(answer.drop, Qt::IgnoreAction);
+    // The refusal is shown after the source has its answer, never during it.
+    QVERIFY(!answer.modalDuringDrop);
     QTRY_COMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_answerer->boxTexts(), boxes);
     for (const ModalAnswerer::Seen &seen : m_answerer->seen()) {
@@ -281,8 +283,11 @@ void TestDrop::expertModeOpensEntryDialog()
         else
             dialog->close();
     });
-    drop(*window, fileDrop({path}));
+    const DragAnswer answer = drop(*window, fileDrop({path}));
 
+    // The dialog opens once the drop has returned, so the source is not kept waiting.
+    QCOMPARE(answer.drop, Qt::CopyAction);
+    QVERIFY(!answer.modalDuringDrop);
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ConfAddDialog"));
     QCOMPARE(shownName, QStringLiteral("Foo"));

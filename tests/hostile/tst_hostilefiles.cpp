@@ -270,7 +270,9 @@ QStringList TestHostileFiles::boxesOf(const std::function<void()> &action)
     m_answerer->pressBox(QMessageBox::Ok);
     action();
     // What the file layer met is told once the operation has returned.
-    QTest::qWaitFor([this] { return m_answerer->pending() == 0; }, 10000);
+    // A box that never came shows in the texts the caller compares.
+    if (!QTest::qWaitFor([this] { return m_answerer->pending() == 0; }, 10000))
+        qWarning("a queued answer was not used");
     return m_answerer->boxTexts().mid(before);
 }
 

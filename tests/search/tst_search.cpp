@@ -438,6 +438,13 @@ void TestSearch::arrowsAndEnterInTheGrid()
     // With the keyboard the view marks its first icon; nothing is chosen yet.
     QCOMPARE(view->currentIndex().row(), 0);
     QCOMPARE(selectedRow(view), -1);
+    // Delete removes only what was chosen, so the marked icon stays.
+    press(Qt::Key_Delete);
+    QCOMPARE(view->model()->rowCount(), 3);
+    // Enter means the marked icon.
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(first).size(), 1, StartTimeout);
+    QCOMPARE(selectedRow(view), 0);
     press(Qt::Key_Right);
     QCOMPARE(selectedRow(view), 1);
     press(Qt::Key_Right);
@@ -448,7 +455,7 @@ void TestSearch::arrowsAndEnterInTheGrid()
 
     QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(second).size(), 1, StartTimeout);
     QTest::qWait(SettleTime);
-    QVERIFY(MarkerRuns::read(first).isEmpty());
+    QCOMPARE(MarkerRuns::read(first).size(), 1);
     QVERIFY(MarkerRuns::read(third).isEmpty());
 }
 

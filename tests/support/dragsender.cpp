@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
@@ -18,6 +19,27 @@ Qt::DropAction answered(const QDropEvent &event)
 {
     return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
 }
+
+// Notes whether a modal window was shown while it is installed.
+class ModalWatch : public QObject
+{
+public:
+    ModalWatch() { qApp->installEventFilter(this); }
+    ~ModalWatch() override { qApp->removeEventFilter(this); }
+    bool sawModal() const { return m_sawModal; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isModal())
+            m_sawModal = true;
+        return false;
+    }
+
+private:
+    bool m_sawModal = false;
+};
 } // namespace
 
 QMimeData *fileDrop(const QStringList &paths)
@@ -56,8 +78,16 @@ DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered
     QApplication::sendEvent(handle, &move);
     answer.move = answered(move);
     QDropEvent event(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
-    QApplication::sendEvent(handle, &event);
+    {
+        const ModalWatch watch;
+        QApplication::sendEvent(handle, &event);
+        answer.modalDuringDrop = watch.sawModal();
+    }
     answer.drop = answered(event);
+    // The source has its answer and goes on; the launcher's event loop then
+    // runs what the drop left for later.
+    mime.reset();
+    QCoreApplication::sendPostedEvents();
     return answer;
 }
 

@@ -24,12 +24,16 @@ struct DragAnswer
     Qt::DropAction enter = Qt::IgnoreAction;
     Qt::DropAction move = Qt::IgnoreAction;
     Qt::DropAction drop = Qt::IgnoreAction;
+    // Whether a message or dialog was shown before the drop returned, which
+    // keeps the drag source waiting.
+    bool modalDuringDrop = false;
 };
 
 // Drags over the window and drops, through the window's native handle as the
 // platform delivers a drag from another program: Qt routes it to the widget
-// that takes drops and copies that widget's answer back into the event.
-// Takes the mime data over.
+// that takes drops and copies that widget's answer back into the event. Then
+// delivers what the launcher posted for after the drop, as its event loop
+// would. Takes the mime data over and frees it once the drop has returned.
 DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered = Qt::CopyAction,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
