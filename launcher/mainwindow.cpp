@@ -68,6 +68,9 @@ MainWindow::MainWindow(QWidget *parent)
     FileNotices::setListener([this] {
         QMetaObject::invokeMethod(this, [this] { showFileNotices(); }, Qt::QueuedConnection);
     });
+    // Loaded before the lookup threads start: Qt's theme icons are not safe
+    // to load from two threads at once, and those threads make icons too.
+    standardIcon = QFileIconProvider().icon(QFileIconProvider::File);
     // The volumes are asked now, so that a slow one spends its budget while
     // the window is being built rather than after.
     requestAllPrograms();
@@ -83,7 +86,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(addTabShortcut, SIGNAL(activated()), this, SLOT(addTab()));
 
     connect(volumeProber, &VolumeProber::lateAnswer, this, &MainWindow::showLateAnswer);
-    standardIcon = QFileIconProvider().icon(QFileIconProvider::File);
 
     addButton = new MyAddButton;
     addButton->setText(QStringLiteral("+"));

@@ -26,7 +26,8 @@ export QT_QPA_PLATFORM=offscreen
 # libraries are suppressed, each with its reason in tests/sanitizers/lsan.supp.
 # Stacks are unwound in full at every allocation, since Qt's libraries have no
 # frame pointers and a leak could not be told apart by its library otherwise;
-# ten frames reach the library that made it and keep the unwinding affordable.
+# sixteen frames reach the library that made it and keep the unwinding
+# affordable.
 # Installing and packaging (label "install") check files, not code, and run
 # once, in the release build.
 sanitized_tests() {
@@ -38,7 +39,7 @@ sanitized_tests() {
     local status=0
     (
         cd "$SANITIZER_BUILD_DIR"
-        export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=10:log_path=$reports/asan"
+        export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16:log_path=$reports/asan"
         export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
         ctest --output-on-failure -j"$(nproc)" -LE "windows|install"

@@ -24,3 +24,12 @@ void LauncherTestCase::cleanup()
     QVERIFY(!unexpected);
     QCOMPARE(pending, 0);
 }
+
+void LauncherTestCase::cleanupTestCase()
+{
+    // Qt frees an animation without a parent only when it has run to its end,
+    // such as the 160 ms fade of a line edit's clear button after its last
+    // change. A program that ends inside one leaves it behind, which the
+    // sanitized test run reports as a leak; the event loop would have freed it.
+    QTest::qWait(300);
+}

@@ -17,6 +17,9 @@ class LauncherTestCase : public WorkDirTestCase
 protected slots:
     void init() override;
     void cleanup() override;
+    // Lets Qt's last animations end before the test program does. A test case
+    // with a cleanupTestCase() of its own calls this at its end.
+    virtual void cleanupTestCase();
 
 protected:
     std::unique_ptr<ModalAnswerer> m_answerer;
