@@ -2,6 +2,7 @@
 
 #include "figuretable.h"
 #include "samples.h"
+#include "takingturns.h"
 #include "search/searchindex.h"
 
 #include <QElapsedTimer>
@@ -113,18 +114,10 @@ void filter1500(benchmark::State &state)
     auto floor = [&all](const QString &query) { return substringScan(all, query); };
     Samples oursSamples;
     Samples floorSamples;
-    bool oursFirst = true;
+    TakingTurns turns;
     for (auto _ : state) {
-        double our = 0;
-        double least = 0;
-        if (oursFirst) {
-            our = typeAll(queries, ours);
-            least = typeAll(queries, floor);
-        } else {
-            least = typeAll(queries, floor);
-            our = typeAll(queries, ours);
-        }
-        oursFirst = !oursFirst;
+        const auto [our, least] = turns.run([&] { return typeAll(queries, ours); },
+                                            [&] { return typeAll(queries, floor); });
         const double perKeystroke = 1.0 / queries.size();
         oursSamples.add(our * perKeystroke / 1e3);
         floorSamples.add(least * perKeystroke / 1e3);

@@ -10,6 +10,7 @@
 #include "probes.h"
 #include "samples.h"
 #include "searchfilter.h"
+#include "takingturns.h"
 #include "windowdriver.h"
 
 #include <QApplication>
@@ -105,18 +106,10 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
     const bool firstStart = tabs == 0;
     fixture.writeLayout(tabs, entries);
     Samples ours, floor, oursCpu, floorCpu;
-    bool oursFirst = true;
+    TakingTurns turns;
     for (auto _ : state) {
-        Startup our;
-        Startup least;
-        if (oursFirst) {
-            our = ourStartup(fixture, firstStart);
-            least = floorStartup(fixture, firstStart);
-        } else {
-            least = floorStartup(fixture, firstStart);
-            our = ourStartup(fixture, firstStart);
-        }
-        oursFirst = !oursFirst;
+        const auto [our, least] = turns.run([&] { return ourStartup(fixture, firstStart); },
+                                            [&] { return floorStartup(fixture, firstStart); });
         if (our.icons != tabs * entries || least.icons != tabs * entries) {
             state.SkipWithError("the tabs did not show every entry");
             return;
@@ -195,18 +188,10 @@ void startupSlowVolume(benchmark::State &state)
 
     Samples ours;
     Samples floor;
-    bool oursFirst = true;
+    TakingTurns turns;
     for (auto _ : state) {
-        Startup onVolume;
-        Startup onDisk;
-        if (oursFirst) {
-            onVolume = ourStartup(slow, false);
-            onDisk = ourStartup(local, false);
-        } else {
-            onDisk = ourStartup(local, false);
-            onVolume = ourStartup(slow, false);
-        }
-        oursFirst = !oursFirst;
+        const auto [onVolume, onDisk] = turns.run([&] { return ourStartup(slow, false); },
+                                                  [&] { return ourStartup(local, false); });
         if (onVolume.icons != Entries || onDisk.icons != Entries) {
             state.SkipWithError("the tab did not keep every entry");
             return;
@@ -319,18 +304,10 @@ void launch(benchmark::State &state)
 
     Samples ours;
     Samples floor;
-    bool oursFirst = true;
+    TakingTurns turns;
     for (auto _ : state) {
-        double our = 0;
-        double least = 0;
-        if (oursFirst) {
-            our = timeUntilMarker(marker, ourStart);
-            least = timeUntilMarker(marker, floorStart);
-        } else {
-            least = timeUntilMarker(marker, floorStart);
-            our = timeUntilMarker(marker, ourStart);
-        }
-        oursFirst = !oursFirst;
+        const auto [our, least] = turns.run([&] { return timeUntilMarker(marker, ourStart); },
+                                            [&] { return timeUntilMarker(marker, floorStart); });
         if (std::isnan(our) || std::isnan(least)) {
             state.SkipWithError("the started program wrote no marker");
             break;
