@@ -17,9 +17,11 @@ if [ ! -f "$installer" ]; then
     exit 1
 fi
 
-program_files=$(unix_path "$(windows_env ProgramW6432)")/Zerivurad
-data=$(unix_path "$(windows_env LOCALAPPDATA)")/Zerivurad
+program_files_win=$(windows_env ProgramW6432)\\Zerivurad
+data_win=$(windows_env LOCALAPPDATA)\\Zerivurad
 link_win="$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Zerivurad.lnk"
+program_files=$(unix_path "$program_files_win")
+data=$(unix_path "$data_win")
 link=$(unix_path "$link_win")
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zerivurad'
 cp "$programs/shortcuttool.exe" "$scratch/"
@@ -37,7 +39,7 @@ for file in Zerivurad.exe Virivuz.exe Uninstall.exe qt.conf Qt5Core.dll Qt5Gui.d
     [ -f "$program_files/$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-    ok "both programs, Qt, its plugins and the runtime are in $(windows_env ProgramW6432)\\Zerivurad"
+    ok "both programs, Qt, its plugins and the runtime are in $program_files_win"
 else
     not_ok "missing from Program Files: ${missing[*]}"
 fi
@@ -45,8 +47,8 @@ check "the data folder %LOCALAPPDATA%\\Zerivurad exists" test -d "$data"
 check "the uninstaller is registered" wine_run reg query "$uninstall_key" /v UninstallString
 
 shown=$(wine_run "$shortcuttool" show "$link_win")
-expected_target="$(windows_env ProgramW6432)\\Zerivurad\\Zerivurad.exe"
-expected_start="$(windows_env LOCALAPPDATA)\\Zerivurad"
+expected_target="$program_files_win\\Zerivurad.exe"
+expected_start=$data_win
 if [ "${shown,,}" = "$(printf 'target=%s\nstartin=%s' "$expected_target" "$expected_start" | tr '[:upper:]' '[:lower:]')" ]; then
     ok "the Start-menu shortcut starts Zerivurad.exe in the data folder"
 else

@@ -56,7 +56,20 @@ unix_path() { winepath -u "$1" 2>>"$wine_log" 9>&-; }
 # windows_path UNIX_PATH
 windows_path() { winepath -w "$1" 2>>"$wine_log" 9>&-; }
 # windows_env NAME : a variable as Windows programs see it (%LOCALAPPDATA% ...).
-windows_env() { wine_run cmd /c echo "%$1%"; }
+# On a loaded machine Wine now and then fails to start the command prompt
+# ("ShellExecuteEx failed: Internal error"); the question is then asked again.
+windows_env() {
+    local value attempt
+    for attempt in 1 2 3; do
+        if value=$(wine_run cmd /c echo "%$1%") && [ -n "$value" ] && [[ "$value" != *$'\n'* ]]; then
+            printf '%s\n' "$value"
+            return 0
+        fi
+        sleep 1
+    done
+    echo "windows_env: no value for $1: $value" >&2
+    return 1
+}
 
 # Wine ends services (and its other system processes) once no ordinary
 # program runs any more: an idle command prompt holds the session open.
