@@ -1,6 +1,7 @@
 #include "search/searchpanel.h"
 
 #include "forms/ui_searchpanel.h"
+#include "programitemdelegate.h"
 #include "tabgridkeys.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ SearchPanel::SearchPanel(QTabWidget *tabs)
 {
     ui->setupUi(this);
     ui->searchResults->setModel(m_results);
+    // A program out of reach is greyed here as in its tab.
+    ui->searchResults->setItemDelegateForColumn(SearchResultModel::NameColumn,
+                                                new ProgramItemDelegate(ui->searchResults));
     QHeaderView *header = ui->searchResults->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(SearchResultModel::NameColumn, QHeaderView::Stretch);

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -38,17 +39,18 @@ QString toolTipAt(const QListView *view, int row)
 
 // Whether the view's delegate draws the item in `row` as the style draws a
 // disabled one.
-bool drawnGreyed(const QListView *view, int row)
+bool drawnGreyed(const QAbstractItemView *view, int row)
 {
     struct Open : ProgramItemDelegate
     {
         using ProgramItemDelegate::initStyleOption;
     };
-    if (!qobject_cast<ProgramItemDelegate *>(view->itemDelegate()))
+    const QModelIndex index = view->model()->index(row, 0);
+    if (!qobject_cast<ProgramItemDelegate *>(view->itemDelegate(index)))
         return false;
     QStyleOptionViewItem option;
     option.initFrom(view);
-    Open().initStyleOption(&option, view->model()->index(row, 0));
+    Open().initStyleOption(&option, index);
     return !(option.state & QStyle::State_Enabled);
 }
 } // namespace
@@ -116,6 +118,23 @@ void TestVolumes::absentVolumesKeepTheirEntries()
     QCOMPARE(reachAt(view, 2), ProgramReach::Present);
     QCOMPARE(toolTipAt(view, 2), QString("P1"));
     QVERIFY(!drawnGreyed(view, 2));
+
+    // Found by typing, they look as in their tab.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    view->setFocus();
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_S, QStringLiteral("s"), Qt::NoModifier);
+    const auto *results = w.findChild<QTreeView *>(QStringLiteral("searchResults"));
+    QVERIFY(results && results->isVisible());
+    QCOMPARE(results->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY(drawnGreyed(results, row));
+        QVERIFY(results->model()->index(row, 0).data(Qt::ToolTipRole).toString().endsWith(" (nicht erreichbar)"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("p1"));
+    QCOMPARE(results->model()->rowCount(), 1);
+    QVERIFY(!drawnGreyed(results, 0));
 }
 
 void TestVolumes::unreachableEntryStartsNothing_data()
