@@ -19,6 +19,17 @@ IFS=: read -ra dirs <<<"$dll_dirs"
 for dir in "${dirs[@]}"; do
     winepath+="${winepath:+;}Z:${dir//\//\\}"
 done
+# Wine keeps the host's QT_ variables from Windows programs and passes each
+# one given as WINEQT_ instead: the tests' QT_QPA_PLATFORM=offscreen must
+# reach them. Without a console, Qt's test library would write to the
+# debugger's log alone; ctest reads the output.
+export QT_FORCE_STDERR_LOGGING=1
+if [ -d "$session/fonts" ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
+    export QT_QPA_FONTDIR="Z:${session//\//\\}\\fonts"
+fi
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_')
 export WINEPATH="$winepath${WINEPATH:+;$WINEPATH}"
 if [ -s "$session/display" ]; then
     DISPLAY=:$(cat "$session/display")

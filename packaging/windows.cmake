@@ -38,6 +38,8 @@ find_file(ZERIVURAD_QTBASE_DE qtbase_de.qm
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(ZERIVURAD_QTBASE_DE)
     install(FILES ${ZERIVURAD_QTBASE_DE} DESTINATION ${ZERIVURAD_DIST_FOLDER}/translations)
+    # The same beside the programs in the build folder, where the tests run them.
+    file(COPY ${ZERIVURAD_QTBASE_DE} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations)
 else()
     message(WARNING "qtbase_de.qm not found: the Windows folder goes without Qt's German texts")
 endif()

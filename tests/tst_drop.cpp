@@ -65,7 +65,8 @@ void TestDrop::normalModeWritesNextEntry_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<QString>("file");   // relative to the working directory
     QTest::addColumn<QString>("text");   // empty: dropped as URLs; else only this text,
-                                         // %1 the file's path, %2 its encoded URL
+                                         // %1 the file's path with a leading "/" ("/C:/…"
+                                         // on Windows), %2 its encoded URL
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
 
@@ -97,7 +98,8 @@ void TestDrop::normalModeWritesNextEntry()
     const QString path = m_dir->touch(file);
     QVERIFY(QDir::isAbsolutePath(path));
     const QString url = QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
-    const QString dropText = QString(text).replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), url);
+    const QString slashed = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+    const QString dropText = QString(text).replace(QLatin1String("%1"), slashed).replace(QLatin1String("%2"), url);
     const DragAnswer answer = drop(*window, text.isEmpty() ? fileDrop({path}) : textDrop(dropText));
     QCOMPARE(answer.drop, Qt::CopyAction);
 

@@ -68,6 +68,9 @@ void TestFormTexts::labelsFitTheirTexts()
     QFETCH(int, pointSize);
 
     if (family.isEmpty()) {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows the launcher keeps the system's dialog font, which the offscreen platform does not have");
+#endif
         QCOMPARE(QApplication::font().family(), QStringLiteral("Liberation Sans"));
     } else {
         QVERIFY(QFontDatabase().families().contains(family));

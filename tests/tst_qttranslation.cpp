@@ -19,6 +19,20 @@ QStringList standardButtonTexts()
             box.button(QMessageBox::Cancel)->text()};
 }
 
+const QString Catalogue = QStringLiteral("/qtbase_de.qm");
+
+// Where Qt comes with its translations, its own folder holds the catalogue;
+// Qt for Windows made here has none, and the programs carry it beside them
+// in translations/, as the Windows folder ships it.
+QString catalogueFile()
+{
+    for (const QString &folder : QtTranslation::searchFolders()) {
+        if (QFile::exists(folder + Catalogue))
+            return folder + Catalogue;
+    }
+    return QString();
+}
+
 QString fileDialogLookIn()
 {
     QFileDialog dialog;
@@ -55,13 +69,14 @@ void TestQtTranslation::germanStandardTexts()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString catalogue = QStringLiteral("/qtbase_de.qm");
-    QVERIFY2(QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + catalogue),
-             "Qt's German catalogue is missing (Debian package qttranslations5-l10n)");
+    const QString catalogue = catalogueFile();
+    QVERIFY2(!catalogue.isEmpty(), "Qt's German catalogue is missing (Debian package qttranslations5-l10n)");
+    const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (QByteArray(QTest::currentDataTag()) == "Qt's folder" && !QFile::exists(qtFolder + Catalogue))
+        QSKIP("Qt for Windows made here has no translations in its own folder");
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("beside")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("empty")));
-    QVERIFY(QFile::copy(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + catalogue,
-                        dir.filePath(QStringLiteral("beside")) + catalogue));
+    QVERIFY(QFile::copy(catalogue, dir.filePath(QStringLiteral("beside")) + Catalogue));
     for (QString &folder : folders) {
         if (QDir::isRelativePath(folder))
             folder = dir.filePath(folder);

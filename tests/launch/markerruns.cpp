@@ -9,8 +9,14 @@
 
 namespace MarkerRuns {
 
-QString install(const QString &path, int delayMs)
+QString install(const QString &named, int delayMs)
 {
+#ifdef Q_OS_WIN
+    const QString suffix = QStringLiteral(".exe");
+    const QString path = named.endsWith(suffix, Qt::CaseInsensitive) ? named : named + suffix;
+#else
+    const QString &path = named;
+#endif
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!QFile::copy(QStringLiteral(MARKER_PROGRAM), path))

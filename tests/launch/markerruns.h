@@ -17,7 +17,8 @@ struct Run
 
 // Copies the marker program to `path` (making its folders) and makes it
 // executable; a delay in milliseconds makes it wait before it reports.
-// Returns `path`, or an empty string when the copy failed.
+// Returns where it lies: `path`, on Windows with ".exe" added where the name
+// lacks it, as Windows runs no other files; empty when the copy failed.
 QString install(const QString &path, int delayMs = 0);
 
 // The runs of the program at `path` reported so far, oldest first.

@@ -2,6 +2,7 @@
 #include "workdirtestcase.h"
 
 #include "hangwatchdog.h"
+#include "oddentries.h"
 #include "scratchvolume.h"
 
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QtTest>
 
 #include <memory>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,6 +49,8 @@ private slots:
 private:
     // Puts `kind` where `path` belongs; files it points to lie in "elsewhere".
     void place(const QString &kind, const QString &path);
+    // Why `kind` cannot be made on this system; empty when it can.
+    static QString unavailable(const QString &kind);
     QString handoff() const { return Handoff::handoffPath(m_dir->path()); }
     QString lockFile() const { return handoff() + QStringLiteral(".lock"); }
 };
@@ -115,20 +115,34 @@ void TstHandoff::appendWaitsForLock()
 void TstHandoff::place(const QString &kind, const QString &path)
 {
     const QString victim = m_dir->filePath("elsewhere/victim.txt");
+    const QString pipe = m_dir->filePath("elsewhere/pipe");
     if (kind == "link to a file elsewhere")
-        QVERIFY(QFile::link(victim, path));
+        QVERIFY(OddEntries::makeSymbolicLink(victim, path));
     else if (kind == "link to nowhere")
-        QVERIFY(QFile::link(m_dir->filePath("elsewhere/none.txt"), path));
+        QVERIFY(OddEntries::makeSymbolicLink(m_dir->filePath("elsewhere/none.txt"), path));
     else if (kind == "second name of a file elsewhere")
-        QCOMPARE(::link(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()), 0);
-    else if (kind == "pipe" || kind == "link to a pipe")
-        QCOMPARE(::mkfifo(QFile::encodeName(kind == "pipe" ? path : m_dir->filePath("elsewhere/pipe")).constData(), 0600), 0);
+        QVERIFY(OddEntries::makeHardLink(victim, path));
+    else if (kind == "pipe")
+        QVERIFY(OddEntries::makeNamedPipe(path));
+    else if (kind == "link to a pipe")
+        QVERIFY(OddEntries::makeNamedPipe(pipe) && OddEntries::makeSymbolicLink(pipe, path));
     else if (kind == "folder")
         QVERIFY(QDir().mkdir(path));
     else if (kind == "large file")
         m_dir->touch(QFileInfo(path).fileName(), QByteArray(100000, 'x'));
-    if (kind == "link to a pipe")
-        QVERIFY(QFile::link(m_dir->filePath("elsewhere/pipe"), path));
+}
+
+QString TstHandoff::unavailable(const QString &kind)
+{
+    using OddEntries::Kind;
+    QString reason;
+    if (kind.startsWith("link"))
+        reason = OddEntries::unavailable(Kind::SymbolicLink);
+    if (reason.isEmpty() && kind.endsWith("pipe"))
+        reason = OddEntries::unavailable(Kind::NamedPipe);
+    if (kind == "second name of a file elsewhere")
+        reason = OddEntries::unavailable(Kind::HardLink);
+    return reason;
 }
 
 void TstHandoff::oddThingInPlaceOfTheFile_data()
@@ -152,6 +166,8 @@ void TstHandoff::oddThingInPlaceOfTheFile()
     QFETCH(QString, kind);
     QFETCH(bool, appended);
     QFETCH(bool, removed);
+    if (const QString why = unavailable(kind); !why.isEmpty())
+        QSKIP(qPrintable(why));
     const QString victim = m_dir->touch("elsewhere/victim.txt", "alpha\n");
     HangWatchdog watchdog(10, {handoff(), m_dir->filePath("elsewhere/pipe")});
 
@@ -197,6 +213,8 @@ void TstHandoff::oddThingInPlaceOfTheLock_data()
 void TstHandoff::oddThingInPlaceOfTheLock()
 {
     QFETCH(QString, kind);
+    if (const QString why = unavailable(kind); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_dir->touch("elsewhere/victim.txt", "alpha\n");
     place(kind, lockFile());
     HangWatchdog watchdog(20, {lockFile(), m_dir->filePath("elsewhere/pipe")});

@@ -3,6 +3,7 @@
 
 #include "filenotices.h"
 #include "hangwatchdog.h"
+#include "oddentries.h"
 #include "scratchvolume.h"
 
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QtTest>
 
 #include <memory>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 using namespace IniStore;
 
@@ -280,15 +278,12 @@ void TestIniStore::placeEntryShiftsKeys()
 
 void TestIniStore::tabsInKeyOrderWithTheirFiles()
 {
-    {
-        QSettings settings(mainIniPath(), QSettings::IniFormat);
-        settings.setValue("TabControl/03", "Dritter");
-        settings.setValue("TabControl/01", "Erster");
-        settings.setValue("TabControl/02", "OhnePfad");
-        settings.setValue("Path/Erster", tabFilePath("Erster"));
-        settings.setValue("Path/Dritter", "D:/anderswo/Dritter.ini");
-        settings.setValue("Path/Verwaist", tabFilePath("Verwaist")); // in no TabControl value
-    }
+    // Written as text: QSettings orders new keys by name on Linux and as
+    // they were set on Windows.
+    m_dir->touch(QStringLiteral("main.ini"),
+                 "[TabControl]\n03=Dritter\n01=Erster\n02=OhnePfad\n\n[Path]\n"
+                 "Dritter=D:/anderswo/Dritter.ini\nErster=" + tabFilePath("Erster").toUtf8()
+                     + "\nVerwaist=" + tabFilePath("Verwaist").toUtf8() + "\n"); // in no TabControl value
     const QList<Tab> listed = tabs(mainIniPath());
     QCOMPARE(listed.size(), 3);
     QCOMPARE(listed.at(0).name, QStringLiteral("Erster"));
@@ -741,13 +736,17 @@ void TestIniStore::oneTaskPerPrunedFile()
 {
     m_dir->writeTab("A", {"P|p||"});
     m_dir->writeTab("B", {"P|p||"});
-    QVERIFY(QFile::link(tabFilePath("A"), m_dir->filePath("Link.ini")));
+    // A link is one more name of A where the system can make one.
+    const bool linked = OddEntries::unavailable(OddEntries::Kind::SymbolicLink).isEmpty();
+    if (linked)
+        QVERIFY(OddEntries::makeSymbolicLink(tabFilePath("A"), m_dir->filePath("Link.ini")));
     {
         QSettings settings(mainIniPath(), QSettings::IniFormat);
         settings.setValue("Path/A", tabFilePath("A"));
         settings.setValue("Path/A2", m_dir->path() + "/./A.ini");
         settings.setValue("Path/A3", "A.ini");
-        settings.setValue("Path/Link", m_dir->filePath("Link.ini"));
+        if (linked)
+            settings.setValue("Path/Link", m_dir->filePath("Link.ini"));
         settings.setValue("Path/B", tabFilePath("B"));
         settings.setValue("Path/B2", tabFilePath("B"));
         settings.setValue("Path/Fehlt", tabFilePath("Fehlt"));
@@ -790,16 +789,26 @@ void TestIniStore::nonRegularFilesAreLeftAlone()
     // A device node of the test's own, so that a fault can never replace a
     // device of the system.
     const QString device = m_dir->filePath("nulldevice");
-    if (kind == "device" && ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-        QSKIP("creating a device node needs root");
+    using OddEntries::Kind;
+    QList<Kind> needed;
     if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+        needed = {Kind::NamedPipe};
+    else if (kind == "device")
+        needed = {Kind::DeviceNode, Kind::SymbolicLink};
+    else if (kind == "dangling")
+        needed = {Kind::SymbolicLink};
+    for (Kind part : qAsConst(needed)) {
+        if (const QString why = OddEntries::unavailable(part); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    if (kind == "fifo")
+        QVERIFY(OddEntries::makeNamedPipe(odd));
     else if (kind == "dir")
         QVERIFY(QDir().mkdir(odd));
     else if (kind == "device")
-        QVERIFY(QFile::link(device, odd));
+        QVERIFY(OddEntries::makeNullDevice(device) && OddEntries::makeSymbolicLink(device, odd));
     else
-        QVERIFY(QFile::link(target, odd));
+        QVERIFY(OddEntries::makeSymbolicLink(target, odd));
     const QFileInfo before(odd);
     const QByteArray contentBefore = lockOnly ? WorkDirFixture::readFile(tabFile) : QByteArray();
     FileNotices::take();

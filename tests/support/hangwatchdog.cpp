@@ -1,14 +1,12 @@
 #include "hangwatchdog.h"
 
-#include <QFile>
+#include "oddentries.h"
+
 #include <QList>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr int GraceSeconds = 10;
@@ -35,24 +33,19 @@ void HangWatchdog::watch(int seconds, QStringList fifos)
     if (m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; }))
         return;
     m_fired = true;
-    // Read and write end at once: whoever waits on the other side goes on,
-    // and sees an empty pipe once this end is closed again. Again and again,
-    // for code that opens the pipe more than once.
+    // Whoever waits on the other side goes on, and sees an empty pipe once
+    // this end is closed again. Again and again, for code that opens the
+    // pipe more than once.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(GraceSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         QList<int> ends;
-        for (const QString &fifo : qAsConst(fifos)) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                ends << fd;
-        }
-        if (m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_finished; })) {
-            for (int fd : qAsConst(ends))
-                ::close(fd);
+        for (const QString &fifo : qAsConst(fifos))
+            ends << OddEntries::openPipeEnd(fifo);
+        const bool finished = m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_finished; });
+        for (int end : qAsConst(ends))
+            OddEntries::closePipeEnd(end);
+        if (finished)
             return;
-        }
-        for (int fd : qAsConst(ends))
-            ::close(fd);
         if (m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_finished; }))
             return;
     }

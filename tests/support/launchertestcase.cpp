@@ -2,6 +2,8 @@
 
 #include "platform/platformlook.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QtTest>
 
 void LauncherTestCase::init()
@@ -10,6 +12,14 @@ void LauncherTestCase::init()
     // Windows are checked in the font the launcher shows them in; the
     // offscreen platform's own is far wider than the forms were drawn for.
     PlatformLook::apply();
+#ifdef Q_OS_WIN
+    // There the launcher keeps the system's dialog font, which the offscreen
+    // platform lacks; Liberation Sans has the metrics the forms were drawn for.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    // Windows' own file dialog has no widgets a test could fill in.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#endif
     m_answerer = std::make_unique<ModalAnswerer>();
 }
 

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 constexpr int MountTimeoutMs = 10000;
@@ -35,6 +37,9 @@ SlowVolume::~SlowVolume()
 
 QString SlowVolume::unavailableReason()
 {
+#ifdef Q_OS_WIN
+    return QStringLiteral("FUSE, which makes a volume slow or hung on purpose, is Linux's");
+#else
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
         return QStringLiteral("no /dev/fuse on this machine");
     if (geteuid() != 0)
@@ -44,6 +49,7 @@ QString SlowVolume::unavailableReason()
     if (!QFileInfo(QStringLiteral(SLOWFS_PROGRAM)).isExecutable())
         return QStringLiteral("the slowfs program was not built (libfuse3-dev missing)");
     return QString();
+#endif
 }
 
 bool SlowVolume::mount()

@@ -4,7 +4,8 @@
 # tests that show windows.
 #   wine-session.sh start SESSION    (the fixture's set-up)
 #   wine-session.sh stop SESSION     (its clean-up)
-# SESSION is a folder: prefix/, display (the X display's number), xvfb.pid.
+# SESSION is a folder: prefix/, display (the X display's number), xvfb.pid,
+# holder.pid, fonts/.
 # cmake/wine-run.sh and tests/windows/wine-lib.sh read it.
 set -uo pipefail
 action=$1
@@ -20,6 +21,10 @@ stop() {
         timeout 60 wineserver -w 2>/dev/null
     fi
     local pid
+    pid=$(cat "$session/holder.pid" 2>/dev/null)
+    if [ -n "$pid" ] && grep -q sleep "/proc/$pid/cmdline" 2>/dev/null; then
+        kill "$pid"
+    fi
     pid=$(cat "$session/xvfb.pid" 2>/dev/null)
     if [ -n "$pid" ] && grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then
         kill "$pid"
@@ -67,6 +72,13 @@ else
 fi
 unset WAYLAND_DISPLAY
 
+# Qt's offscreen platform on Windows reads fonts from one folder of files
+# (cmake/wine-run.sh names it), not from the system.
+mkdir -p "$session/fonts"
+for font in /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation*/*.ttf; do
+    [ -f "$font" ] && ln -sf "$font" "$session/fonts/"
+done
+
 started=$SECONDS
 if ! timeout 300 wine wineboot --init >"$session/boot.log" 2>&1; then
     cat "$session/boot.log"
@@ -79,4 +91,21 @@ timeout 180 wineserver -w || echo "note: the Wine server was still busy after bo
 # One server for the whole run, started here so that it holds none of a
 # test's files open.
 wineserver -p </dev/null >/dev/null 2>&1
+# Wine ends its system processes (services.exe and the like) once no ordinary
+# program runs, and the next program starts them again with its own output
+# inherited: ctest would then wait for the end of a test's output as long as
+# the session lasts. An idle command prompt, reading a pipe that a sleep here
+# holds open, keeps them running from now on with nothing of a test's.
+mkfifo "$session/hold"
+setsid sleep infinity >"$session/hold" </dev/null 2>/dev/null &
+echo $! >"$session/holder.pid"
+setsid wine cmd <"$session/hold" >/dev/null 2>&1 &
+limit=$((SECONDS + 60))
+until pgrep -f 'system32.services\.exe' >/dev/null; do
+    if [ "$SECONDS" -ge "$limit" ]; then
+        echo "Wine's service manager did not start"
+        exit 1
+    fi
+    sleep 0.2
+done
 echo "Wine prefix $WINEPREFIX booted in $((SECONDS - started)) s"
