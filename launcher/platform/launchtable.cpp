@@ -3,12 +3,10 @@
 #include "desktopentrylauncher.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
-#include <QUrl>
 
 namespace LaunchTable {
 
@@ -22,14 +20,17 @@ bool startProcess(const QFileInfo &info, const QString &folder)
     // The path is the program and the argument list stays empty, so no
     // character in a file name can add arguments. Detached, the program
     // outlives the launcher and nothing it writes is held in our memory.
+    // On Windows a program whose manifest asks for administrator rights
+    // cannot be created directly (error 740); Qt then hands it to the
+    // shell's elevation prompt, in the same folder.
     return QProcess::startDetached(program, QStringList(), directory);
 }
 
-bool openWithDesktop(const QFileInfo &info)
+// Programs and companions run in the folder that holds them; the service
+// starter in the launcher's working directory, where its hand-off file lies.
+QString folderFor(Role role, const QFileInfo &info)
 {
-    // fromLocalFile keeps "#" and "%" in file names from being read as a
-    // fragment or an escape, which would open a different file.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return role == Role::ServiceStarter ? QDir::currentPath() : info.absolutePath();
 }
 } // namespace
 
@@ -40,9 +41,10 @@ bool start(Role role, const QString &path)
     const QFileInfo info(path);
     switch (methodFor(role, path)) {
     case Method::Process:
-        return startProcess(info, role == Role::ServiceStarter ? QDir::currentPath() : info.absolutePath());
+        return startProcess(info, folderFor(role, info));
     case Method::Desktop:
-        return openWithDesktop(info);
+        // Only a service starter that did not start is told by the window.
+        return openWithDesktop(info.absoluteFilePath(), folderFor(role, info), role == Role::ServiceStarter);
     case Method::DesktopEntry:
         return DesktopEntryLauncher::launch(info.absoluteFilePath());
     }

@@ -31,6 +31,12 @@ Method methodFor(Role role, const QString &path);
 // The file name of the service starter. Platform file.
 QString serviceStarterName();
 
+// Hands `path` to the desktop, as a double click in the file manager would.
+// Where the desktop lets the caller say so, what starts runs in `folder`,
+// and when `quiet` a failure shows no message of the desktop's own, as the
+// caller tells the user. Returns whether the desktop took it. Platform file.
+bool openWithDesktop(const QString &path, const QString &folder, bool quiet);
+
 // The service starter: the one beside the launcher's own program, else the
 // one in the working directory; empty when neither folder holds it. An
 // installed launcher's working directory is the user's data folder, which is

@@ -6,7 +6,9 @@
 
 #include "programfile.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace LaunchTable {
 
@@ -28,6 +30,14 @@ Method methodFor(Role role, const QString &path)
 QString serviceStarterName()
 {
     return QStringLiteral("Virivuz");
+}
+
+bool openWithDesktop(const QString &path, const QString &, bool)
+{
+    // The desktop picks the folder itself and reports nothing of its own. fromLocalFile keeps "#" and "%"
+    // in file names from being read as a fragment or an escape, which would
+    // open a different file.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace LaunchTable

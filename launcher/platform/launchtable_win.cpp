@@ -2,7 +2,14 @@
 // whatever must be opened as a double click opens it.
 #include "launchtable.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <string>
+
+#include <qt_windows.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 namespace LaunchTable {
 
@@ -24,6 +31,29 @@ Method methodFor(Role role, const QString &path)
 QString serviceStarterName()
 {
     return QStringLiteral("Virivuz.exe");
+}
+
+bool openWithDesktop(const QString &path, const QString &folder, bool quiet)
+{
+    // The shell may hand the file to an extension that needs COM on this
+    // thread; Qt's window platform has usually set it up already.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
+    // Without a folder of our own the started program would inherit the
+    // launcher's working directory.
+    const std::wstring directory = QDir::toNativeSeparators(folder).toStdWString();
+    SHELLEXECUTEINFOW request = {};
+    request.cbSize = sizeof(request);
+    // Returns once the shell has decided, so that a refusal is known here:
+    // a declined elevation prompt fails with ERROR_CANCELLED.
+    request.fMask = SEE_MASK_NOASYNC | (quiet ? SEE_MASK_FLAG_NO_UI : 0);
+    request.lpFile = file.c_str();
+    request.lpDirectory = directory.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    const bool opened = ShellExecuteExW(&request);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return opened;
 }
 
 } // namespace LaunchTable
