@@ -7,6 +7,8 @@
 #include "slowvolume.h"
 #include "windowreader.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -14,12 +16,28 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace WindowReader;
 
 namespace {
-const QString FarAway = QStringLiteral("/nonexistent-volume/Tools/fern.exe");
+// A volume that is not there: on Windows a drive letter no drive has.
+QString farAway()
+{
+#ifdef Q_OS_WIN
+    const QFileInfoList drives = QDir::drives();
+    for (char letter = 'Q'; letter <= 'Z'; ++letter) {
+        const QString root = QStringLiteral("%1:/").arg(QLatin1Char(letter));
+        if (std::none_of(drives.cbegin(), drives.cend(), [&](const QFileInfo &drive) {
+                return drive.absoluteFilePath().compare(root, Qt::CaseInsensitive) == 0;
+            }))
+            return root + QStringLiteral("Tools/fern.exe");
+    }
+#endif
+    return QStringLiteral("/nonexistent-volume/Tools/fern.exe");
+}
+const QString FarAway = farAway();
 
 QString entry(const QString &name, const QString &path, const QString &services = QString(),
               const QString &companions = QString())
