@@ -18,8 +18,9 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DZERIVURAD_QT_PREFIX="$qt" -DZERIVURAD_BUILD_BENCH=OFF "$@" >/dev/null
-# Both programs and the small Windows programs the tests under Wine drive.
-cmake --build "$WINDOWS_BUILD_DIR" --target Zerivurad Virivuz windows_test_programs -- -j"$(nproc)"
+# Both programs, the project's tests and the small Windows programs the
+# tests under Wine drive.
+cmake --build "$WINDOWS_BUILD_DIR" -- -j"$(nproc)"
 
 # The folder is laid out anew, so nothing of an older build stays in it.
 rm -rf "$WINDOWS_BUILD_DIR/dist"

@@ -90,9 +90,8 @@ double_click() {
     fi
     sleep 2
     double_click_cell 0 0
-    if poll 30 marker_is "$progs/begleiter/Begleiter.exe.marker" "cwd=C:\\zer-click args=0" ||
-       marker_is "$progs/begleiter/Begleiter.exe.marker" "cwd=C:\\zer-click-progs\\begleiter args=0"; then
-        ok "the companion started, without arguments: $(tr -d '\r' <"$progs/begleiter/Begleiter.exe.marker")"
+    if poll 30 marker_is "$progs/begleiter/Begleiter.exe.marker" "cwd=C:\\zer-click-progs\\begleiter args=0"; then
+        ok "the companion started once, in its own folder, without arguments"
     else
         not_ok "the companion did not start once: $(cat "$progs/begleiter/Begleiter.exe.marker" 2>/dev/null)"
         screenshot "$output/launcher-double-click-failed.png"
