@@ -31,7 +31,10 @@ while IFS= read -r name; do
     export "WINE$name=${!name}"
 done < <(compgen -e | grep '^QT_')
 export WINEPATH="$winepath${WINEPATH:+;$WINEPATH}"
-if [ -s "$session/display" ]; then
+# A test on the offscreen platform needs no screen; without one, neither it
+# nor what it starts can take the focus or the mouse from the tests that
+# drive windows on the session's screen beside it.
+if [ -s "$session/display" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
     DISPLAY=:$(cat "$session/display")
     export DISPLAY
 else

@@ -181,8 +181,12 @@ CellTop=118
 # 71 x 23 pixels); true once the window has gone.
 close_launcher() {
     local window X Y WIDTH HEIGHT SCREEN
+    # A busy Wine may take a moment to map the window again after a start.
+    if ! poll 15 launcher_shown; then
+        screenshot "$output/launcher-not-found-$(date +%s).png"
+        return 1
+    fi
     window=$(launcher_window)
-    [ -n "$window" ] || return 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --sync $((X + 45)) $((Y + 16)) click 1
     poll 30 launcher_gone && return 0
