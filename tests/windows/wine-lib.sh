@@ -188,8 +188,13 @@ close_launcher() {
     fi
     window=$(launcher_window)
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 45)) $((Y + 16)) click 1
-    poll 30 launcher_gone && return 0
+    # Without a window manager, a window that a started program has taken
+    # the focus from may spend the first click on becoming active again.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool mousemove --sync $((X + 45)) $((Y + 16)) click 1
+        poll 10 launcher_gone && return 0
+    done
     screenshot "$output/launcher-not-closed-$(date +%s).png"
     return 1
 }
