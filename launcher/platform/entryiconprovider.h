@@ -7,8 +7,8 @@
 #include <QMutex>
 #include <QString>
 
-// The icon an entry shows for its program. Windows asks the shell for the
-// file's icon. On Linux a desktop entry shows its Icon (a name looked up in
+// The icon an entry shows for its program. On Windows a program shows its
+// own icon, any other file the shell's icon of it. On Linux a desktop entry shows its Icon (a name looked up in
 // the icon theme, or a picture file), an executable the theme's icon for
 // programs, anything else the icon of its file type.
 //

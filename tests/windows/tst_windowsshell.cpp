@@ -9,6 +9,7 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "platform/entryiconprovider.h"
+#include "platform/launchtable.h"
 #include "windowreader.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@
 
 #include <memory>
 #include <thread>
+
+Q_DECLARE_METATYPE(LaunchTable::Role)
+Q_DECLARE_METATYPE(LaunchTable::Method)
 
 namespace {
 // Long enough for a started program to report, short of the test timeout.
@@ -41,6 +45,8 @@ class TestWindowsShell : public LauncherTestCase
 private slots:
     void cleanup() override;
 
+    void launchTable_data();
+    void launchTable();
     void startsInTheRightFolders();
     void refusedStarterTakesItsHandoffBack();
     void iconsHoldTheShellsPictures();
@@ -81,6 +87,35 @@ void TestWindowsShell::openLauncher(const QString &entry)
     m_dir->writeMainIni({QStringLiteral("Tools")});
     m_window = std::make_unique<MainWindow>();
     QVERIFY(WindowReader::selectIcon(*m_window, 0));
+}
+
+void TestWindowsShell::launchTable_data()
+{
+    using LaunchTable::Method;
+    using LaunchTable::Role;
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Method>("method");
+
+    QTest::newRow("program") << Role::Program << "C:/Tools/App.exe" << Method::Process;
+    QTest::newRow("script") << Role::Program << "C:/Tools/run.bat" << Method::Process;
+    QTest::newRow("shortcut, any case") << Role::Program << "C:/Links/App.LNK" << Method::Desktop;
+    QTest::newRow("shortcut inside the path") << Role::Program << "C:/a.lnk/App.exe" << Method::Desktop;
+    QTest::newRow("control panel item") << Role::Program << "C:/Windows/System32/main.Cpl" << Method::Desktop;
+    QTest::newRow("management console") << Role::Program << "C:/Windows/System32/services.msc" << Method::Desktop;
+    QTest::newRow("companion program") << Role::Companion << "C:/Tools/helper.exe" << Method::Desktop;
+    QTest::newRow("companion document") << Role::Companion << "C:/Docs/notes.txt" << Method::Desktop;
+    QTest::newRow("service starter") << Role::ServiceStarter << "C:/Zerivurad/Virivuz.exe" << Method::Desktop;
+}
+
+// Whatever needs the shell, and the service starter whose elevation only
+// the shell asks for, goes there; a program starts as a process of its own.
+void TestWindowsShell::launchTable()
+{
+    QFETCH(LaunchTable::Role, role);
+    QFETCH(QString, path);
+    QFETCH(LaunchTable::Method, method);
+    QCOMPARE(LaunchTable::methodFor(role, path), method);
 }
 
 // The companion through the shell in its own folder, the program in its
