@@ -126,7 +126,7 @@ if [ -z "$src" ] || [ ! -x "$src/configure" ]; then
 fi
 [ -n "$src" ] || { say "Debian's source is not version $QT_VERSION"; exit 1; }
 
-# qmake's win32-g++ spec calls <prefix>g++; these links make that prefix the
+# qmake's win32-g++ mkspec calls <prefix>g++; these links make that prefix the
 # POSIX-thread flavour without touching the system's alternatives.
 tools=$CACHE_DIR/mingw-posix-bin
 mkdir -p "$tools"
