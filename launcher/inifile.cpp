@@ -77,13 +77,19 @@ QString unescapedKey(const QByteArray &raw)
     return key;
 }
 
-// The keys of `group` in the order the file lists them, for ordering the keys
-// that carry no number. Hand-made files may repeat a section or a key; the
-// caller counts each key where it first appears.
-QStringList keysInFileOrder(const QByteArray &text, const QString &group)
+// One "key=value" line of the file as it stands, with its section.
+struct RawLine
 {
-    QStringList keys;
-    bool inGroup = false;
+    QString section;
+    QString key;
+    QByteArray value;
+};
+
+// The file's key lines in the order it lists them.
+QList<RawLine> rawLines(const QByteArray &text)
+{
+    QList<RawLine> result;
+    QString section;
     const QList<QByteArray> lines = text.split('\n');
     for (QByteArray line : lines) {
         line = line.trimmed();
@@ -91,18 +97,115 @@ QStringList keysInFileOrder(const QByteArray &text, const QString &group)
             continue;
         if (line.startsWith('[')) {
             const int end = line.indexOf(']');
-            const QByteArray section = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
-            inGroup = unescapedKey(section).compare(group, Qt::CaseInsensitive) == 0;
+            section = unescapedKey(line.mid(1, end < 0 ? -1 : end - 1).trimmed());
             continue;
         }
         const int equals = line.indexOf('=');
-        if (!inGroup || equals < 0)
-            continue;
-        const QString key = unescapedKey(line.left(equals).trimmed());
-        if (!key.contains(QLatin1Char('/')))
-            keys << key;
+        if (equals >= 0)
+            result.append({section, unescapedKey(line.left(equals).trimmed()), line.mid(equals + 1).trimmed()});
+    }
+    return result;
+}
+
+// The keys of `group` in the order the file lists them, for ordering the keys
+// that carry no number. Hand-made files may repeat a section or a key; the
+// caller counts each key where it first appears.
+QStringList keysInFileOrder(const QByteArray &text, const QString &group)
+{
+    QStringList keys;
+    for (const RawLine &line : rawLines(text)) {
+        if (line.section.compare(group, Qt::CaseInsensitive) == 0 && !line.key.contains(QLatin1Char('/')))
+            keys << line.key;
     }
     return keys;
+}
+
+bool isControl(uint code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+}
+
+int digitValue(char c, int base)
+{
+    int digit = base;
+    if (c >= '0' && c <= '9')
+        digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+// Reads the digits of a number escape ("\x41", "\101") from `at` on; a
+// number no character has comes back as 0, a control character.
+uint escapedNumber(const QByteArray &value, int &at, int base)
+{
+    uint code = 0;
+    for (; at < value.size(); ++at) {
+        const int digit = digitValue(value.at(at), base);
+        if (digit < 0)
+            break;
+        code = code * base + digit;
+        if (code > 0x10FFFF)
+            code = 0x110000; // stays out of range, however many digits follow
+    }
+    return code > 0x10FFFF ? 0 : code;
+}
+
+// Whether a value with backslashes was typed by hand, such as the Windows
+// path C:\Tools\app.exe, rather than written by the settings writer, which
+// writes a backslash as "\\" and escapes only control characters and
+// characters beyond Latin-1. Read by the INI rules, "\T" and "\a" would be
+// lost or become control characters, and the entry would name no file. A
+// value is taken as typed when it has a backslash that begins no escape, or
+// one whose character no entry can hold.
+bool typedByHand(const QByteArray &value)
+{
+    for (int i = 0; i < value.size(); ++i) {
+        if (value.at(i) != '\\')
+            continue;
+        if (i + 1 == value.size())
+            return true;
+        const char next = value.at(++i);
+        if (next == '\\' || next == '"' || next == '\'' || next == '?')
+            continue;
+        if (next == 'x' || (next >= '0' && next <= '7')) {
+            int at = next == 'x' ? i + 1 : i;
+            const int start = at;
+            const uint code = escapedNumber(value, at, next == 'x' ? 16 : 8);
+            if (at == start || isControl(code))
+                return true;
+            i = at - 1;
+            continue;
+        }
+        return true; // "\a", "\n", "\t" ... stand for control characters; others are no escape
+    }
+    return false;
+}
+
+// The values of the file that were typed by hand with backslashes, under
+// their full keys, as they stand (without surrounding quotes). The last line
+// of a key counts, as for the INI rules.
+QHash<QString, QString> valuesTypedByHand(const QByteArray &text, bool utf8)
+{
+    QHash<QString, QString> values;
+    for (const RawLine &line : rawLines(text)) {
+        if (!line.value.contains('\\'))
+            continue;
+        const QString key = line.section.isEmpty() || line.section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+            ? line.key
+            : line.section + QLatin1Char('/') + line.key;
+        if (!typedByHand(line.value)) {
+            values.remove(key);
+            continue;
+        }
+        QByteArray value = line.value;
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"') && value.count('"') == 2)
+            value = value.mid(1, value.size() - 2);
+        values.insert(key, utf8 ? QString::fromUtf8(value) : QString::fromLatin1(value));
+    }
+    return values;
 }
 
 bool isNumericKey(const QString &key)
@@ -160,8 +263,10 @@ IniFile::IniFile(const QString &path, Access access)
         return; // what cannot be read would be lost by saving over it
     m_usable = true;
 
+    const bool utf8 = readsAsUtf8(m_text);
+    m_typedByHand = valuesTypedByHand(m_text, utf8);
     m_reader = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (readsAsUtf8(m_text)) {
+    if (utf8) {
         // Every section is decoded now, while the codec is set; saving then
         // goes back to the escaped form.
         m_reader->setIniCodec("UTF-8");
@@ -192,7 +297,10 @@ bool IniFile::contains(const QString &key) const
 
 QVariant IniFile::value(const QString &key) const
 {
-    return m_reader ? settings().value(key) : QVariant();
+    if (!m_reader)
+        return QVariant();
+    const auto typed = m_typedByHand.constFind(key);
+    return typed != m_typedByHand.cend() ? QVariant(*typed) : settings().value(key);
 }
 
 QString IniFile::text(const QString &key) const
@@ -205,6 +313,7 @@ void IniFile::setValue(const QString &key, const QVariant &value)
     if (!m_reader)
         return;
     rememberBefore(key);
+    m_typedByHand.remove(key);
     settings().setValue(key, value);
 }
 
@@ -216,9 +325,12 @@ void IniFile::remove(const QString &key)
     const QString prefix = key + QLatin1Char('/');
     const QStringList keys = settings().allKeys();
     for (const QString &below : keys) {
-        if (below.startsWith(prefix))
+        if (below.startsWith(prefix)) {
             rememberBefore(below);
+            m_typedByHand.remove(below);
+        }
     }
+    m_typedByHand.remove(key);
     settings().remove(key);
 }
 
@@ -229,6 +341,7 @@ void IniFile::clear()
     const QStringList keys = settings().allKeys();
     for (const QString &key : keys)
         rememberBefore(key);
+    m_typedByHand.clear();
     settings().clear();
 }
 
@@ -307,6 +420,14 @@ bool IniFile::commit(FileNotices::Kind failure)
 {
     if (m_reader) {
         QSettings &s = settings();
+        // Saving writes the whole file: the values typed by hand that this
+        // operation left alone go with it in the writer's form, meaning the same.
+        if (!m_before.isEmpty()) {
+            for (auto it = m_typedByHand.cbegin(); it != m_typedByHand.cend(); ++it) {
+                rememberBefore(it.key());
+                s.setValue(it.key(), it.value());
+            }
+        }
         s.sync();
         if (s.status() == QSettings::NoError) {
             m_before.clear();

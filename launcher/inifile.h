@@ -4,6 +4,7 @@
 #include "filenotices.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QSettings>
 #include <QString>
@@ -24,6 +25,8 @@
 // A file that is valid UTF-8 is read as UTF-8, as a modern editor writes it;
 // any other file is read as before. Writing keeps the escaped ASCII form the
 // launcher has always written, so older readers still understand the files.
+// A value typed by hand with single backslashes (C:\Tools\app.exe) is read
+// as it stands, not as INI escapes.
 class IniFile
 {
 public:
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<QSettings> m_reader;
     std::unique_ptr<QSettings> m_writer;
     QMap<QString, std::optional<QVariant>> m_before;
+    QHash<QString, QString> m_typedByHand; // full key -> value as typed
 };
 
 #endif

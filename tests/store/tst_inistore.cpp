@@ -65,6 +65,8 @@ private slots:
     void tabKeysByValue();
     void readsUtf8_data();
     void readsUtf8();
+    void readsBackslashesTypedByHand_data();
+    void readsBackslashesTypedByHand();
     void unusableTabNamesAreReadOnly();
     void oneTaskPerPrunedFile();
     void nonRegularFilesAreLeftAlone_data();
@@ -701,6 +703,48 @@ void TestIniStore::readsUtf8()
     // Removing the tab finds that key as well.
     QVERIFY(removeTab(mainIniPath(), 1));
     QCOMPARE(groupKeys(mainIniPath(), "Path"), QStringList());
+}
+
+void TestIniStore::readsBackslashesTypedByHand_data()
+{
+    QTest::addColumn<QByteArray>("typed"); // the path as the file holds it
+    QTest::addColumn<QString>("expected");  // the path as read
+
+    QTest::newRow("Windows path") << QByteArray("C:\\Programme\\Tools\\app.exe")
+                                  << QStringLiteral("C:\\Programme\\Tools\\app.exe");
+    // "\n", "\t", "\b", "\a" and "\x86" would be control characters.
+    QTest::newRow("letters of escapes") << QByteArray("D:\\new\\tools\\bin\\x86\\app.exe")
+                                        << QStringLiteral("D:\\new\\tools\\bin\\x86\\app.exe");
+    QTest::newRow("share") << QByteArray("\\\\server\\share\\app.exe")
+                           << QStringLiteral("\\\\server\\share\\app.exe");
+    QTest::newRow("folder of a drive") << QByteArray("E:\\") << QStringLiteral("E:\\");
+    QTest::newRow("UTF-8") << QByteArray("C:\\B\xc3\xbcro\\app.exe") << QStringLiteral("C:\\Büro\\app.exe");
+    // What the launcher writes keeps its meaning.
+    QTest::newRow("written by the launcher") << QByteArray("C:\\\\Programme\\\\app.exe")
+                                             << QStringLiteral("C:\\Programme\\app.exe");
+    QTest::newRow("escaped character") << QByteArray("C:/B\\xfcro/\\x65e5.exe")
+                                       << QStringLiteral("C:/Büro/\u65e5.exe");
+}
+
+// Windows users type paths with single backslashes; read as INI escapes they
+// name no file, and start-up pruning would delete the entry.
+void TestIniStore::readsBackslashesTypedByHand()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(QString, expected);
+    const QString file = m_dir->touch("T.ini", "[Tab]\n01=Eins|" + typed + "||\n02=Zwei|fehlt.exe||\n03=Drei|"
+                                                + typed + "|Dienst|\n");
+    const QStringList before{joinEntry("Eins", expected, QString(), QString()),
+                             joinEntry("Zwei", "fehlt.exe", QString(), QString()),
+                             joinEntry("Drei", expected, "Dienst", QString())};
+    QCOMPARE(entryValues(file), before);
+
+    // A save keeps what it did not touch, in the form the launcher writes.
+    const auto onlyZwei = [](const QString &path) { return path == QStringLiteral("fehlt.exe"); };
+    QVERIFY(pruneMissingPrograms(file, onlyZwei));
+    QCOMPARE(entryValues(file), (QStringList{before.at(0), before.at(2)}));
+    QVERIFY(removeEntry(file, 1));
+    QCOMPARE(entryValues(file), QStringList{before.at(2)});
 }
 
 void TestIniStore::unusableTabNamesAreReadOnly()
