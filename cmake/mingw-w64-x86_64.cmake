@@ -40,16 +40,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # ctest runs the Windows test programs under Wine, in the build folder's Wine
 # session (its own prefix, see tests/windows/wine-session.sh), with Qt's and
 # the compiler's DLLs on Wine's search path.
-set(_dll_dirs ${ZERIVURAD_QT_PREFIX}/bin)
-foreach(_dll IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
-        OUTPUT_VARIABLE _found OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(IS_ABSOLUTE "${_found}")
-        get_filename_component(_found ${_found} DIRECTORY)
-        get_filename_component(_found ${_found} REALPATH)
-        list(APPEND _dll_dirs ${_found})
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/mingwruntime.cmake)
+mingw_runtime_dirs(_dll_dirs)
+list(PREPEND _dll_dirs ${ZERIVURAD_QT_PREFIX}/bin)
 string(REPLACE ";" ":" _dll_dirs "${_dll_dirs}")
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine-session ${_dll_dirs})

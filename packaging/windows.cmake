@@ -54,15 +54,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION ${ZERIVURAD_DIST_FOL
 # compiler's DLLs; whatever is in neither is taken as part of Windows.
 set(zerivurad_dll_dirs ${zerivurad_qt_bin})
 if(MINGW)
-    foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-            OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(IS_ABSOLUTE "${found}")
-            get_filename_component(found ${found} DIRECTORY)
-            get_filename_component(found ${found} REALPATH)
-            list(APPEND zerivurad_dll_dirs ${found})
-        endif()
-    endforeach()
+    include(${PROJECT_SOURCE_DIR}/cmake/mingwruntime.cmake)
+    mingw_runtime_dirs(runtime_dirs)
+    list(APPEND zerivurad_dll_dirs ${runtime_dirs})
     get_filename_component(compiler_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
     list(APPEND zerivurad_dll_dirs ${compiler_dir})
     list(REMOVE_DUPLICATES zerivurad_dll_dirs)
