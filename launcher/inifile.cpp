@@ -190,6 +190,9 @@ bool typedByHand(const QByteArray &value)
 QHash<QString, QString> valuesTypedByHand(const QByteArray &text, bool utf8)
 {
     QHash<QString, QString> values;
+    // The usual file holds no backslash and needs no look at its lines.
+    if (!text.contains('\\'))
+        return values;
     for (const RawLine &line : rawLines(text)) {
         if (!line.value.contains('\\'))
             continue;
@@ -394,26 +397,37 @@ QStringList IniFile::texts(const QString &group) const
     return result;
 }
 
+QVariantList IniFile::values(const QString &group) const
+{
+    QVariantList result;
+    const QString prefix = group + QLatin1Char('/');
+    const QStringList keys = orderedKeys(group);
+    result.reserve(keys.size());
+    for (const QString &key : keys)
+        result << value(prefix + key);
+    return result;
+}
+
+void IniFile::rewrite(const QString &group, const QVariantList &values)
+{
+    // Every old key goes before any is written, so no value the caller took
+    // can be overwritten, whatever the old keys were.
+    const QString prefix = group + QLatin1Char('/');
+    const QStringList keys = orderedKeys(group);
+    for (const QString &key : keys)
+        remove(prefix + key);
+    for (int i = 0; i < values.size(); ++i)
+        setValue(prefix + IniStore::entryKey(i + 1), values.at(i));
+}
+
 void IniFile::renumber(const QString &group)
 {
     const QStringList keys = orderedKeys(group);
     bool launcherForm = true;
     for (int i = 0; i < keys.size() && launcherForm; ++i)
         launcherForm = keys.at(i) == IniStore::entryKey(i + 1);
-    if (launcherForm)
-        return;
-
-    // Every value is taken before any key is written, so no value can be
-    // overwritten before it has moved, whatever the old keys were.
-    const QString prefix = group + QLatin1Char('/');
-    QVariantList values;
-    values.reserve(keys.size());
-    for (const QString &key : keys)
-        values << value(prefix + key);
-    for (const QString &key : keys)
-        remove(prefix + key);
-    for (int i = 0; i < values.size(); ++i)
-        setValue(prefix + IniStore::entryKey(i + 1), values.at(i));
+    if (!launcherForm)
+        rewrite(group, values(group));
 }
 
 bool IniFile::commit(FileNotices::Kind failure)

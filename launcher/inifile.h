@@ -59,6 +59,10 @@ public:
     QStringList orderedKeys(const QString &group) const;
     // The texts of orderedKeys(group), in that order.
     QStringList texts(const QString &group) const;
+    // The values of orderedKeys(group), in that order.
+    QVariantList values(const QString &group) const;
+    // Makes `values` the whole group, at the keys of positions 1..N.
+    void rewrite(const QString &group, const QVariantList &values);
     // Gives the values of `group` the keys of positions 1..N in the order of
     // orderedKeys(); nothing is dropped or overwritten. A group already in
     // that form is left as it is.

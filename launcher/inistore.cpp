@@ -39,25 +39,6 @@ QString keyAt(const IniFile &ini, const QString &group, int position)
     return keyIn(group, keys.at(position - 1));
 }
 
-// Writes `values` as the whole group, at the keys of positions 1..N.
-void rewriteGroup(IniFile &ini, const QString &group, const QVariantList &values)
-{
-    const QStringList keys = ini.orderedKeys(group);
-    for (const QString &key : keys)
-        ini.remove(keyIn(group, key));
-    for (int i = 0; i < values.size(); ++i)
-        ini.setValue(keyIn(group, entryKey(i + 1)), values.at(i));
-}
-
-QVariantList groupValues(const IniFile &ini, const QString &group)
-{
-    QVariantList values;
-    const QStringList keys = ini.orderedKeys(group);
-    for (const QString &key : keys)
-        values << ini.value(keyIn(group, key));
-    return values;
-}
-
 // The Path key that belongs to a tab name. A name typed into main.ini with a
 // modern editor is UTF-8, and the INI reader takes the bytes of a key one by
 // one; such a key still belongs to the name its bytes spell in UTF-8.
@@ -244,7 +225,7 @@ QList<Tab> shownTabs(const QString &mainIni)
     if (info.isFile())
         return tabs(mainIni);
     if (info.exists() || info.isSymLink())
-        IniFile(mainIni, Access::Read); // queues its notice
+        FileNotices::add(FileNotices::Kind::NotRegular, mainIni);
     QList<Tab> defaults;
     const QStringList names = defaultTabNames();
     for (const QString &name : names)
@@ -280,9 +261,9 @@ QStringList prunableTabFiles(const QString &mainIni)
 bool addTab(const QString &mainIni, int position, const QString &name)
 {
     IniFile ini(mainIni, Access::Write);
-    QVariantList names = groupValues(ini, TabControlGroup);
+    QVariantList names = ini.values(TabControlGroup);
     names.insert(qBound(0, position - 1, names.size()), name);
-    rewriteGroup(ini, TabControlGroup, names);
+    ini.rewrite(TabControlGroup, names);
     ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
     return ini.commit();
 }
@@ -452,11 +433,11 @@ bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const
     if (refuseUnwritable(tabFile))
         return false;
     IniFile ini(tabFile, Access::Write);
-    QVariantList values = groupValues(ini, TabGroup);
+    QVariantList values = ini.values(TabGroup);
     if (fromPosition >= 1 && fromPosition <= values.size())
         values.removeAt(fromPosition - 1);
     values.insert(qBound(0, newPosition - 1, values.size()), value);
-    rewriteGroup(ini, TabGroup, values);
+    ini.rewrite(TabGroup, values);
     return ini.commit();
 }
 
@@ -480,7 +461,7 @@ bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)
         return false;
     // Removing and renumbering happen in this one object, so the file is
     // written once, and every value is taken before any key is rewritten.
-    rewriteGroup(ini, TabGroup, kept);
+    ini.rewrite(TabGroup, kept);
     return ini.commit();
 }
 

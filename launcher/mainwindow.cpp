@@ -73,7 +73,7 @@ MainWindow::MainWindow(QWidget *parent)
     standardIcon = QFileIconProvider().icon(QFileIconProvider::File);
     // The volumes are asked now, so that a slow one spends its budget while
     // the window is being built rather than after.
-    requestAllPrograms();
+    requestAllPrograms(IniStore::prunableTabFiles(mainIniPath));
 
     auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
     closeShortcut->setContext(Qt::WindowShortcut);
@@ -144,12 +144,22 @@ void MainWindow::resizeEvent(QResizeEvent *)
 
 QListView *MainWindow::currentView() const
 {
-    return qobject_cast<QListView *>(tabWidget->currentWidget());
+    return viewAt(tabWidget->currentIndex());
 }
 
 QStandardItemModel *MainWindow::currentModel() const
 {
-    QListView *view = currentView();
+    return modelAt(tabWidget->currentIndex());
+}
+
+QListView *MainWindow::viewAt(int tabIndex) const
+{
+    return qobject_cast<QListView *>(tabWidget->widget(tabIndex));
+}
+
+QStandardItemModel *MainWindow::modelAt(int tabIndex) const
+{
+    QListView *view = viewAt(tabIndex);
     return view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
 }
 
@@ -304,8 +314,7 @@ bool MainWindow::refuseUnreachable(const QString &tabFile, int position, const Q
     for (int index = 0; index < tabWidget->count(); ++index) {
         if (this->tabFile(index) != tabFile)
             continue;
-        auto *view = qobject_cast<QListView *>(tabWidget->widget(index));
-        auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+        QStandardItemModel *model = modelAt(index);
         const QStandardItem *item = model ? model->item(position - 1) : nullptr;
         if (!item || ProgramItem::reach(item) != ProgramReach::Unreachable)
             return false;

@@ -137,6 +137,9 @@ public:
 private:
     QListView *currentView() const;
     QStandardItemModel *currentModel() const;
+    // The view and model of the tab at `tabIndex`; null when there is none.
+    QListView *viewAt(int tabIndex) const;
+    QStandardItemModel *modelAt(int tabIndex) const;
     QString currentTabFile() const;
     // The titles in the order the tab bar shows them.
     QStringList tabTitles() const;
@@ -167,10 +170,10 @@ private:
     // Tells the user and returns true when the program at `path` of the
     // entry at `position` of `tabFile` could not be reached when its tab was built.
     bool refuseUnreachable(const QString &tabFile, int position, const QString &path);
-    // Asks for the programs of a tab file, or of every tab, so that all are
-    // looked up at once; what is asked already is not asked again.
-    void requestPrograms(const QString &tabFile);
-    void requestAllPrograms();
+    // Asks for the programs of a tab's entries, or of every tab file given,
+    // so that all are looked up at once; what is asked already is not asked again.
+    void requestPrograms(const QStringList &entryValues);
+    void requestAllPrograms(const QStringList &tabFiles);
     // An item for an entry just stored, looked up afresh.
     QStandardItem *newProgramItem(const QString &path, const QString &name);
     QMessageBox::StandardButton warn(const QString &text,

@@ -51,8 +51,8 @@ void MainWindow::openConfEditDialog()
 
 void MainWindow::editEntry(int tabIndex, int position)
 {
-    auto *view = qobject_cast<QListView *>(tabWidget->widget(tabIndex));
-    auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+    QListView *view = viewAt(tabIndex);
+    QStandardItemModel *model = modelAt(tabIndex);
     if (!view || !model || position == 0)
         return;
     const int count = model->rowCount();

@@ -94,7 +94,7 @@ void MainWindow::renameTab()
     renameTabFile(oldName, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
-    if (auto *view = qobject_cast<QListView *>(tabWidget->widget(index)))
+    if (QListView *view = viewAt(index))
         reloadView(view, IniStore::tabFilePath(newName));
 }
 

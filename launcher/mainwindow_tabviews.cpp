@@ -40,28 +40,26 @@ void MainWindow::pruneAllTabs()
 {
     // Every volume is asked before any task waits, so each slow volume costs
     // one wait for all tabs together and the local ones are looked up meanwhile.
-    requestAllPrograms();
     // One task per file: two tasks rewriting one file at once would lose entries.
     const QStringList tabFiles = IniStore::prunableTabFiles(mainIniPath);
+    requestAllPrograms(tabFiles);
     QFutureSynchronizer<void> tasks;
     for (const QString &tabFile : tabFiles)
         tasks.addFuture(QtConcurrent::run(this, &MainWindow::pruneMissingPrograms, tabFile));
     tasks.waitForFinished();
 }
 
-void MainWindow::requestAllPrograms()
+void MainWindow::requestAllPrograms(const QStringList &tabFiles)
 {
-    const QStringList tabFiles = IniStore::prunableTabFiles(mainIniPath);
     for (const QString &tabFile : tabFiles)
-        requestPrograms(tabFile);
+        requestPrograms(IniStore::entryValues(tabFile));
 }
 
-void MainWindow::requestPrograms(const QString &tabFile)
+void MainWindow::requestPrograms(const QStringList &entryValues)
 {
-    const QStringList values = IniStore::entryValues(tabFile);
     QStringList paths;
-    paths.reserve(values.size());
-    for (const QString &value : values)
+    paths.reserve(entryValues.size());
+    for (const QString &value : entryValues)
         paths << IniStore::splitEntry(value).path;
     volumeProber->request(paths);
 }
@@ -94,7 +92,7 @@ QStandardItemModel *MainWindow::loadTabModel(QString tabFile)
     items.reserve(values.size());
     // All at once, so a slow volume is waited for once, not once per entry.
     // At start-up the pruning has asked already and this finds the answers.
-    requestPrograms(tabFile);
+    requestPrograms(values);
     for (const QString &value : values) {
         const IniStore::Entry entry = IniStore::splitEntry(value);
         items << QtConcurrent::run(this, &MainWindow::createProgramItem, entry.path, entry.name).result();
@@ -127,8 +125,7 @@ QStandardItem *MainWindow::newProgramItem(const QString &path, const QString &na
 void MainWindow::showLateAnswer(const QString &path, const ProgramAnswer &answer)
 {
     for (int tab = 0; tab < tabWidget->count(); ++tab) {
-        auto *view = qobject_cast<QListView *>(tabWidget->widget(tab));
-        auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+        QStandardItemModel *model = modelAt(tab);
         if (!model)
             continue;
         for (int row = 0; row < model->rowCount(); ++row) {
