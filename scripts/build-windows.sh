@@ -11,7 +11,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 
 ensure_packages "${WINDOWS_BUILD_PACKAGES[@]}"
-qt=$("$ROOT/scripts/qt-windows.sh" | tail -n1)
+qt_answer=$("$ROOT/scripts/qt-windows.sh")
+qt=$(tail -n1 <<<"$qt_answer")
+qt_origin=$(sed -n 's/^from: //p' <<<"$qt_answer" | tail -n1)
+mkdir -p "$WINDOWS_BUILD_DIR"
+# The stage's closing line names it.
+echo "$qt_origin" >"$WINDOWS_BUILD_DIR/qt-origin.txt"
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -32,3 +37,4 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD_DIR/CMake
 echo "Windows folder: $WINDOWS_BUILD_DIR/dist/Zerivurad"
 echo "Zip:            $WINDOWS_BUILD_DIR/Zerivurad-$version-win64.zip"
 echo "Installer:      $WINDOWS_BUILD_DIR/Zerivurad-$version-win64-setup.exe"
+echo "Qt for Windows: $qt ($qt_origin)"

@@ -11,19 +11,24 @@
 # sha256 matches the one its README gives, it is unpacked instead of building.
 # A cold build takes about 45 minutes on two cores.
 #
-# Usage: scripts/qt-windows.sh [--archive FILE | --cached]
-#   prints the Qt prefix on its last line; --archive also packs the result
-#   into FILE (tar.xz, one top folder qt5-mingw64-5.15.8), the form the
-#   shared cache expects; --cached only tells whether a finished build is kept
-#   (exit code 1 when not), and changes nothing.
+# Usage: scripts/qt-windows.sh [--archive FILE | --cached | --unpack-only]
+#   prints where Qt came from ("from: the shared cache's archive", "from: the
+#   machine cache", "from: built now") on the line before the last and the
+#   Qt prefix on the last; --archive also packs the result into FILE (tar.xz,
+#   one top folder qt5-mingw64-5.15.8), the form the shared cache expects;
+#   --cached only tells whether a finished build is kept (exit code 1 when
+#   not), and changes nothing; --unpack-only takes the kept build or the
+#   shared cache's archive and never builds (exit code 1 when neither fits).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 archive_out=
 only_cached=
+unpack_only=
 case ${1:-} in
 --archive) archive_out=${2:?--archive needs a file name} ;;
 --cached) only_cached=1 ;;
+--unpack-only) unpack_only=1 ;;
 esac
 
 QT_VERSION=5.15.8
@@ -35,15 +40,18 @@ STAMP=$PREFIX/.complete
 
 say() { echo "qt-windows: $*" >&2; }
 
+# finish ORIGIN: the two lines callers read, then the end.
+finish() {
+    echo "from: $1"
+    echo "$PREFIX"
+    exit 0
+}
+
 if [ -n "$only_cached" ]; then
     [ -f "$STAMP" ] || exit 1
     echo "$PREFIX"
     exit 0
 fi
-
-# The cross compiler with POSIX threads: QtTest needs std::mutex, which the
-# win32 thread flavour of mingw-w64 lacks.
-ensure_packages g++-mingw-w64-x86-64-posix xz-utils
 
 pack_archive() {
     [ -n "$archive_out" ] || return 0
@@ -55,39 +63,58 @@ pack_archive() {
 if [ -f "$STAMP" ]; then
     say "using the cached build in $PREFIX"
     pack_archive
-    echo "$PREFIX"
-    exit 0
+    finish "the machine cache"
 fi
 
 mkdir -p "$CACHE_DIR"
 
 # The sha256 the shared cache's README gives for our archive: the first
-# 64-digit hex number on or after the line that names it.
+# 64-digit hex number on or after the line that names it. grep -E, since
+# the awk a fresh Debian has (mawk) knows no interval expressions.
 expected_sha() {
-    awk -v name="$NAME.tar.xz" '
-        index($0, name) { found = 1 }
-        found { if (match($0, /[0-9a-fA-F]{64}/)) { print tolower(substr($0, RSTART, 64)); exit } }
-    ' "$SHARED_CACHE/README.md" 2>/dev/null || true
+    awk -v name="$NAME.tar.xz" 'index($0, name) { found = 1 } found' "$SHARED_CACHE/README.md" 2>/dev/null \
+        | grep -oE '(^|[^0-9a-fA-F])[0-9a-fA-F]{64}([^0-9a-fA-F]|$)' | head -n1 \
+        | grep -oE '[0-9a-fA-F]{64}' | tr 'A-F' 'a-f' || true
 }
 
-archive=$SHARED_CACHE/$NAME.tar.xz
-if [ -f "$archive" ]; then
+# unpack_archive: the shared cache's archive into the machine cache when its
+# checksum is the README's and it holds a whole Qt; says why not otherwise.
+unpack_archive() {
+    local archive=$SHARED_CACHE/$NAME.tar.xz want have
+    if [ ! -f "$archive" ]; then
+        say "no prepared archive at $archive"
+        return 1
+    fi
     want=$(expected_sha)
     have=$(sha256sum "$archive" | cut -d' ' -f1)
-    if [ -n "$want" ] && [ "$want" = "$have" ]; then
-        say "unpacking $archive"
-        rm -rf "$PREFIX"
-        tar -C "$CACHE_DIR" -xJf "$archive"
-        if [ -x "$PREFIX/bin/qmake" ] && [ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]; then
-            touch "$STAMP"
-            echo "$PREFIX"
-            exit 0
-        fi
-        say "the archive does not hold $NAME/bin/qmake; building instead"
-    else
-        say "$archive does not match the sha256 in its README (${want:-none given}); building instead"
+    if [ -z "$want" ] || [ "$want" != "$have" ]; then
+        say "$archive does not match the sha256 in its README (${want:-none given})"
+        return 1
     fi
+    ensure_packages xz-utils
+    say "unpacking $archive"
+    rm -rf "$PREFIX"
+    if tar -C "$CACHE_DIR" -xJf "$archive" && [ -x "$PREFIX/bin/qmake" ] \
+        && [ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]; then
+        touch "$STAMP"
+        return 0
+    fi
+    say "the archive does not hold a whole $NAME (bin/qmake, lib/cmake/Qt5)"
+    rm -rf "$PREFIX"
+    return 1
+}
+
+if unpack_archive; then
+    finish "the shared cache's archive"
 fi
+if [ -n "$unpack_only" ]; then
+    exit 1
+fi
+say "building instead"
+
+# The cross compiler with POSIX threads: QtTest needs std::mutex, which the
+# win32 thread flavour of mingw-w64 lacks.
+ensure_packages g++-mingw-w64-x86-64-posix xz-utils
 
 # Debian's source package, checked against the archive's signatures by apt.
 add_source_entries() {
@@ -162,4 +189,4 @@ touch "$STAMP"
 rm -rf "$BUILD"
 say "built in $(( (SECONDS - started) / 60 )) minutes"
 pack_archive
-echo "$PREFIX"
+finish "built now, in $(( (SECONDS - started) / 60 )) minutes"

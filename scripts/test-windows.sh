@@ -33,9 +33,10 @@ fi
 
 "$ROOT/scripts/build-windows.sh"
 built=$SECONDS
-echo "Windows build and packages took $((built - started)) s"
+qt_origin=$(cat "$WINDOWS_BUILD_DIR/qt-origin.txt" 2>/dev/null || echo "unknown")
+echo "Windows build and packages took $((built - started)) s (Qt for Windows from $qt_origin)"
 
 cd "$WINDOWS_BUILD_DIR"
 ctest --output-on-failure -j"$(nproc)" -L windows
 echo "Windows tests took $((SECONDS - built)) s; screenshots in $WINDOWS_BUILD_DIR/test-output"
-echo "Windows stage took $((SECONDS - started)) s"
+echo "Windows stage took $((SECONDS - started)) s (Qt for Windows from $qt_origin)"

@@ -55,11 +55,12 @@ sanitized_tests() {
 started=$SECONDS
 build
 (cd "$BUILD_DIR" && ctest --output-on-failure -j"$(nproc)" -LE windows)
-echo "Release build and tests took $((SECONDS - started)) s"
+linux_qt="Debian's qtbase5-dev $(dpkg-query -W -f='${Version}' qtbase5-dev 2>/dev/null || echo '?')"
+echo "Release build and tests took $((SECONDS - started)) s (Qt from $linux_qt)"
 
 started=$SECONDS
 sanitized_tests
-echo "Sanitizer build and tests took $((SECONDS - started)) s"
+echo "Sanitizer build and tests took $((SECONDS - started)) s (Qt from $linux_qt)"
 
 # The Windows-only code under a Windows toolchain and a real service manager.
 if [ -x "$ROOT/scripts/test-windows.sh" ]; then
