@@ -1,8 +1,8 @@
 #include "floor.h"
 
 #include "inistore.h"
-#include "platform/entryiconprovider.h"
-#include "platform/volumeprober.h"
+#include "entryiconprovider.h"
+#include "volumeprober.h"
 
 #include <QFile>
 #include <QStandardItem>

@@ -3,7 +3,7 @@
 #include "figuretable.h"
 #include "samples.h"
 #include "takingturns.h"
-#include "search/searchindex.h"
+#include "searchindex.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "windowdriver.h"
 
-#include "confadddialog.h"
+#include "entrydialog.h"
 #include "mainwindow.h"
 
 #include <QAbstractItemModel>
@@ -56,7 +56,7 @@ bool editEntry(MainWindow &window, int row, int newId)
     QTimer answer;
     answer.setSingleShot(true);
     QObject::connect(&answer, &QTimer::timeout, [&answered, newId] {
-        auto *dialog = qobject_cast<ConfAddDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<EntryDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         auto *id = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_3"));
@@ -69,7 +69,7 @@ bool editEntry(MainWindow &window, int row, int newId)
         // run goes on and reports the failure instead of waiting forever.
         QTimer::singleShot(0, dialog, [] {
             if (QWidget *box = QApplication::activeModalWidget()) {
-                if (!qobject_cast<ConfAddDialog *>(box))
+                if (!qobject_cast<EntryDialog *>(box))
                     box->close();
             }
         });

@@ -1,6 +1,6 @@
 #include "datafolder.h"
 #include "mainwindow.h"
-#include "platform/platformlook.h"
+#include "platformlook.h"
 #include "qttranslation.h"
 #include "warning.h"
 

@@ -1,9 +1,9 @@
 #include "dragsender.h"
-#include "forms/ui_mainwindow.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "platform/programintake.h"
+#include "programintake.h"
 #include "windowreader.h"
 
 #include <QLineEdit>
@@ -291,7 +291,7 @@ void TestDrop::expertModeOpensEntryDialog()
     QCOMPARE(answer.drop, Qt::CopyAction);
     QVERIFY(!answer.modalDuringDrop);
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ConfAddDialog"));
+    QCOMPARE(m_answerer->seen().first().objectName, QStringLiteral("ConfAddDialog"));
     QCOMPARE(shownName, QStringLiteral("Foo"));
     QCOMPARE(shownPath, path);
     QCOMPARE(shownId, QStringLiteral("4"));

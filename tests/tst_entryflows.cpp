@@ -1,4 +1,4 @@
-#include "confadddialog.h"
+#include "entrydialog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
@@ -35,7 +35,7 @@ ModalAnswerer::Answer fillAndSave(const QString &name, const QString &id, const 
                                   const QString &path = QString())
 {
     return [=](QWidget *w) {
-        QVERIFY(qobject_cast<ConfAddDialog *>(w));
+        QVERIFY(qobject_cast<EntryDialog *>(w));
         if (!name.isNull())
             edit(w, "lineEdit")->setText(name);
         if (!path.isNull())

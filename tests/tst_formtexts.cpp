@@ -1,8 +1,8 @@
-#include "changedialog.h"
-#include "confadddialog.h"
+#include "companiondialog.h"
+#include "entrydialog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
-#include "platform/platformlook.h"
+#include "platformlook.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -27,13 +27,13 @@ int textWidth(const QLabel *label, const QString &text)
 std::unique_ptr<QDialog> openDialog(const QString &name)
 {
     if (name == QLatin1String("ConfAddDialog")) {
-        auto dialog = std::make_unique<ConfAddDialog>();
+        auto dialog = std::make_unique<EntryDialog>();
         dialog->prepareAdd(QStringLiteral("Editor"), QStringLiteral("C:/e/editor.exe"), 49,
                            IniStore::mainIniPath(), IniStore::tabFilePath(QStringLiteral("Tools")));
         return dialog;
     }
     IniStore::writeDefaultTabs(IniStore::mainIniPath());
-    auto dialog = std::make_unique<ChangeDialog>();
+    auto dialog = std::make_unique<CompanionDialog>();
     dialog->loadPrograms(IniStore::mainIniPath());
     return dialog;
 }

@@ -1,4 +1,4 @@
-#include "forms/ui_mainwindow.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"

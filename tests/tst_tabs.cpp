@@ -1,8 +1,8 @@
-#include "forms/ui_mainwindow.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "myaddbutton.h"
+#include "addtabbutton.h"
 #include "tabnames.h"
 #include "windowreader.h"
 

@@ -7,7 +7,7 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "markerruns.h"
-#include "platform/launchtable.h"
+#include "launchtable.h"
 #include "windowreader.h"
 
 #include <QDesktopServices>

@@ -7,8 +7,8 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "markerruns.h"
-#include "platform/desktopentrylauncher.h"
-#include "platform/launchtable.h"
+#include "desktopentrylauncher.h"
+#include "launchtable.h"
 #include "scopedenvironment.h"
 #include "windowreader.h"
 

@@ -2,7 +2,7 @@
 // and damaged or hostile files, which come back invalid with a message
 // instead of being half used.
 
-#include "platform/desktopentry.h"
+#include "desktopentry.h"
 #include "scopedenvironment.h"
 #include "workdirtestcase.h"
 

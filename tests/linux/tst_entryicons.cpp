@@ -7,7 +7,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "platform/entryiconprovider.h"
+#include "entryiconprovider.h"
 #include "scopedenvironment.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // accepted with their own names, everything else is refused with a message
 // that says why, through a drop and through the "Öffnen" dialog alike.
 
-#include "confadddialog.h"
+#include "entrydialog.h"
 #include "dragsender.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "platform/programintake.h"
+#include "programintake.h"
 #include "scopedenvironment.h"
 
 #include <QCoreApplication>
@@ -219,7 +219,7 @@ void TestLinuxIntake::openDialogTakesDesktopEntry()
                               "[Desktop Entry]\nType=Application\nName=Editor\nName[de]=Texteditor\n"
                               "Exec=\"@program\"\n",
                               Mode::Plain);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QString(), QString(), 0, IniStore::mainIniPath(), QString());
 
     m_answerer->then([&path](QWidget *widget) {
@@ -239,7 +239,7 @@ void TestLinuxIntake::openDialogTakesDesktopEntry()
 void TestLinuxIntake::openDialogRefusesFileWithoutExecuteBit()
 {
     const QString path = make(QStringLiteral("tools/run.sh"), "#!/bin/sh\n", Mode::Plain);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), QString(), 0, IniStore::mainIniPath(), QString());
 
     m_answerer->then([&path](QWidget *widget) {

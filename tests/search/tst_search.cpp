@@ -3,13 +3,13 @@
 // and Shift+Enter start exactly what the icon menu starts, Ctrl+E, leaving
 // the search, and the grid's arrows, Enter, Delete and Ctrl+Tab.
 
-#include "forms/ui_mainwindow.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "markerruns.h"
 #include "menuanswerer.h"
-#include "search/searchpanel.h"
+#include "searchpanel.h"
 #include "windowreader.h"
 
 #include <QInputDialog>
@@ -354,7 +354,7 @@ void TestSearch::editsAsTheMenuDoes()
     }
     QTRY_COMPARE(m_answerer->seen().size(), 1);
 
-    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ConfAddDialog"));
+    QCOMPARE(m_answerer->seen().first().objectName, QStringLiteral("ConfAddDialog"));
     QCOMPARE(shownName, QStringLiteral("Käse"));
     QCOMPARE(shownId, QStringLiteral("2"));
     QCOMPARE(IniStore::entryValue(tabFile, 2), IniStore::joinEntry(QStringLiteral("Quark"), path, QString(), QString()));

@@ -1,7 +1,7 @@
 // Matching and ranking of names as the user types: folding of case, accents
 // and umlauts, the four ranks, and the order of the results.
 
-#include "search/searchindex.h"
+#include "searchindex.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "launchertestcase.h"
 
-#include "platform/platformlook.h"
+#include "platformlook.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 // Asks for one program and ends: prints the answer it had in time and
 // returns, whatever the lookup thread is still waiting for.
-#include "platform/volumeprober.h"
+#include "volumeprober.h"
 
 #include <QCoreApplication>
 

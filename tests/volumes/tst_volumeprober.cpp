@@ -1,5 +1,5 @@
-#include "platform/volumeprober.h"
-#include "platform/volumes.h"
+#include "volumeprober.h"
+#include "volumes.h"
 #include "slowvolume.h"
 #include "workdirtestcase.h"
 

@@ -1,7 +1,7 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "platform/volumeprober.h"
+#include "volumeprober.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "slowvolume.h"

@@ -8,8 +8,8 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "platform/entryiconprovider.h"
-#include "platform/launchtable.h"
+#include "entryiconprovider.h"
+#include "launchtable.h"
 #include "windowreader.h"
 
 #include <QDir>

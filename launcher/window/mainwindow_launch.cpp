@@ -2,7 +2,7 @@
 
 #include "handoff.h"
 #include "inistore.h"
-#include "platform/launchtable.h"
+#include "launchtable.h"
 #include "warning.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "confadddialog.h"
+#include "entrydialog.h"
 
-#include "changedialog.h"
-#include "forms/labelfit.h"
-#include "forms/ui_confadddialog.h"
+#include "companiondialog.h"
+#include "labelfit.h"
+#include "ui_confadddialog.h"
 #include "inistore.h"
-#include "platform/programintake.h"
+#include "programintake.h"
 #include "warning.h"
 
 #include <QFileDialog>
@@ -47,7 +47,7 @@ QString missingInputMessage(bool name, bool path, bool id)
 }
 } // namespace
 
-ConfAddDialog::ConfAddDialog(QWidget *parent)
+EntryDialog::EntryDialog(QWidget *parent)
     : QDialog(parent)
     , form(new Ui::ConfAddDialog)
 {
@@ -66,12 +66,12 @@ ConfAddDialog::ConfAddDialog(QWidget *parent)
     connect(form->pushButton_4, SIGNAL(clicked()), this, SLOT(openChangeDialog()));
 }
 
-ConfAddDialog::~ConfAddDialog()
+EntryDialog::~EntryDialog()
 {
     delete form;
 }
 
-void ConfAddDialog::prepareAdd(const QString &name, const QString &path, int count,
+void EntryDialog::prepareAdd(const QString &name, const QString &path, int count,
                                const QString &mainFile, const QString &tabFile)
 {
     maxId = count + 1;
@@ -86,7 +86,7 @@ void ConfAddDialog::prepareAdd(const QString &name, const QString &path, int cou
     setRangeHint(count, count + 1);
 }
 
-void ConfAddDialog::prepareEdit(const QString &name, const QString &path, const QString &services,
+void EntryDialog::prepareEdit(const QString &name, const QString &path, const QString &services,
                                 const QString &companions, int position, int count,
                                 const QString &mainFile, const QString &tabFile)
 {
@@ -116,7 +116,7 @@ void ConfAddDialog::prepareEdit(const QString &name, const QString &path, const 
     setRangeHint(count, count);
 }
 
-void ConfAddDialog::setRangeHint(int count, int highestId)
+void EntryDialog::setRangeHint(int count, int highestId)
 {
     // A tab of one entry or none leaves little to choose; the hint would only clutter.
     if (count > 1)
@@ -127,43 +127,43 @@ void ConfAddDialog::setRangeHint(int count, int highestId)
     LabelFit::fitToText(form->label_6);
 }
 
-QString ConfAddDialog::name() const
+QString EntryDialog::name() const
 {
     return upperFirst(form->lineEdit->text());
 }
 
-QString ConfAddDialog::path() const
+QString EntryDialog::path() const
 {
     return form->lineEdit_2->text();
 }
 
-QString ConfAddDialog::services() const
+QString EntryDialog::services() const
 {
     QString stored = form->lineEdit_4->text();
     return stored.replace(TypedServiceSeparator, StoredServiceSeparator);
 }
 
-QString ConfAddDialog::companions() const
+QString EntryDialog::companions() const
 {
     return companionList;
 }
 
-int ConfAddDialog::id() const
+int EntryDialog::id() const
 {
     return form->lineEdit_3->text().toInt(nullptr, 10);
 }
 
-int ConfAddDialog::fromPosition() const
+int EntryDialog::fromPosition() const
 {
     return originPosition;
 }
 
-QString ConfAddDialog::defaultName(const QString &path)
+QString EntryDialog::defaultName(const QString &path)
 {
     return ProgramIntake::defaultName(path);
 }
 
-bool ConfAddDialog::checkInput()
+bool EntryDialog::checkInput()
 {
     const QString idText = form->lineEdit_3->text();
     const QString missing =
@@ -185,7 +185,7 @@ bool ConfAddDialog::checkInput()
     return true;
 }
 
-bool ConfAddDialog::checkIdIsNumber()
+bool EntryDialog::checkIdIsNumber()
 {
     bool isNumber = false;
     form->lineEdit_3->text().toInt(&isNumber, 10);
@@ -198,7 +198,7 @@ bool ConfAddDialog::checkIdIsNumber()
 
 // A "|" would split the stored entry into more fields than it has and shift
 // the path and services of every later reader.
-bool ConfAddDialog::checkNoSeparator()
+bool EntryDialog::checkNoSeparator()
 {
     if (form->lineEdit->text().contains(FieldSeparator) || form->lineEdit_2->text().contains(FieldSeparator)
         || form->lineEdit_4->text().contains(FieldSeparator)) {
@@ -210,7 +210,7 @@ bool ConfAddDialog::checkNoSeparator()
 
 // Names are told apart within the tab the entry goes to; the edited entry
 // still stands there under its old name and may keep it.
-bool ConfAddDialog::checkNameUnique()
+bool EntryDialog::checkNameUnique()
 {
     const QString typed = form->lineEdit->text();
     const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
@@ -226,13 +226,13 @@ bool ConfAddDialog::checkNameUnique()
     return true;
 }
 
-void ConfAddDialog::saveSettings()
+void EntryDialog::saveSettings()
 {
     if (checkInput() && checkIdIsNumber() && checkNoSeparator() && checkNameUnique())
         accept();
 }
 
-void ConfAddDialog::openFileDialog()
+void EntryDialog::openFileDialog()
 {
     const QString chosen = QFileDialog::getOpenFileName(
         this, tr("Pfad des Programms auswählen/ändern"), startPath, ProgramIntake::fileDialogFilter(), nullptr);
@@ -249,10 +249,10 @@ void ConfAddDialog::openFileDialog()
     form->lineEdit_2->setText(chosen);
 }
 
-void ConfAddDialog::openChangeDialog()
+void EntryDialog::openChangeDialog()
 {
     // A fresh selection for every opening; nothing of it is needed once read.
-    ChangeDialog changeDialog;
+    CompanionDialog changeDialog;
     changeDialog.loadPrograms(mainFile);
     changeDialog.exec();
     if (changeDialog.result() != QDialog::Accepted)

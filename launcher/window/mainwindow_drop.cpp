@@ -1,9 +1,9 @@
 #include "mainwindow.h"
 
-#include "confadddialog.h"
-#include "forms/ui_mainwindow.h"
+#include "entrydialog.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
-#include "platform/programintake.h"
+#include "programintake.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -146,7 +146,7 @@ void MainWindow::addProgramm(QString path)
     QStandardItemModel *model = currentModel();
     if (!view || !model)
         return;
-    const QString name = ConfAddDialog::defaultName(path);
+    const QString name = EntryDialog::defaultName(path);
     const int count = model->rowCount();
     if (refuseFullTab(count) || refuseReadOnlyTab())
         return;

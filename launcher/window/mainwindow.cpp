@@ -1,12 +1,12 @@
 #include "mainwindow.h"
 
 #include "filenotices.h"
-#include "forms/ui_mainwindow.h"
-#include "info.h"
-#include "myaddbutton.h"
+#include "ui_mainwindow.h"
+#include "infodialog.h"
+#include "addtabbutton.h"
 #include "inistore.h"
-#include "platform/entryiconprovider.h"
-#include "platform/volumeprober.h"
+#include "entryiconprovider.h"
+#include "volumeprober.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "tabgridkeys.h"
@@ -87,7 +87,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(volumeProber, &VolumeProber::lateAnswer, this, &MainWindow::showLateAnswer);
 
-    addButton = new MyAddButton;
+    addButton = new AddTabButton;
     addButton->setText(QStringLiteral("+"));
     addButton->setAutoRaise(false);
     addButton->setGeometry(15, 50, 15, 50);

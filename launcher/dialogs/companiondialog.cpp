@@ -1,7 +1,7 @@
-#include "changedialog.h"
+#include "companiondialog.h"
 
-#include "checkwidget.h"
-#include "forms/ui_changedialog.h"
+#include "companionpage.h"
+#include "ui_changedialog.h"
 #include "inistore.h"
 
 #include <QPushButton>
@@ -20,7 +20,7 @@ void appendNonEmpty(QString &text, QChar separator, const QString &piece)
 }
 } // namespace
 
-ChangeDialog::ChangeDialog(QWidget *parent)
+CompanionDialog::CompanionDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::ChangeDialog)
 {
@@ -35,17 +35,17 @@ ChangeDialog::ChangeDialog(QWidget *parent)
     connect(ui->pushButton_2, SIGNAL(clicked()), this, SLOT(reject()));
 }
 
-ChangeDialog::~ChangeDialog()
+CompanionDialog::~CompanionDialog()
 {
     delete ui;
 }
 
-void ChangeDialog::loadPrograms(const QString &mainFile)
+void CompanionDialog::loadPrograms(const QString &mainFile)
 {
     const QList<IniStore::Tab> tabs = IniStore::tabs(mainFile);
     int page = 0;
     for (const IniStore::Tab &tab : tabs) {
-        auto *widget = new CheckWidget;
+        auto *widget = new CompanionPage;
         const QStringList values = tab.file.isEmpty() ? QStringList() : IniStore::entryValues(tab.file);
         for (int i = 0; i < values.size(); ++i) {
             const IniStore::Entry entry = IniStore::splitEntry(values.at(i));
@@ -60,22 +60,22 @@ void ChangeDialog::loadPrograms(const QString &mainFile)
     }
 }
 
-QString ChangeDialog::companionText() const
+QString CompanionDialog::companionText() const
 {
     return selectedNames;
 }
 
-QString ChangeDialog::companionPaths() const
+QString CompanionDialog::companionPaths() const
 {
     return selectedPaths;
 }
 
-void ChangeDialog::uebernehmen()
+void CompanionDialog::uebernehmen()
 {
     selectedNames.clear();
     selectedPaths.clear();
     for (int i = 0; i < programTabs->count(); ++i) {
-        auto *page = qobject_cast<CheckWidget *>(programTabs->widget(i));
+        auto *page = qobject_cast<CompanionPage *>(programTabs->widget(i));
         if (!page)
             continue;
         const QPair<QString, QString> chosen = page->checkedPrograms();

@@ -1,5 +1,5 @@
-#ifndef CHECKWIDGET_H
-#define CHECKWIDGET_H
+#ifndef COMPANIONPAGE_H
+#define COMPANIONPAGE_H
 
 #include <QPair>
 #include <QString>
@@ -12,13 +12,13 @@ class CheckWidget;
 
 // One tab's page in the companion dialog: a check box per program of the tab.
 // Box k stands for the k-th entry of the tab, whose path is programPaths[k].
-class CheckWidget : public QWidget
+class CompanionPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CheckWidget(QWidget *parent = nullptr);
-    ~CheckWidget() override;
+    explicit CompanionPage(QWidget *parent = nullptr);
+    ~CompanionPage() override;
 
     void addPath(const QString &path);
     // Puts a program on box `index` (0..49) and shows it; other indexes are ignored.

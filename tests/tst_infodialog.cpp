@@ -1,5 +1,5 @@
-#include "forms/ui_mainwindow.h"
-#include "info.h"
+#include "ui_mainwindow.h"
+#include "infodialog.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
 
@@ -39,7 +39,7 @@ const char *const ExpectedHelpHtml =
     "</body></html>";
 } // namespace
 
-class TestInfo : public LauncherTestCase
+class TestInfoDialog : public LauncherTestCase
 {
     Q_OBJECT
 
@@ -51,9 +51,9 @@ private slots:
     void dialogGoesWithTheWindow();
 };
 
-void TestInfo::form()
+void TestInfoDialog::form()
 {
-    Info dialog;
+    InfoDialog dialog;
     QCOMPARE(dialog.objectName(), QString("Info"));
     QCOMPARE(dialog.windowTitle(), QString("Info"));
     QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
@@ -76,9 +76,9 @@ void TestInfo::form()
     QCOMPARE(label->geometry(), QRect(10, 20, 601, 591));
 }
 
-void TestInfo::helpTextExactlyAsWritten()
+void TestInfoDialog::helpTextExactlyAsWritten()
 {
-    Info dialog;
+    InfoDialog dialog;
     auto *label = dialog.findChild<QLabel *>("label");
     QVERIFY(label);
     QCOMPARE(label->text(), QString::fromUtf8(ExpectedHelpHtml));
@@ -93,16 +93,16 @@ void TestInfo::helpTextExactlyAsWritten()
     QVERIFY(document.findBlockByNumber(19).text().trimmed().isEmpty());
 }
 
-void TestInfo::schliessenCloses()
+void TestInfoDialog::schliessenCloses()
 {
-    Info dialog;
+    InfoDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.findChild<QPushButton *>("pushButton")->click();
     QVERIFY(!dialog.isVisible());
 }
 
-void TestInfo::openedTwiceIsTheSameModalDialog()
+void TestInfoDialog::openedTwiceIsTheSameModalDialog()
 {
     MainWindow window;
     window.show();
@@ -120,7 +120,7 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     m_answerer->then(pressSchliessen);
 
     window.ui->pushButton_6->click();
-    Info *first = window.infoDialog.get();
+    InfoDialog *first = window.infoDialog.get();
     QVERIFY(first);
     QVERIFY(!first->parent());
     QVERIFY(!first->isVisible());
@@ -133,12 +133,12 @@ void TestInfo::openedTwiceIsTheSameModalDialog()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0), static_cast<QWidget *>(first));
     QCOMPARE(shown.at(1), static_cast<QWidget *>(first));
-    QCOMPARE(m_answerer->seen().at(0).className, QString("Info"));
+    QCOMPARE(m_answerer->seen().at(0).objectName, QString("Info"));
 }
 
-void TestInfo::dialogGoesWithTheWindow()
+void TestInfoDialog::dialogGoesWithTheWindow()
 {
-    QPointer<Info> dialog;
+    QPointer<InfoDialog> dialog;
     {
         MainWindow window;
         m_answerer->rejectDialog();
@@ -150,5 +150,5 @@ void TestInfo::dialogGoesWithTheWindow()
     QVERIFY(dialog.isNull());
 }
 
-QTEST_MAIN(TestInfo)
-#include "tst_info.moc"
+QTEST_MAIN(TestInfoDialog)
+#include "tst_infodialog.moc"

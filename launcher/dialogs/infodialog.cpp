@@ -1,10 +1,10 @@
-#include "info.h"
+#include "infodialog.h"
 
-#include "forms/ui_info.h"
+#include "ui_info.h"
 
 #include <QPushButton>
 
-Info::Info(QWidget *parent)
+InfoDialog::InfoDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::Info)
 {
@@ -16,7 +16,7 @@ Info::Info(QWidget *parent)
     connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(close()));
 }
 
-Info::~Info()
+InfoDialog::~InfoDialog()
 {
     delete ui;
 }

@@ -1,5 +1,5 @@
-#ifndef INFO_H
-#define INFO_H
+#ifndef INFODIALOG_H
+#define INFODIALOG_H
 
 #include <QDialog>
 
@@ -8,13 +8,13 @@ class Info;
 }
 
 // The information dialog: a fixed German help text and "Schließen".
-class Info : public QDialog
+class InfoDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Info(QWidget *parent = nullptr);
-    ~Info() override;
+    explicit InfoDialog(QWidget *parent = nullptr);
+    ~InfoDialog() override;
 
 private:
     Ui::Info *ui;

@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "confadddialog.h"
+#include "entrydialog.h"
 #include "inistore.h"
 
 #include <QListView>
@@ -22,7 +22,7 @@ void MainWindow::runAddFlow(const QString &name, const QString &path)
     if (refuseFullTab(count) || refuseReadOnlyTab())
         return;
 
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(name, path, count, mainIniPath, tabFile);
     dialog.exec();
     if (dialog.result() != QDialog::Accepted)
@@ -60,7 +60,7 @@ void MainWindow::editEntry(int tabIndex, int position)
     // A value edited by hand may lack fields; they open empty.
     const IniStore::Entry entry = IniStore::splitEntry(IniStore::entryValue(tabFile, position));
 
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareEdit(entry.name, entry.path, entry.services, entry.companions, position, count,
                        mainIniPath, tabFile);
     dialog.exec();

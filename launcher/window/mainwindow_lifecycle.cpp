@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "info.h"
+#include "infodialog.h"
 #include "inistore.h"
 
 #include <QCloseEvent>
@@ -51,7 +51,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::openInfo()
 {
     if (!infoDialog)
-        infoDialog = std::make_unique<Info>();
+        infoDialog = std::make_unique<InfoDialog>();
     infoDialog->exec();
     infoDialog->raise();
     infoDialog->activateWindow();

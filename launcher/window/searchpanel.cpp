@@ -1,6 +1,6 @@
-#include "search/searchpanel.h"
+#include "searchpanel.h"
 
-#include "forms/ui_searchpanel.h"
+#include "ui_searchpanel.h"
 #include "programitemdelegate.h"
 #include "tabgridkeys.h"
 

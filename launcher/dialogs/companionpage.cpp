@@ -1,6 +1,6 @@
-#include "checkwidget.h"
+#include "companionpage.h"
 
-#include "forms/ui_checkwidget.h"
+#include "ui_checkwidget.h"
 
 #include <QCheckBox>
 
@@ -16,7 +16,7 @@ void appendSeparated(QString &text, QChar separator, const QString &piece)
 }
 } // namespace
 
-CheckWidget::CheckWidget(QWidget *parent)
+CompanionPage::CompanionPage(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CheckWidget)
 {
@@ -25,17 +25,17 @@ CheckWidget::CheckWidget(QWidget *parent)
         box->hide();
 }
 
-CheckWidget::~CheckWidget()
+CompanionPage::~CompanionPage()
 {
     delete ui;
 }
 
-void CheckWidget::addPath(const QString &path)
+void CompanionPage::addPath(const QString &path)
 {
     programPaths << path;
 }
 
-void CheckWidget::showProgram(const QString &name, int index)
+void CompanionPage::showProgram(const QString &name, int index)
 {
     if (index < 0 || index >= ui->checkBoxes.size())
         return;
@@ -44,7 +44,7 @@ void CheckWidget::showProgram(const QString &name, int index)
     box->show();
 }
 
-QPair<QString, QString> CheckWidget::checkedPrograms() const
+QPair<QString, QString> CompanionPage::checkedPrograms() const
 {
     QString names;
     QString paths;

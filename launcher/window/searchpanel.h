@@ -1,7 +1,7 @@
 #ifndef SEARCHPANEL_H
 #define SEARCHPANEL_H
 
-#include "search/searchresultmodel.h"
+#include "searchresultmodel.h"
 
 #include <QWidget>
 

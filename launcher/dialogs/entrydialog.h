@@ -1,5 +1,5 @@
-#ifndef CONFADDDIALOG_H
-#define CONFADDDIALOG_H
+#ifndef ENTRYDIALOG_H
+#define ENTRYDIALOG_H
 
 #include <QDialog>
 #include <QString>
@@ -11,13 +11,13 @@ class ConfAddDialog;
 // The form in which one program entry of a tab is given or changed. It checks
 // its inputs on "Speichern" and writes nothing itself: the caller reads the
 // accessors after an accepted exec() and stores the entry.
-class ConfAddDialog : public QDialog
+class EntryDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ConfAddDialog(QWidget *parent = nullptr);
-    ~ConfAddDialog() override;
+    explicit EntryDialog(QWidget *parent = nullptr);
+    ~EntryDialog() override;
 
     // A new entry for a tab that holds `count` entries; it goes to count + 1
     // unless the user picks another Id. `tabFile` is the tab the entry goes

@@ -1,5 +1,5 @@
-#ifndef CHANGEDIALOG_H
-#define CHANGEDIALOG_H
+#ifndef COMPANIONDIALOG_H
+#define COMPANIONDIALOG_H
 
 #include <QDialog>
 #include <QString>
@@ -12,13 +12,13 @@ class ChangeDialog;
 
 // Lets the user tick the companion programs of an entry among the programs of
 // every tab, one page per tab.
-class ChangeDialog : public QDialog
+class CompanionDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ChangeDialog(QWidget *parent = nullptr);
-    ~ChangeDialog() override;
+    explicit CompanionDialog(QWidget *parent = nullptr);
+    ~CompanionDialog() override;
 
     // One page per tab of the main file, in tab order, nothing checked.
     void loadPrograms(const QString &mainFile);

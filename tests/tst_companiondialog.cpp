@@ -1,5 +1,5 @@
-#include "changedialog.h"
-#include "checkwidget.h"
+#include "companiondialog.h"
+#include "companionpage.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class TestChangeDialog : public LauncherTestCase
+class TestCompanionDialog : public LauncherTestCase
 {
     Q_OBJECT
 
@@ -32,28 +32,28 @@ private slots:
 
 private:
     static QCheckBox *box(QWidget *page, int index);
-    static QTabWidget *pages(ChangeDialog &dialog);
+    static QTabWidget *pages(CompanionDialog &dialog);
     static QString boxName(int index);
 };
 
-QString TestChangeDialog::boxName(int index)
+QString TestCompanionDialog::boxName(int index)
 {
     return index == 0 ? QStringLiteral("checkBox") : QStringLiteral("checkBox_%1").arg(index + 1);
 }
 
-QCheckBox *TestChangeDialog::box(QWidget *page, int index)
+QCheckBox *TestCompanionDialog::box(QWidget *page, int index)
 {
     return page->findChild<QCheckBox *>(boxName(index));
 }
 
-QTabWidget *TestChangeDialog::pages(ChangeDialog &dialog)
+QTabWidget *TestCompanionDialog::pages(CompanionDialog &dialog)
 {
     return dialog.findChild<QTabWidget *>();
 }
 
-void TestChangeDialog::pageFormHasSeventeenRowsOfThree()
+void TestCompanionDialog::pageFormHasSeventeenRowsOfThree()
 {
-    CheckWidget page;
+    CompanionPage page;
     QCOMPARE(page.objectName(), QStringLiteral("CheckWidget"));
     QCOMPARE(page.size(), QSize(679, 510));
     const QStringList rowNames = {
@@ -87,9 +87,9 @@ void TestChangeDialog::pageFormHasSeventeenRowsOfThree()
     QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
 }
 
-void TestChangeDialog::pageHidesEveryBoxUntilAProgramIsPut()
+void TestCompanionDialog::pageHidesEveryBoxUntilAProgramIsPut()
 {
-    CheckWidget page;
+    CompanionPage page;
     for (int k = 0; k < 50; ++k)
         QVERIFY(box(&page, k)->isHidden());
     page.showProgram(QStringLiteral("Editor"), 4);
@@ -100,10 +100,10 @@ void TestChangeDialog::pageHidesEveryBoxUntilAProgramIsPut()
     QCOMPARE(box(&page, 4)->text(), QStringLiteral("Editor"));
 }
 
-void TestChangeDialog::defaultTabsGiveTwelveEmptyPages()
+void TestCompanionDialog::defaultTabsGiveTwelveEmptyPages()
 {
     IniStore::writeDefaultTabs(IniStore::mainIniPath());
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Auswahl"));
     // Qt adds the title bar hints of a plain window to the one flag given.
     QVERIFY(dialog.windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
@@ -121,7 +121,7 @@ void TestChangeDialog::defaultTabsGiveTwelveEmptyPages()
     QCOMPARE(tabs->count(), 12);
     for (int i = 0; i < 12; ++i) {
         QCOMPARE(tabs->tabText(i), names.at(i));
-        QVERIFY(qobject_cast<CheckWidget *>(tabs->widget(i)));
+        QVERIFY(qobject_cast<CompanionPage *>(tabs->widget(i)));
         for (int k = 0; k < 50; ++k)
             QVERIFY(box(tabs->widget(i), k)->isHidden());
     }
@@ -131,7 +131,7 @@ void TestChangeDialog::defaultTabsGiveTwelveEmptyPages()
     QCOMPARE(dialog.companionPaths(), QString());
 }
 
-void TestChangeDialog::programsAppearOnTheirBoxes_data()
+void TestCompanionDialog::programsAppearOnTheirBoxes_data()
 {
     QTest::addColumn<int>("programs");
     QTest::newRow("seven") << 7;
@@ -139,7 +139,7 @@ void TestChangeDialog::programsAppearOnTheirBoxes_data()
     QTest::newRow("fifty-two, the rest unreachable") << 52;
 }
 
-void TestChangeDialog::programsAppearOnTheirBoxes()
+void TestCompanionDialog::programsAppearOnTheirBoxes()
 {
     QFETCH(int, programs);
     QStringList entries;
@@ -148,7 +148,7 @@ void TestChangeDialog::programsAppearOnTheirBoxes()
     m_dir->writeMainIni({QStringLiteral("Eins")});
     m_dir->writeTab(QStringLiteral("Eins"), entries);
 
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     QWidget *page = pages(dialog)->widget(0);
     for (int k = 0; k < 50; ++k) {
@@ -164,14 +164,14 @@ void TestChangeDialog::programsAppearOnTheirBoxes()
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/p/%1.exe").arg(last + 1));
 }
 
-void TestChangeDialog::checkedProgramsFollowTabAndEntryOrder()
+void TestCompanionDialog::checkedProgramsFollowTabAndEntryOrder()
 {
     m_dir->writeMainIni({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")});
     m_dir->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a/alpha.exe||", "Beta|C:/b/beta.exe|svc|"});
     m_dir->writeTab(QStringLiteral("Zwei"), {"Alpha|C:/z/alpha.exe||"});
     m_dir->writeTab(QStringLiteral("Drei"), {"Gamma|D:/g/gamma.lnk||", "Delta|D:/d.exe||"});
 
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     QTabWidget *tabs = pages(dialog);
     QCOMPARE(tabs->count(), 3);
@@ -186,7 +186,7 @@ void TestChangeDialog::checkedProgramsFollowTabAndEntryOrder()
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/b/beta.exe?D:/g/gamma.lnk"));
 }
 
-void TestChangeDialog::emptyNamesAddOnlySeparators_data()
+void TestCompanionDialog::emptyNamesAddOnlySeparators_data()
 {
     QTest::addColumn<QList<int>>("checked");
     QTest::addColumn<QString>("names");
@@ -196,7 +196,7 @@ void TestChangeDialog::emptyNamesAddOnlySeparators_data()
     QTest::newRow("only empty names") << QList<int>{0, 2} << "" << "C:/leer1.exe?C:/leer2.exe";
 }
 
-void TestChangeDialog::emptyNamesAddOnlySeparators()
+void TestCompanionDialog::emptyNamesAddOnlySeparators()
 {
     QFETCH(QList<int>, checked);
     QFETCH(QString, names);
@@ -204,12 +204,12 @@ void TestChangeDialog::emptyNamesAddOnlySeparators()
     m_dir->writeMainIni({QStringLiteral("Eins")});
     m_dir->writeTab(QStringLiteral("Eins"), {"|C:/leer1.exe||", "Mitte|C:/mitte.exe||", "|C:/leer2.exe||"});
 
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     QWidget *page = pages(dialog)->widget(0);
     for (int k : checked)
         box(page, k)->setChecked(true);
-    const QPair<QString, QString> own = qobject_cast<CheckWidget *>(page)->checkedPrograms();
+    const QPair<QString, QString> own = qobject_cast<CompanionPage *>(page)->checkedPrograms();
     QCOMPARE(own.first, names);
     QCOMPARE(own.second, paths);
     dialog.uebernehmen();
@@ -217,12 +217,12 @@ void TestChangeDialog::emptyNamesAddOnlySeparators()
     QCOMPARE(dialog.companionPaths(), paths);
 }
 
-void TestChangeDialog::valueWithoutFieldsGetsNoBox()
+void TestCompanionDialog::valueWithoutFieldsGetsNoBox()
 {
     m_dir->writeMainIni({QStringLiteral("Eins")});
     m_dir->writeTab(QStringLiteral("Eins"), {"Erstes|C:/1.exe||", "kaputt", "Drittes|C:/3.exe||"});
 
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     QWidget *page = pages(dialog)->widget(0);
     QVERIFY(!box(page, 0)->isHidden());
@@ -234,10 +234,10 @@ void TestChangeDialog::valueWithoutFieldsGetsNoBox()
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/3.exe"));
 }
 
-void TestChangeDialog::missingFilesGiveNoPagesOrEmptyPages()
+void TestCompanionDialog::missingFilesGiveNoPagesOrEmptyPages()
 {
     {
-        ChangeDialog dialog;
+        CompanionDialog dialog;
         dialog.loadPrograms(IniStore::mainIniPath());
         QCOMPARE(pages(dialog)->count(), 0);
         dialog.uebernehmen();
@@ -248,7 +248,7 @@ void TestChangeDialog::missingFilesGiveNoPagesOrEmptyPages()
     m_dir->writeMainIni({QStringLiteral("Leer")});
     QSettings(IniStore::mainIniPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("TabControl/02"), QStringLiteral("Ohne"));
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     QTabWidget *tabs = pages(dialog);
     QCOMPARE(tabs->count(), 2);
@@ -258,11 +258,11 @@ void TestChangeDialog::missingFilesGiveNoPagesOrEmptyPages()
             QVERIFY(box(tabs->widget(i), k)->isHidden());
 }
 
-void TestChangeDialog::buttonsAcceptAndReject()
+void TestCompanionDialog::buttonsAcceptAndReject()
 {
     m_dir->writeMainIni({QStringLiteral("Eins")});
     m_dir->writeTab(QStringLiteral("Eins"), {"Alpha|C:/a.exe||"});
-    ChangeDialog dialog;
+    CompanionDialog dialog;
     dialog.loadPrograms(IniStore::mainIniPath());
     box(pages(dialog)->widget(0), 0)->setChecked(true);
 
@@ -275,5 +275,5 @@ void TestChangeDialog::buttonsAcceptAndReject()
     QCOMPARE(dialog.companionPaths(), QString());
 }
 
-QTEST_MAIN(TestChangeDialog)
-#include "tst_changedialog.moc"
+QTEST_MAIN(TestCompanionDialog)
+#include "tst_companiondialog.moc"

@@ -1,7 +1,7 @@
-#include "confadddialog.h"
+#include "entrydialog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
-#include "platform/programintake.h"
+#include "programintake.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -31,7 +31,7 @@ QPushButton *button(QWidget *dialog, const char *name)
 }
 } // namespace
 
-class TestConfAddDialog : public LauncherTestCase
+class TestEntryDialog : public LauncherTestCase
 {
     Q_OBJECT
 
@@ -64,18 +64,18 @@ private slots:
 
 private:
     // Presses "Speichern" and answers the warning it may show; returns its text.
-    QString save(ConfAddDialog &dialog);
+    QString save(EntryDialog &dialog);
 
     QString tabFile;
 };
 
-void TestConfAddDialog::init()
+void TestEntryDialog::init()
 {
     LauncherTestCase::init();
     tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
 }
 
-QString TestConfAddDialog::save(ConfAddDialog &dialog)
+QString TestEntryDialog::save(EntryDialog &dialog)
 {
     const int seenBefore = m_answerer->seen().size();
     m_answerer->pressBox(QMessageBox::Ok);
@@ -97,9 +97,9 @@ QString TestConfAddDialog::save(ConfAddDialog &dialog)
     return boxes.first().text;
 }
 
-void TestConfAddDialog::formIsFixedAndPathsReadOnly()
+void TestEntryDialog::formIsFixedAndPathsReadOnly()
 {
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("ConfAddDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Hinzufügen/Ändern"));
     // Qt adds the title bar hints of a plain window to the one flag given.
@@ -117,7 +117,7 @@ void TestConfAddDialog::formIsFixedAndPathsReadOnly()
     QCOMPARE(button(&dialog, "pushButton_4")->text(), QStringLiteral("Auswählen"));
 }
 
-void TestConfAddDialog::missingInputs_data()
+void TestEntryDialog::missingInputs_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
@@ -135,13 +135,13 @@ void TestConfAddDialog::missingInputs_data()
     QTest::newRow("all") << "" << "" << "" << "Bitte einen Namen, einen Pfad und eine Id eingeben.";
 }
 
-void TestConfAddDialog::missingInputs()
+void TestEntryDialog::missingInputs()
 {
     QFETCH(QString, name);
     QFETCH(QString, path);
     QFETCH(QString, id);
     QFETCH(QString, message);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(name, path, 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit_3")->setText(id);
     QCOMPARE(save(dialog), message);
@@ -151,7 +151,7 @@ void TestConfAddDialog::missingInputs()
     QCOMPARE(edit(&dialog, "lineEdit_3")->text(), id);
 }
 
-void TestConfAddDialog::idChecks_data()
+void TestEntryDialog::idChecks_data()
 {
     QTest::addColumn<int>("editPosition"); // 0 when adding
     QTest::addColumn<int>("count");
@@ -172,14 +172,14 @@ void TestConfAddDialog::idChecks_data()
     QTest::newRow("edit only entry, 2") << 1 << 1 << "2" << "Die Id muss 1 sein!" << 0;
 }
 
-void TestConfAddDialog::idChecks()
+void TestEntryDialog::idChecks()
 {
     QFETCH(int, editPosition);
     QFETCH(int, count);
     QFETCH(QString, idText);
     QFETCH(QString, message);
     QFETCH(int, id);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     if (editPosition == 0)
         dialog.prepareAdd(QStringLiteral("Editor"), QStringLiteral("C:/e.exe"), count, IniStore::mainIniPath(), tabFile);
     else
@@ -193,7 +193,7 @@ void TestConfAddDialog::idChecks()
     }
 }
 
-void TestConfAddDialog::prepareShowsIdAndRangeHint_data()
+void TestEntryDialog::prepareShowsIdAndRangeHint_data()
 {
     QTest::addColumn<int>("editPosition");
     QTest::addColumn<int>("count");
@@ -208,14 +208,14 @@ void TestConfAddDialog::prepareShowsIdAndRangeHint_data()
     QTest::newRow("edit only entry") << 1 << 1 << "1" << "" << 1;
 }
 
-void TestConfAddDialog::prepareShowsIdAndRangeHint()
+void TestEntryDialog::prepareShowsIdAndRangeHint()
 {
     QFETCH(int, editPosition);
     QFETCH(int, count);
     QFETCH(QString, idText);
     QFETCH(QString, hint);
     QFETCH(int, fromPosition);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     if (editPosition == 0)
         dialog.prepareAdd(QString(), QString(), count, IniStore::mainIniPath(), tabFile);
     else
@@ -231,7 +231,7 @@ void TestConfAddDialog::prepareShowsIdAndRangeHint()
     }
 }
 
-void TestConfAddDialog::nameUpperCasesFirstCharacter_data()
+void TestEntryDialog::nameUpperCasesFirstCharacter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
@@ -241,17 +241,17 @@ void TestConfAddDialog::nameUpperCasesFirstCharacter_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestConfAddDialog::nameUpperCasesFirstCharacter()
+void TestEntryDialog::nameUpperCasesFirstCharacter()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QString(), QString(), 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit")->setText(typed);
     QCOMPARE(dialog.name(), name);
 }
 
-void TestConfAddDialog::nameMustBeUniqueInTab_data()
+void TestEntryDialog::nameMustBeUniqueInTab_data()
 {
     QTest::addColumn<int>("editPosition");
     QTest::addColumn<QString>("typed");
@@ -264,7 +264,7 @@ void TestConfAddDialog::nameMustBeUniqueInTab_data()
     QTest::newRow("edit, takes another's name") << 2 << "alpha" << true;
 }
 
-void TestConfAddDialog::nameMustBeUniqueInTab()
+void TestEntryDialog::nameMustBeUniqueInTab()
 {
     QFETCH(int, editPosition);
     QFETCH(QString, typed);
@@ -272,7 +272,7 @@ void TestConfAddDialog::nameMustBeUniqueInTab()
     m_dir->writeTab(QStringLiteral("Tools"), {"Alpha|C:/a.exe||", "Beta|C:/b.exe||"});
     // A name used on another tab does not count.
     m_dir->writeTab(QStringLiteral("Andere"), {"Gamma|C:/g.exe||"});
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     if (editPosition == 0)
         dialog.prepareAdd(QString(), QStringLiteral("C:/n.exe"), 2, IniStore::mainIniPath(), tabFile);
     else
@@ -283,7 +283,7 @@ void TestConfAddDialog::nameMustBeUniqueInTab()
     QCOMPARE(dialog.result() == QDialog::Accepted, !refused);
 }
 
-void TestConfAddDialog::separatorIsRefused_data()
+void TestEntryDialog::separatorIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("services");
@@ -291,11 +291,11 @@ void TestConfAddDialog::separatorIsRefused_data()
     QTest::newRow("services") << "Abcd" << "dienst|zwei";
 }
 
-void TestConfAddDialog::separatorIsRefused()
+void TestEntryDialog::separatorIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, services);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(name, QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit_4")->setText(services);
     QCOMPARE(save(dialog), SeparatorRefused);
@@ -305,9 +305,9 @@ void TestConfAddDialog::separatorIsRefused()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-void TestConfAddDialog::servicesShowSemicolonsAndStoreQuestionMarks()
+void TestEntryDialog::servicesShowSemicolonsAndStoreQuestionMarks()
 {
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QStringLiteral("Spooler?wuauserv"), QString(),
                        1, 1, IniStore::mainIniPath(), tabFile);
     QCOMPARE(edit(&dialog, "lineEdit_4")->text(), QStringLiteral("Spooler;wuauserv"));
@@ -316,7 +316,7 @@ void TestConfAddDialog::servicesShowSemicolonsAndStoreQuestionMarks()
     QCOMPARE(dialog.services(), QStringLiteral("eins?zwei ? drei"));
 }
 
-void TestConfAddDialog::editShowsCompanionBaseNames_data()
+void TestEntryDialog::editShowsCompanionBaseNames_data()
 {
     QTest::addColumn<QString>("companions");
     QTest::addColumn<QString>("shown");
@@ -325,22 +325,22 @@ void TestConfAddDialog::editShowsCompanionBaseNames_data()
     QTest::newRow("empty piece first") << "?C:/b/Y.exe" << "Y";
 }
 
-void TestConfAddDialog::editShowsCompanionBaseNames()
+void TestEntryDialog::editShowsCompanionBaseNames()
 {
     QFETCH(QString, companions);
     QFETCH(QString, shown);
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), companions, 1, 1,
                        IniStore::mainIniPath(), tabFile);
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), shown);
     QCOMPARE(dialog.companions(), companions);
 }
 
-void TestConfAddDialog::openFileReplacesTypedName()
+void TestEntryDialog::openFileReplacesTypedName()
 {
     const QString chosen = m_dir->touch(QStringLiteral("prog/notepad.plus.exe"));
     const QString start = m_dir->touch(QStringLiteral("start/first.exe"));
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), start, 0, IniStore::mainIniPath(), tabFile);
     edit(&dialog, "lineEdit")->setText(QStringLiteral("getippt"));
 
@@ -372,9 +372,9 @@ void TestConfAddDialog::openFileReplacesTypedName()
     QCOMPARE(dialog.path(), chosen);
 }
 
-void TestConfAddDialog::cancelledFileDialogChangesNothing()
+void TestEntryDialog::cancelledFileDialogChangesNothing()
 {
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QStringLiteral("Alt"), QStringLiteral("C:/alt.exe"), 0, IniStore::mainIniPath(), tabFile);
     m_answerer->rejectDialog();
     button(&dialog, "pushButton")->click();
@@ -383,26 +383,26 @@ void TestConfAddDialog::cancelledFileDialogChangesNothing()
     QCOMPARE(edit(&dialog, "lineEdit_2")->text(), QStringLiteral("C:/alt.exe"));
 }
 
-void TestConfAddDialog::companionSelectionCancelKeepsCompanions()
+void TestEntryDialog::companionSelectionCancelKeepsCompanions()
 {
     IniStore::writeDefaultTabs(IniStore::mainIniPath());
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"),
                        1, 1, IniStore::mainIniPath(), tabFile);
     m_answerer->rejectDialog();
     button(&dialog, "pushButton_4")->click();
     QCOMPARE(m_answerer->pending(), 0);
-    QCOMPARE(m_answerer->seen().first().className, QStringLiteral("ChangeDialog"));
+    QCOMPARE(m_answerer->seen().first().objectName, QStringLiteral("ChangeDialog"));
     QCOMPARE(edit(&dialog, "lineEdit_5")->text(), QStringLiteral("x;y"));
     QCOMPARE(dialog.companions(), QStringLiteral("C:/a/x.exe?C:/b/y.exe"));
 }
 
-void TestConfAddDialog::companionSelectionReplacesCompanions()
+void TestEntryDialog::companionSelectionReplacesCompanions()
 {
     m_dir->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Spiele")});
     m_dir->writeTab(QStringLiteral("Tools"), {"A|C:/a.exe||", "B|C:/b.exe||"});
     m_dir->writeTab(QStringLiteral("Spiele"), {"S|C:/s.exe||"});
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareEdit(QStringLiteral("A"), QStringLiteral("C:/a.exe"), QString(), QStringLiteral("C:/old.exe"), 1, 2,
                        IniStore::mainIniPath(), tabFile);
 
@@ -435,15 +435,15 @@ void TestConfAddDialog::companionSelectionReplacesCompanions()
     QCOMPARE(dialog.companions(), QString());
 }
 
-void TestConfAddDialog::cancelRejects()
+void TestEntryDialog::cancelRejects()
 {
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QStringLiteral("A"), QStringLiteral("C:/a.exe"), 0, IniStore::mainIniPath(), tabFile);
     m_answerer->then([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
 }
 
-void TestConfAddDialog::enterSaves_data()
+void TestEntryDialog::enterSaves_data()
 {
     QTest::addColumn<QString>("input");   // where the user moved before Enter; empty: nowhere
     QTest::newRow("right after opening") << "";
@@ -451,11 +451,11 @@ void TestConfAddDialog::enterSaves_data()
     QTest::newRow("in the services") << "lineEdit_4";
 }
 
-void TestConfAddDialog::enterSaves()
+void TestEntryDialog::enterSaves()
 {
     QFETCH(QString, input);
 
-    ConfAddDialog dialog;
+    EntryDialog dialog;
     dialog.prepareAdd(QStringLiteral("Editor"), QStringLiteral("C:/e/editor.exe"), 0, IniStore::mainIniPath(),
                       tabFile);
     // "Öffnen" would open a file dialog, which the answerer counts as unexpected.
@@ -472,5 +472,5 @@ void TestConfAddDialog::enterSaves()
     QVERIFY(m_answerer->seen().isEmpty());
 }
 
-QTEST_MAIN(TestConfAddDialog)
-#include "tst_confadddialog.moc"
+QTEST_MAIN(TestEntryDialog)
+#include "tst_entrydialog.moc"

@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "forms/ui_mainwindow.h"
+#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "tabnames.h"
 

@@ -12,8 +12,8 @@
 class QListView;
 class QStandardItem;
 class QStandardItemModel;
-class MyAddButton;
-class Info;
+class AddTabButton;
+class InfoDialog;
 class SearchPanel;
 class TabGridKeys;
 class VolumeProber;
@@ -126,11 +126,11 @@ protected:
 public:
     Ui::MainWindow *ui = nullptr;
     QString mainIniPath;
-    MyAddButton *addButton = nullptr;
+    AddTabButton *addButton = nullptr;
     QTabWidget *tabWidget = nullptr;
     // None until the first openInfo(); then kept, without a parent, for the
     // life of the window.
-    std::unique_ptr<Info> infoDialog;
+    std::unique_ptr<InfoDialog> infoDialog;
     SearchPanel *searchPanel = nullptr;
     TabGridKeys *gridKeys = nullptr;
 

@@ -1,10 +1,10 @@
-#ifndef MYADDBUTTON_H
-#define MYADDBUTTON_H
+#ifndef ADDTABBUTTON_H
+#define ADDTABBUTTON_H
 
 #include <QToolButton>
 
 // The "+" at the left end of the tab bar; only its size hint differs.
-class MyAddButton : public QToolButton
+class AddTabButton : public QToolButton
 {
     Q_OBJECT
 

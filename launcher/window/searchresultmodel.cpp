@@ -1,4 +1,4 @@
-#include "search/searchresultmodel.h"
+#include "searchresultmodel.h"
 
 #include <QListView>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #ifndef PROGRAMITEM_H
 #define PROGRAMITEM_H
 
-#include "platform/volumeprober.h"
+#include "volumeprober.h"
 
 #include <Qt>
 

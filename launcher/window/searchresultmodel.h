@@ -1,7 +1,7 @@
 #ifndef SEARCHRESULTMODEL_H
 #define SEARCHRESULTMODEL_H
 
-#include "search/searchindex.h"
+#include "searchindex.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

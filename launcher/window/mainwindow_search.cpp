@@ -1,6 +1,6 @@
 #include "mainwindow.h"
 
-#include "search/searchpanel.h"
+#include "searchpanel.h"
 #include "tabgridkeys.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "inistore.h"
-#include "platform/volumeprober.h"
+#include "volumeprober.h"
 #include "programitem.h"
 
 #include <QFile>

@@ -1,6 +1,0 @@
-#include "myaddbutton.h"
-
-QSize MyAddButton::sizeHint() const
-{
-    return QSize(15, 50);
-}
