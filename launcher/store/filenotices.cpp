@@ -47,6 +47,30 @@ void add(Kind kind, const QString &subject)
         q.listener();
 }
 
+QString message(const Notice &notice)
+{
+    const QString subject = notice.kind == Kind::UnusableTabName ? notice.subject
+                                                                 : QDir::toNativeSeparators(notice.subject);
+    QString text;
+    switch (notice.kind) {
+    case Kind::NotRegular:
+        text = QStringLiteral("„%1“ ist keine gewöhnliche Datei und wird weder gelesen noch geschrieben.");
+        break;
+    case Kind::NotSaved:
+        text = QStringLiteral("„%1“ konnte nicht gespeichert werden; die Änderung ist verworfen.");
+        break;
+    case Kind::DefaultsNotKept:
+        text = QStringLiteral("„%1“ konnte nicht gespeichert werden. Die zwölf Standard-Tabs werden "
+                              "angezeigt, können aber nicht behalten werden.");
+        break;
+    case Kind::UnusableTabName:
+        text = QStringLiteral("Der Tab „%1“ aus main.ini hat einen Namen, der nicht als Dateiname "
+                              "taugt. Er wird ohne Einträge angezeigt und nie gespeichert.");
+        break;
+    }
+    return text.arg(subject);
+}
+
 QList<Notice> take()
 {
     Queue &q = queue();

@@ -32,6 +32,9 @@ void add(Kind kind, const QString &subject);
 // Takes every queued notice, oldest first.
 QList<Notice> take();
 
+// What the user is told about a notice, in German.
+QString message(const Notice &notice);
+
 // Called on the adding thread whenever a notice was queued; empty to stop.
 void setListener(std::function<void()> listener);
 

@@ -279,27 +279,7 @@ void MainWindow::showFileNotices()
          notices = FileNotices::take()) {
         QStringList lines;
         for (const FileNotices::Notice &notice : qAsConst(notices)) {
-            const QString subject = notice.kind == FileNotices::Kind::UnusableTabName
-                ? notice.subject
-                : QDir::toNativeSeparators(notice.subject);
-            QString line;
-            switch (notice.kind) {
-            case FileNotices::Kind::NotRegular:
-                line = QStringLiteral("„%1“ ist keine gewöhnliche Datei und wird weder gelesen noch geschrieben.");
-                break;
-            case FileNotices::Kind::NotSaved:
-                line = QStringLiteral("„%1“ konnte nicht gespeichert werden; die Änderung ist verworfen.");
-                break;
-            case FileNotices::Kind::DefaultsNotKept:
-                line = QStringLiteral("„%1“ konnte nicht gespeichert werden. Die zwölf Standard-Tabs werden "
-                                      "angezeigt, können aber nicht behalten werden.");
-                break;
-            case FileNotices::Kind::UnusableTabName:
-                line = QStringLiteral("Der Tab „%1“ aus main.ini hat einen Namen, der nicht als Dateiname "
-                                      "taugt. Er wird ohne Einträge angezeigt und nie gespeichert.");
-                break;
-            }
-            line = line.arg(subject);
+            const QString line = FileNotices::message(notice);
             if (!lines.contains(line))
                 lines << line;
         }
