@@ -2,7 +2,9 @@
 
 #include "floor.h"
 #include "inistore.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
+#include "searchpanel.h"
 #include "residentmemory.h"
 #include "windowdriver.h"
 
@@ -34,7 +36,7 @@ int print(qint64 value)
 int edits(int cycles, int warmUp)
 {
     MainWindow window;
-    window.tabWidget->setCurrentIndex(0);
+    WindowDriver::tabs(window)->setCurrentIndex(0);
     const int count = WindowDriver::currentIconCount(window);
     if (count < 2) {
         std::fprintf(stderr, "edits: the first tab needs at least two entries\n");
@@ -71,7 +73,7 @@ int run(const QStringList &arguments)
     if (kind == QLatin1String("search")) {
         // Kept alive on purpose, with the search open on every tab's names.
         auto *window = new MainWindow;
-        window->openSearch(QStringLiteral("p"));
+        window->findChild<SearchPanel *>()->open(QStringLiteral("p"));
         return print(settledResidentBytes());
     }
     if (kind == QLatin1String("floor")) {

@@ -6,7 +6,9 @@
 #include "benchfixture.h"
 #include "figuretable.h"
 #include "floor.h"
+#include "inistore.h"
 #include "mainwindow.h"
+#include "tabmodelloader.h"
 #include "probes.h"
 #include "samples.h"
 #include "searchfilter.h"
@@ -228,15 +230,16 @@ void pruning(benchmark::State &state)
         return;
     fixture.writeLayout(Tabs, Entries, true);
     fixture.enter();
-    const auto window = std::make_unique<MainWindow>();
+    TabModelLoader loader;
     Samples ours;
     Samples floor;
     bool checked = false;
     for (auto _ : state) {
         fixture.writeTabFiles(Tabs, Entries);
+        loader.forgetAnswers();
         QElapsedTimer timer;
         timer.start();
-        window->pruneAllTabs();
+        loader.pruneMissingPrograms(IniStore::prunableTabFiles(fixture.mainIni()));
         const double our = elapsedSeconds(timer);
         const QByteArray ourFiles = tabFileContents(fixture, Tabs);
 
@@ -293,13 +296,13 @@ void launch(benchmark::State &state)
     fixture.writeSingleEntry(QStringLiteral("Helper"), program);
     fixture.enter();
     const auto window = std::make_unique<MainWindow>();
-    if (!WindowDriver::select(*window, 0)) {
+    if (!WindowDriver::selectIcon(*window, 0)) {
         state.SkipWithError("no icon to start");
         return;
     }
     const QString nativeProgram = QDir::toNativeSeparators(program);
     const QString nativeFolder = QDir::toNativeSeparators(QFileInfo(program).absolutePath());
-    auto ourStart = [&window] { window->startProgramms(); };
+    auto ourStart = [&window] { WindowDriver::startSelected(*window); };
     auto floorStart = [&] { QProcess::startDetached(nativeProgram, QStringList(), nativeFolder); };
 
     Samples ours;

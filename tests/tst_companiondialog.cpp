@@ -159,7 +159,7 @@ void TestCompanionDialog::programsAppearOnTheirBoxes()
     // The last box that has a program still hands back its own path.
     const int last = qMin(programs, 50) - 1;
     box(page, last)->setChecked(true);
-    dialog.uebernehmen();
+    dialog.findChild<QPushButton *>("pushButton")->click();
     QCOMPARE(dialog.companionText(), QStringLiteral("P%1").arg(last + 1));
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/p/%1.exe").arg(last + 1));
 }
@@ -212,7 +212,7 @@ void TestCompanionDialog::emptyNamesAddOnlySeparators()
     const QPair<QString, QString> own = qobject_cast<CompanionPage *>(page)->checkedPrograms();
     QCOMPARE(own.first, names);
     QCOMPARE(own.second, paths);
-    dialog.uebernehmen();
+    dialog.findChild<QPushButton *>("pushButton")->click();
     QCOMPARE(dialog.companionText(), names);
     QCOMPARE(dialog.companionPaths(), paths);
 }
@@ -229,7 +229,7 @@ void TestCompanionDialog::valueWithoutFieldsGetsNoBox()
     QVERIFY(box(page, 1)->isHidden());
     QVERIFY(!box(page, 2)->isHidden());
     box(page, 2)->setChecked(true);
-    dialog.uebernehmen();
+    dialog.findChild<QPushButton *>("pushButton")->click();
     QCOMPARE(dialog.companionText(), QStringLiteral("Drittes"));
     QCOMPARE(dialog.companionPaths(), QStringLiteral("C:/3.exe"));
 }
@@ -240,7 +240,7 @@ void TestCompanionDialog::missingFilesGiveNoPagesOrEmptyPages()
         CompanionDialog dialog;
         dialog.loadPrograms(IniStore::mainIniPath());
         QCOMPARE(pages(dialog)->count(), 0);
-        dialog.uebernehmen();
+        dialog.findChild<QPushButton *>("pushButton")->click();
         QCOMPARE(dialog.companionText(), QString());
         QCOMPARE(dialog.companionPaths(), QString());
     }

@@ -1,8 +1,9 @@
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
 #include "menuanswerer.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QAction>
 #include <QListView>
@@ -15,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 class TestContextMenu : public LauncherTestCase
 {
@@ -39,7 +40,7 @@ std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
     m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
     m_dir->writeTab(QStringLiteral("Tools"), m_dir->existingEntries(count));
     auto window = std::make_unique<MainWindow>();
-    window->tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(*window)->setCurrentIndex(1);
     window->move(0, 0);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -161,7 +162,7 @@ void TestContextMenu::removeWithoutSelectionDoesNothing()
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QByteArray before = WorkDirFixture::readFile(tabFile);
     currentView(*window)->clearSelection();
-    window->removeAction();
+    WindowDriver::removeSelected(*window);
     QCOMPARE(WorkDirFixture::readFile(tabFile), before);
     QCOMPARE(currentNames(*window), (QStringList{"P1", "P2"}));
 }

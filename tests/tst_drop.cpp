@@ -1,10 +1,11 @@
 #include "dragsender.h"
-#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
+#include "entryflow.h"
 #include "mainwindow.h"
 #include "programintake.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -18,7 +19,7 @@
 #include <memory>
 
 using namespace DragSender;
-using namespace WindowReader;
+using namespace WindowDriver;
 
 namespace {
 // Names what this platform takes; its wording is checked where the platform's files are.
@@ -56,7 +57,7 @@ std::unique_ptr<MainWindow> TestDrop::windowWithEntries(int count)
     m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools")});
     m_dir->writeTab(QStringLiteral("Tools"), m_dir->existingEntries(count));
     auto window = std::make_unique<MainWindow>();
-    window->tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(*window)->setCurrentIndex(1);
     return window;
 }
 
@@ -226,8 +227,8 @@ void TestDrop::fullTabRefusedInBothModes()
 
     auto window = windowWithEntries(IniStore::MaxEntriesPerTab);
     if (expert)
-        window->ui->pushButton_3->click();
-    QCOMPARE(window->isNormalModus(), !expert);
+        WindowDriver::button(*window, "pushButton_3")->click();
+    QCOMPARE(!WindowDriver::entryFlow(*window)->isExpertMode(), !expert);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QByteArray before = WorkDirFixture::readFile(tabFile);
 
@@ -247,26 +248,26 @@ void TestDrop::modeButtonToggles()
     QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("pushButton_3"));
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
-    QVERIFY(window.isNormalModus());
+    QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(button->text(), QStringLiteral("Experten Modus"));
-    QVERIFY(!window.isNormalModus());
+    QVERIFY(!!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
-    QVERIFY(window.isNormalModus());
+    QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 
     // Only the exact expert text means expert mode.
     button->setText(QStringLiteral("experten modus"));
-    QVERIFY(window.isNormalModus());
+    QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 }
 
 void TestDrop::expertModeOpensEntryDialog()
 {
     auto window = windowWithEntries(3);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
-    window->ui->pushButton_3->click();
+    WindowDriver::button(*window, "pushButton_3")->click();
 
     const QString path = m_dir->touch(QStringLiteral("Tools/Foo.Bar.exe"));
     QString shownName, shownPath, shownId;
@@ -299,7 +300,7 @@ void TestDrop::expertModeOpensEntryDialog()
     QCOMPARE(currentNames(*window), (QStringList{"P1", "P2", "P3", "Foo"}));
 
     // Back in normal mode the next drop is written at once, without a dialog.
-    window->ui->pushButton_3->click();
+    WindowDriver::button(*window, "pushButton_3")->click();
     const QString second = m_dir->touch(QStringLiteral("Tools/bar.exe"));
     drop(*window, fileDrop({second}));
     QCOMPARE(m_answerer->seen().size(), 1);
@@ -311,7 +312,7 @@ void TestDrop::dropGoesToShownTab()
 {
     m_dir->writeMainIni({QStringLiteral("Internet"), QStringLiteral("Tools"), QStringLiteral("Spiele")});
     MainWindow window;
-    window.tabWidget->setCurrentIndex(2);
+    WindowDriver::tabs(window)->setCurrentIndex(2);
     const QString path = m_dir->touch(QStringLiteral("game.exe"));
     drop(window, fileDrop({path}));
 
@@ -327,11 +328,11 @@ void TestDrop::dropWithoutTabsIsIgnored()
     m_dir->writeMainIni({});
     QSettings(IniStore::mainIniPath(), QSettings::IniFormat).setValue(QStringLiteral("Size/width"), 0);
     MainWindow window;
-    QCOMPARE(window.tabWidget->count(), 0);
+    QCOMPARE(WindowDriver::tabs(window)->count(), 0);
     const QString path = m_dir->touch(QStringLiteral("tool.exe"));
     const QStringList before = QDir::current().entryList(QDir::Files);
     drop(window, fileDrop({path}));
-    window.addProgramm(path);
+    WindowDriver::entryFlow(window)->addDropped(path);
     QVERIFY(m_answerer->seen().isEmpty());
     QCOMPARE(QDir::current().entryList(QDir::Files), before);
 }

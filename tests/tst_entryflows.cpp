@@ -1,8 +1,10 @@
 #include "entrydialog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "entryflow.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,7 @@
 
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 namespace {
 const QString NameTaken = QStringLiteral(
@@ -122,7 +124,7 @@ QStringList TestEntryFlows::storedNames(const QString &tabFile)
 void TestEntryFlows::addWithNextIdAppendsWithoutReload()
 {
     auto window = openWindow(entries({"A"}));
-    window->tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(*window)->setCurrentIndex(1);
     const QString spieleFile = IniStore::tabFilePath(QStringLiteral("Spiele"));
     const QString program = m_dir->touch(QStringLiteral("games/solitaire.exe"));
     QPointer<QAbstractItemModel> model = currentView(*window)->model();
@@ -169,7 +171,7 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
     QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
     m_answerer->then(fillAndSave(QStringLiteral("notepad"), id, QString(), notepad));
-    window->openConfAddDialog();
+    WindowDriver::button(*window, "pushButton_4")->click();
 
     QCOMPARE(storedNames(toolsFile), after);
     QCOMPARE(IniStore::entryValue(toolsFile, id.toInt()), QStringLiteral("Notepad|") + notepad + "||");
@@ -192,7 +194,9 @@ void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
         QCOMPARE(edit(w, "lineEdit_3")->text(), QStringLiteral("2"));
         fillAndSave(QString(), QString())(w);
     });
-    window->runAddFlow(QStringLiteral("Setup"), dropped);
+    // A drop in the expert mode opens the dialog with what the file gives.
+    WindowDriver::button(*window, "pushButton_3")->click();
+    WindowDriver::entryFlow(*window)->addDropped(dropped);
     QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Setup|") + dropped + "||");
     QCOMPARE(currentNames(*window), (QStringList{"A", "Setup"}));
 }
@@ -207,7 +211,7 @@ void TestEntryFlows::addRefusesTakenNameInsideTheDialog()
         fillAndSave(QStringLiteral("beta2"), QString())(w);
     });
     m_answerer->pressBox(QMessageBox::Ok);
-    window->openConfAddDialog();
+    WindowDriver::button(*window, "pushButton_4")->click();
     QCOMPARE(m_answerer->boxTexts(), QStringList{NameTaken});
     QCOMPARE(storedNames(toolsFile), (QStringList{"Alpha", "Beta", "Beta2"}));
 }
@@ -220,7 +224,8 @@ void TestEntryFlows::fullTabRefusesBeforeAnyDialog()
     m_answerer->pressBox(QMessageBox::Ok);
     m_answerer->pressBox(QMessageBox::Ok);
     window->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
-    window->runAddFlow(QStringLiteral("Spät"), m_dir->touch(QStringLiteral("late.exe")));
+    WindowDriver::button(*window, "pushButton_3")->click();
+    WindowDriver::entryFlow(*window)->addDropped(m_dir->touch(QStringLiteral("late.exe")));
 
     QCOMPARE(m_answerer->seen().size(), 2);
     for (const ModalAnswerer::Seen &seen : m_answerer->seen()) {
@@ -256,7 +261,7 @@ void TestEntryFlows::editMovesEntry()
     QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
     m_answerer->then(fillAndSave(name, id));
-    window->openConfEditDialog();
+    WindowDriver::editSelected(*window);
 
     QCOMPARE(storedNames(toolsFile), after);
     // The moved entry keeps its path and every other entry its whole text.
@@ -306,7 +311,7 @@ void TestEntryFlows::editFillsDialogFromEntry()
                  QStringLiteral("Die Id muss zwischen 1 und 2 liegen."));
         fillAndSave(QString(), QString())(w);
     });
-    window->openConfEditDialog();
+    WindowDriver::editSelected(*window);
     QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Kurz|") + program + storedTail);
     QCOMPARE(IniStore::entryValue(toolsFile, 1), values.first());
 }
@@ -316,7 +321,7 @@ void TestEntryFlows::editWithoutSelectionDoesNothing()
     auto window = openWindow(entries({"A", "B"}));
     const QByteArray before = WorkDirFixture::readFile(toolsFile);
     QPointer<QAbstractItemModel> model = currentView(*window)->model();
-    window->openConfEditDialog();
+    WindowDriver::editSelected(*window);
     QVERIFY(m_answerer->seen().isEmpty());
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
     QCOMPARE(currentView(*window)->model(), model.data());
@@ -353,9 +358,9 @@ void TestEntryFlows::cancelWritesNothing()
     });
     if (editing) {
         QVERIFY(selectIcon(*window, 2));
-        window->openConfEditDialog();
+        WindowDriver::editSelected(*window);
     } else {
-        window->openConfAddDialog();
+        WindowDriver::button(*window, "pushButton_4")->click();
     }
     QCOMPARE(WorkDirFixture::readFile(toolsFile), before);
     QCOMPARE(currentView(*window)->model(), model.data());

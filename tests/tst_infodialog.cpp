@@ -1,7 +1,7 @@
-#include "ui_mainwindow.h"
 #include "infodialog.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "windowdriver.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -107,7 +107,6 @@ void TestInfoDialog::openedTwiceIsTheSameModalDialog()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.infoDialog);
 
     QList<QWidget *> shown;
     auto pressSchliessen = [&shown](QWidget *widget) {
@@ -119,31 +118,26 @@ void TestInfoDialog::openedTwiceIsTheSameModalDialog()
     m_answerer->then(pressSchliessen);
     m_answerer->then(pressSchliessen);
 
-    window.ui->pushButton_6->click();
-    InfoDialog *first = window.infoDialog.get();
-    QVERIFY(first);
-    QVERIFY(!first->parent());
-    QVERIFY(!first->isVisible());
-    QCOMPARE(first->result(), int(QDialog::Rejected));
-
-    window.ui->pushButton_6->click();
-    QCOMPARE(window.infoDialog.get(), first);
-    QVERIFY(!first->isVisible());
-
+    // Opened twice, it is the same dialog both times, closed by "Schließen".
+    WindowDriver::button(window, "pushButton_6")->click();
+    WindowDriver::button(window, "pushButton_6")->click();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.at(0), static_cast<QWidget *>(first));
-    QCOMPARE(shown.at(1), static_cast<QWidget *>(first));
+    QCOMPARE(shown.at(0), shown.at(1));
+    QVERIFY(!shown.at(0)->isVisible());
+    QCOMPARE(qobject_cast<QDialog *>(shown.at(0))->result(), int(QDialog::Rejected));
     QCOMPARE(m_answerer->seen().at(0).objectName, QString("Info"));
 }
 
 void TestInfoDialog::dialogGoesWithTheWindow()
 {
-    QPointer<InfoDialog> dialog;
+    QPointer<QDialog> dialog;
     {
         MainWindow window;
-        m_answerer->rejectDialog();
-        window.openInfo();
-        dialog = window.infoDialog.get();
+        m_answerer->then([&dialog](QWidget *widget) {
+            dialog = qobject_cast<QDialog *>(widget);
+            dialog->reject();
+        });
+        WindowDriver::button(window, "pushButton_6")->click();
         QVERIFY(dialog);
         QCOMPARE(m_answerer->pending(), 0);
     }

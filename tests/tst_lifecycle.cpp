@@ -1,8 +1,8 @@
-#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,20 +20,20 @@
 #include <functional>
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 namespace {
 // Every tab shows the twelve defaults in order, and none has an entry.
 void verifyTwelveEmptyDefaultTabs(const MainWindow &w)
 {
     QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
-    for (int i = 0; i < w.tabWidget->count(); ++i)
+    for (int i = 0; i < WindowDriver::tabs(w)->count(); ++i)
         QVERIFY(shownNames(w, i).isEmpty());
 }
 
 QAction *standardAction(const MainWindow &w, const QString &text)
 {
-    const QList<QAction *> actions = w.ui->pushButton_5->menu()->actions();
+    const QList<QAction *> actions = WindowDriver::button(w, "pushButton_5")->menu()->actions();
     for (QAction *action : actions)
         if (action->text() == text)
             return action;
@@ -138,7 +138,7 @@ void TestLifecycle::closingStoresSize()
         else if (how == "ctrlB")
             QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
         else
-            w.ui->pushButton->click();
+            WindowDriver::button(w, "pushButton")->click();
 
         QTRY_VERIFY(!w.isVisible());
         QCOMPARE(sizeValue("width").toInt(), 760);
@@ -180,7 +180,7 @@ void TestLifecycle::storedSizeAtStart()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.size(), expected);
-    QCOMPARE(w.tabWidget->count(), 12);
+    QCOMPARE(WindowDriver::tabs(w)->count(), 12);
 }
 
 void TestLifecycle::resetToStandard()
@@ -193,9 +193,9 @@ void TestLifecycle::resetToStandard()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(tabTitles(w), QStringList({"Internet", "Tools", "Meine"}));
         QCOMPARE(shownNames(w, 2).size(), 1);
-        w.tabWidget->setCurrentIndex(2);
-        const QString modeText = w.ui->pushButton_3->text();
-        auto *oldView = qobject_cast<QListView *>(w.tabWidget->widget(2));
+        WindowDriver::tabs(w)->setCurrentIndex(2);
+        const QString modeText = WindowDriver::button(w, "pushButton_3")->text();
+        auto *oldView = qobject_cast<QListView *>(WindowDriver::tabs(w)->widget(2));
         QPointer<QListView> oldViewGuard(oldView);
         QPointer<QAbstractItemModel> oldModel(oldView->model());
 
@@ -204,9 +204,9 @@ void TestLifecycle::resetToStandard()
         action->trigger();
 
         verifyTwelveEmptyDefaultTabs(w);
-        QCOMPARE(w.tabWidget->currentIndex(), 0);
+        QCOMPARE(WindowDriver::tabs(w)->currentIndex(), 0);
         QCOMPARE(w.size(), QSize(760, 560));
-        QCOMPARE(w.ui->pushButton_3->text(), modeText);
+        QCOMPARE(WindowDriver::button(w, "pushButton_3")->text(), modeText);
         QVERIFY(oldViewGuard.isNull());
         QVERIFY(oldModel.isNull());
         for (const QString &tab : {QString("Internet"), QString("Tools"), QString("Meine")})
@@ -267,8 +267,8 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
             QTest::keyClick(menu, Qt::Key_Escape);
         }
     });
-    QSignalSpy clicked(w.ui->pushButton_5, &QPushButton::clicked);
-    w.ui->pushButton_5->click();
+    QSignalSpy clicked(WindowDriver::button(w, "pushButton_5"), &QPushButton::clicked);
+    WindowDriver::button(w, "pushButton_5")->click();
     QCOMPARE(menuTexts, QStringList({"StandardTabs", "StandardGröße"}));
     QCOMPARE(clicked.count(), 1); // the press reached the button, and still no reset
 

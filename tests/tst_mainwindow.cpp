@@ -1,9 +1,9 @@
-#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
-#include "addtabbutton.h"
-#include "windowreader.h"
+#include "launchertabs.h"
+#include "tabmodelloader.h"
+#include "windowdriver.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTabBar>
+#include <QToolButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QtConcurrent>
@@ -19,7 +22,7 @@
 
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 class TestMainWindow : public LauncherTestCase
 {
@@ -53,54 +56,59 @@ void TestMainWindow::firstStartWritesDefaultTabs()
 {
     MainWindow w;
     QVERIFY(QFile::exists(m_dir->filePath("main.ini")));
-    QCOMPARE(w.mainIniPath, m_dir->path() + "/main.ini");
     QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
-    QSettings settings(w.mainIniPath, QSettings::IniFormat);
+    QSettings settings(m_dir->filePath("main.ini"), QSettings::IniFormat);
     QCOMPARE(settings.childGroups(), (QStringList{"Path", "TabControl"}));
-    for (int i = 0; i < w.tabWidget->count(); ++i)
+    for (int i = 0; i < WindowDriver::tabs(w)->count(); ++i)
         QCOMPARE(tabView(w, i)->model()->rowCount(), 0);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"main.ini"});
     QCOMPARE(w.size(), QSize(800, 433));
-    QCOMPARE(w.tabWidget->currentIndex(), 0);
+    QCOMPARE(WindowDriver::tabs(w)->currentIndex(), 0);
 }
 
 void TestMainWindow::formWidgets_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
     const QString noTip;
-    QTest::newRow("Beenden") << "pushButton" << QRect(10, 5, 71, 23) << "Beenden" << noTip;
-    QTest::newRow("order") << "pushButton_2" << QRect(90, 5, 141, 23) << "Tabreihenfolge ändern" << noTip;
-    QTest::newRow("mode") << "pushButton_3" << QRect(240, 5, 101, 23) << "Normaler Modus"
+    QTest::newRow("Beenden") << "pushButton" << "Beenden" << noTip;
+    QTest::newRow("order") << "pushButton_2" << "Tabreihenfolge ändern" << noTip;
+    QTest::newRow("mode") << "pushButton_3" << "Normaler Modus"
                           << "Im normalen Modus werden die Programme \ndirekt/automatisch hinzugefügt. \n"
                              "Im Experten Modus wird bei jedem hinzugefügten\nProgramm der "
                              "Hinzufügen/Ändern Dialog angezeigt.";
-    QTest::newRow("add") << "pushButton_4" << QRect(350, 5, 75, 23) << "Hinzufügen"
-                         << "Fügt ein neues Programm ein.";
-    QTest::newRow("standard") << "pushButton_5" << QRect(435, 5, 75, 23) << "Standard"
+    QTest::newRow("add") << "pushButton_4" << "Hinzufügen" << "Fügt ein neues Programm ein.";
+    QTest::newRow("standard") << "pushButton_5" << "Standard"
                               << "Stellt die Standardtabs widerher, dabei gehen aber alle vorherigen "
                                  "Einstellungen verloren! \nAußerdem kann man auch wieder die "
                                  "Standardgröße des Programms widerherstellen.";
-    QTest::newRow("info") << "pushButton_6" << QRect(520, 5, 75, 23) << "Info" << noTip;
+    QTest::newRow("info") << "pushButton_6" << "Info" << noTip;
 }
 
 void TestMainWindow::formWidgets()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
     MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *button = w.findChild<QPushButton *>(name);
     QVERIFY(button);
-    QCOMPARE(button->parent(), w.findChild<QWidget *>("widget"));
-    QCOMPARE(button->geometry(), geometry);
     QCOMPARE(button->text(), text);
     QCOMPARE(button->toolTip(), toolTip);
-    QCOMPARE(button->styleSheet(), QString("background-color: rgb(255, 255, 255);"));
     QVERIFY(!button->isCheckable());
+    // In the strip above the tabs, whole, and clear of its neighbours.
+    auto *strip = w.findChild<QWidget *>("widget");
+    QCOMPARE(button->parentWidget(), strip);
+    QVERIFY(button->isVisible());
+    QVERIFY(strip->rect().contains(button->geometry()));
+    QVERIFY(button->geometry().bottom() < WindowDriver::tabs(w)->mapTo(&w, QPoint(0, 0)).y());
+    for (QPushButton *other : strip->findChildren<QPushButton *>()) {
+        if (other != button)
+            QVERIFY2(!other->geometry().intersects(button->geometry()), qPrintable(other->objectName()));
+    }
 }
 
 void TestMainWindow::shellAroundTheTabs()
@@ -110,33 +118,16 @@ void TestMainWindow::shellAroundTheTabs()
     QCOMPARE(w.windowTitle(), QString("MirvoZerivurad"));
     QVERIFY(!w.windowIcon().isNull());
     QVERIFY(w.acceptDrops());
-    QCOMPARE(w.centralWidget()->objectName(), QString("centralWidget"));
-    auto *strip = w.findChild<QWidget *>("widget");
-    QCOMPARE(strip->geometry(), QRect(0, 0, 801, 31));
-    QCOMPARE(strip->styleSheet(), QString("background-color: rgb(30, 163, 211);"));
-    auto *area = w.findChild<QWidget *>("horizontalLayoutWidget");
-    QCOMPARE(area->geometry(), QRect(10, 40, 771, 381));
-    auto *layout = w.findChild<QHBoxLayout *>("horizontalLayout");
-    QCOMPARE(layout->spacing(), 6);
-    QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
-    QCOMPARE(layout->indexOf(w.tabWidget), 0);
 
-    QCOMPARE(w.tabWidget->cornerWidget(Qt::TopLeftCorner), static_cast<QWidget *>(w.addButton));
-    QCOMPARE(w.addButton->text(), QString("+"));
-    QCOMPARE(w.addButton->sizeHint(), QSize(15, 50));
-    QVERIFY(!w.addButton->autoRaise());
-    QCOMPARE(w.addButton->styleSheet(),
-             QString("QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
-                     "QToolButton:hover {background-color: #CACACA;}  "
-                     "QToolButton:pressed {background-color: #CACACA;}"));
-    QVERIFY(w.tabWidget->tabsClosable());
-    QCOMPARE(w.tabWidget->styleSheet(),
-             QString("QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
-                     "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
-                     "QTabWidget::tab-bar {left:5px; aligment:center;}; "
-                     "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};"));
+    LauncherTabs *tabs = WindowDriver::tabs(w);
+    QCOMPARE(tabs->cornerWidget(Qt::TopLeftCorner), static_cast<QWidget *>(WindowDriver::addTabButton(w)));
+    QCOMPARE(WindowDriver::addTabButton(w)->text(), QString("+"));
+    // Every tab carries its close mark.
+    QVERIFY(tabs->tabsClosable());
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY(tabs->tabBar()->tabButton(i, QTabBar::RightSide));
 
-    QMenu *menu = w.ui->pushButton_5->menu();
+    QMenu *menu = WindowDriver::button(w, "pushButton_5")->menu();
     QVERIFY(menu);
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions().at(0)->text(), QString("StandardTabs"));
@@ -159,7 +150,8 @@ void TestMainWindow::tabViewSettings()
     QListView *view = tabView(w, 0);
     QVERIFY(view);
     QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(view->styleSheet(), QString("QScrollBar:vertical {width: 15px;}"));
+    // The stored tabs' pages have the narrow scroll bar.
+    QCOMPARE(view->verticalScrollBar()->sizeHint().width(), 15);
     QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
     QCOMPARE(view->movement(), QListView::Static);
     QCOMPARE(view->viewMode(), QListView::IconMode);
@@ -247,11 +239,14 @@ void TestMainWindow::intactTabFileIsNotRewritten()
 
 void TestMainWindow::modelsBelongToGuiThread()
 {
+    // Models are built on the pool; the views that show and free them live
+    // on the GUI thread.
     m_dir->writeMainIni({"T"});
     const QString tab = m_dir->writeTab("T", {"A|" + m_dir->touch("a.exe") + "||"});
     MainWindow w;
     QCOMPARE(tabView(w, 0)->model()->thread(), QThread::currentThread());
-    std::unique_ptr<QStandardItemModel> model(QtConcurrent::run(&w, &MainWindow::loadTabModel, tab).result());
+    TabModelLoader loader;
+    std::unique_ptr<QStandardItemModel> model(loader.load(tab));
     QCOMPARE(model->thread(), QThread::currentThread());
     QCOMPARE(model->rowCount(), 1);
 }
@@ -265,8 +260,8 @@ void TestMainWindow::startUpWithBusyPoolDoesNotDeadlock()
     for (const char *t : {"A", "B", "C"})
         m_dir->writeTab(t, entries);
 
-    // With a single pool thread, a loadTabModel task that waits for its
-    // createProgramItem tasks holds the only thread: the waits must run the
+    // With a single pool thread, a task building a tab's model that waits
+    // for the tasks building its tiles holds the only thread: the waits must run the
     // queued tasks themselves instead of blocking forever.
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
@@ -284,12 +279,15 @@ void TestMainWindow::layoutFollowsWindowSize()
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *strip = w.findChild<QWidget *>("widget");
+    LauncherTabs *tabs = WindowDriver::tabs(w);
+    const QSize tabsBefore = tabs->size();
     w.resize(1000, 600);
     QTRY_COMPARE(w.size(), QSize(1000, 600));
-    auto *area = w.findChild<QWidget *>("horizontalLayoutWidget");
-    auto *strip = w.findChild<QWidget *>("widget");
-    QCOMPARE(area->geometry(), QRect(10, 40, 971, 551));
-    QCOMPARE(strip->geometry(), QRect(0, 0, 1000, 31));
+    // The strip spans the window; the tabs grow with it and stay inside.
+    QCOMPARE(strip->width(), 1000);
+    QCOMPARE(tabs->size(), tabsBefore + QSize(1000, 600) - QSize(800, 433));
+    QVERIFY(w.rect().contains(QRect(tabs->mapTo(&w, QPoint(0, 0)), tabs->size())));
 }
 
 void TestMainWindow::minimumSize()

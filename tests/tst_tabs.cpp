@@ -1,10 +1,10 @@
-#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
 #include "addtabbutton.h"
 #include "tabnames.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QAbstractButton>
 #include <QListView>
@@ -126,24 +126,24 @@ void TestTabs::addAtEndWithoutChangingCurrent()
         names << QStringLiteral("T%1").arg(i);
     m_dir->writeMainIni(names);
     MainWindow window;
-    window.tabWidget->setCurrentIndex(3);
+    WindowDriver::tabs(window)->setCurrentIndex(3);
 
     m_answerer->enterText(QStringLiteral("Neu"));
-    window.addButton->click();
+    WindowDriver::addTabButton(window)->click();
 
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Tabnamen festlegen"));
     QCOMPARE(m_answerer->seen().first().text, QStringLiteral("Neuer Tabname:"));
-    QCOMPARE(window.tabWidget->count(), IniStore::MaxTabs);
-    QCOMPARE(window.tabWidget->tabText(IniStore::MaxTabs - 1), QStringLiteral("Neu"));
-    QCOMPARE(window.tabWidget->currentIndex(), 3);
+    QCOMPARE(WindowDriver::tabs(window)->count(), IniStore::MaxTabs);
+    QCOMPARE(WindowDriver::tabs(window)->tabText(IniStore::MaxTabs - 1), QStringLiteral("Neu"));
+    QCOMPARE(WindowDriver::tabs(window)->currentIndex(), 3);
     QCOMPARE(storedTabs(), names + QStringList{"Neu"});
     QCOMPARE(tabControlKeys().last(), QStringLiteral("30"));
     QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Neu.ini"))));
 
     // The new page is a tab view like the others, only without the style sheet.
-    auto *view = qobject_cast<QListView *>(window.tabWidget->widget(IniStore::MaxTabs - 1));
+    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(window)->widget(IniStore::MaxTabs - 1));
     QVERIFY(view);
     QVERIFY(qobject_cast<QStandardItemModel *>(view->model()));
     QCOMPARE(view->model()->rowCount(), 0);
@@ -162,14 +162,14 @@ void TestTabs::addRefusedAtLimit()
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
 
     m_answerer->pressBox(QMessageBox::Ok);
-    window.addTab();
+    WindowDriver::tabs(window)->addTab();
 
     // Only the box: no name is asked for.
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->boxTexts(), QStringList{LimitMessage});
     QCOMPARE(m_answerer->seen().first().title, QStringLiteral("Zerivurad"));
     QCOMPARE(m_answerer->seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(window.tabWidget->count(), IniStore::MaxTabs);
+    QCOMPARE(WindowDriver::tabs(window)->count(), IniStore::MaxTabs);
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
 }
 
@@ -191,13 +191,13 @@ void TestTabs::addRefusedNameYesAsksAgain()
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::Yes);
     m_answerer->enterText(retry);
-    window.addTab();
+    WindowDriver::tabs(window)->addTab();
 
     QCOMPARE(m_answerer->seen().size(), 3);
     QCOMPARE(m_answerer->seen().at(2).title, QStringLiteral("Tabnamen festlegen"));
     QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().at(1).standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(WindowReader::tabTitles(window), defaultTabs() + QStringList{retry});
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs() + QStringList{retry});
     QCOMPARE(storedTabs(), defaultTabs() + QStringList{retry});
     QCOMPARE(storedPath(retry), m_dir->filePath(retry + QStringLiteral(".ini")));
 }
@@ -218,10 +218,10 @@ void TestTabs::addEmptyOrCancelledDoesNothing()
     MainWindow window;
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     m_answerer->enterText(text, confirm);
-    window.addTab();
+    WindowDriver::tabs(window)->addTab();
 
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
 }
 
@@ -242,11 +242,11 @@ void TestTabs::addRefusedName()
     const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::No);
-    window.addTab();
+    WindowDriver::tabs(window)->addTab();
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 }
@@ -282,15 +282,15 @@ void TestTabs::addedTabShowsLeftoverFile()
     m_dir->writeTab(QStringLiteral("Alt"), {QStringLiteral("Old|") + program + "||"});
     MainWindow window;
     m_answerer->enterText(QStringLiteral("Alt"));
-    window.addTab();
-    QCOMPARE(WindowReader::shownNames(window, window.tabWidget->count() - 1), QStringList{"Old"});
+    WindowDriver::tabs(window)->addTab();
+    QCOMPARE(WindowDriver::shownNames(window, WindowDriver::tabs(window)->count() - 1), QStringList{"Old"});
 }
 
 void TestTabs::renameFromRightPressOnTabBar()
 {
     MainWindow window;
-    window.tabWidget->setCurrentIndex(2);
-    QTabBar *bar = window.tabWidget->tabBar();
+    WindowDriver::tabs(window)->setCurrentIndex(2);
+    QTabBar *bar = WindowDriver::tabs(window)->tabBar();
     m_answerer->enterText(QStringLiteral("Neu"));
     // Pressed on another tab: the rename still applies to the current one.
     QTest::mousePress(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(5).center());
@@ -301,7 +301,7 @@ void TestTabs::renameFromRightPressOnTabBar()
     QCOMPARE(m_answerer->seen().first().text, QStringLiteral("Neuer Tabname:"));
     QStringList expected = defaultTabs();
     expected[2] = QStringLiteral("Neu");
-    QCOMPARE(WindowReader::tabTitles(window), expected);
+    QCOMPARE(WindowDriver::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QCOMPARE(tabControlKeys().at(2), QStringLiteral("03"));
     QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));
@@ -314,13 +314,13 @@ void TestTabs::renameFromRightPressOnTabBar()
 void TestTabs::renameOnlyForRightButton()
 {
     MainWindow window;
-    QTabBar *bar = window.tabWidget->tabBar();
+    QTabBar *bar = WindowDriver::tabs(window)->tabBar();
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(700, 20));
     QTest::mousePress(&window, Qt::MiddleButton, Qt::NoModifier, QPoint(700, 20));
     QTest::mousePress(bar, Qt::MiddleButton, Qt::NoModifier, bar->tabRect(0).center());
     QTest::qWait(50);
     QVERIFY(m_answerer->seen().isEmpty());
-    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
 }
 
 void TestTabs::renameMovesTabFile()
@@ -329,13 +329,13 @@ void TestTabs::renameMovesTabFile()
     const QString oldFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
     const QByteArray content = WorkDirFixture::readFile(oldFile);
     MainWindow window;
-    window.tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(window)->setCurrentIndex(1);
     m_answerer->enterText(QStringLiteral("Werkzeug"));
-    window.renameTab();
+    WindowDriver::tabs(window)->renameCurrentTab();
 
     QVERIFY(!QFile::exists(oldFile));
     QCOMPARE(WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Werkzeug.ini"))), content);
-    QCOMPARE(WindowReader::shownNames(window, 1), QStringList{"P"});
+    QCOMPARE(WindowDriver::shownNames(window, 1), QStringList{"P"});
     QCOMPARE(storedTabs().at(1), QStringLiteral("Werkzeug"));
     QCOMPARE(pathKeys().contains(QStringLiteral("Tools")), false);
 }
@@ -357,17 +357,17 @@ void TestTabs::renameRefusedName()
     const QString program = m_dir->touch(QStringLiteral("p.exe"));
     const QString tabFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("P|") + program + "||"});
     MainWindow window;
-    window.tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(window)->setCurrentIndex(1);
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
     const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::No);
-    window.renameTab();
+    WindowDriver::tabs(window)->renameCurrentTab();
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(WindowReader::tabTitles(window), defaultTabs());
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
@@ -390,18 +390,18 @@ void TestTabs::renameEmptyName()
     QFETCH(int, answer);
     QFETCH(QString, title);
     MainWindow window;
-    window.tabWidget->setCurrentIndex(1);
+    WindowDriver::tabs(window)->setCurrentIndex(1);
     m_answerer->enterText(QString(), confirm);
     if (answer)
         m_answerer->pressBox(QMessageBox::StandardButton(answer));
     if (answer == QMessageBox::Yes)
         m_answerer->enterText(QStringLiteral("Werkzeug"));
-    window.renameTab();
+    WindowDriver::tabs(window)->renameCurrentTab();
 
     QCOMPARE(m_answerer->boxTexts(), answer ? QStringList{EmptyMessage} : QStringList());
     if (answer)
         QCOMPARE(m_answerer->seen().at(1).standardButtons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(window.tabWidget->tabText(1), title);
+    QCOMPARE(WindowDriver::tabs(window)->tabText(1), title);
     QCOMPARE(storedTabs().at(1), title);
 }
 
@@ -411,19 +411,19 @@ void TestTabs::closeRenumbersLaterTabs()
     const QString closedFile = m_dir->writeTab(QStringLiteral("Grafik"), {QStringLiteral("P|") + program + "||"});
     const QString keptFile = m_dir->writeTab(QStringLiteral("Treiber"), {QStringLiteral("P|") + program + "||"});
     MainWindow window;
-    QCOMPARE(window.tabWidget->count(), 12);
-    QPointer<QWidget> page = window.tabWidget->widget(9);
+    QCOMPARE(WindowDriver::tabs(window)->count(), 12);
+    QPointer<QWidget> page = WindowDriver::tabs(window)->widget(9);
     QPointer<QAbstractItemModel> model = qobject_cast<QListView *>(page.data())->model();
 
     // The tab's own close mark.
-    QTabBar *bar = window.tabWidget->tabBar();
+    QTabBar *bar = WindowDriver::tabs(window)->tabBar();
     QAbstractButton *closeMark = qobject_cast<QAbstractButton *>(bar->tabButton(9, QTabBar::RightSide));
     QVERIFY(closeMark);
     closeMark->click();
 
     QStringList expected = defaultTabs();
     expected.removeAt(9);
-    QCOMPARE(WindowReader::tabTitles(window), expected);
+    QCOMPARE(WindowDriver::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QSettings settings(IniStore::mainIniPath(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("TabControl/10")).toString(), QStringLiteral("Treiber"));
@@ -448,11 +448,11 @@ void TestTabs::lastTabCannotClose()
     MainWindow window;
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     m_answerer->pressBox(QMessageBox::Ok);
-    emit window.tabWidget->tabCloseRequested(0);
+    emit WindowDriver::tabs(window)->tabCloseRequested(0);
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{LastTabMessage});
     QCOMPARE(m_answerer->seen().first().standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(WindowReader::tabTitles(window), QStringList{"Solo"});
+    QCOMPARE(WindowDriver::tabTitles(window), QStringList{"Solo"});
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     QVERIFY(QFile::exists(tabFile));
 }
@@ -471,9 +471,9 @@ void TestTabs::twoTabsCloseToOne()
     QFETCH(QString, left);
     m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
     MainWindow window;
-    window.closeTab(index);
+    WindowDriver::tabs(window)->closeTab(index);
 
-    QCOMPARE(WindowReader::tabTitles(window), QStringList{left});
+    QCOMPARE(WindowDriver::tabTitles(window), QStringList{left});
     QCOMPARE(tabControlKeys(), QStringList{"01"});
     QCOMPARE(storedTabs(), QStringList{left});
     QCOMPARE(pathKeys(), QStringList{left});
@@ -488,24 +488,24 @@ void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
 
     button->click();
     QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge speichern"));
-    QVERIFY(window.tabWidget->isMovable());
-    window.tabWidget->tabBar()->moveTab(0, 2);
+    QVERIFY(WindowDriver::tabs(window)->isMovable());
+    WindowDriver::tabs(window)->tabBar()->moveTab(0, 2);
     QStringList moved = defaultTabs();
     moved.move(0, 2);
-    QCOMPARE(WindowReader::tabTitles(window), moved);
+    QCOMPARE(WindowDriver::tabTitles(window), moved);
     // Not saved yet: a restart now would show the old order.
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
     {
         MainWindow restarted;
-        QCOMPARE(WindowReader::tabTitles(restarted), defaultTabs());
+        QCOMPARE(WindowDriver::tabTitles(restarted), defaultTabs());
     }
 
     button->click();
     QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge ändern"));
-    QVERIFY(!window.tabWidget->isMovable());
+    QVERIFY(!WindowDriver::tabs(window)->isMovable());
     QCOMPARE(storedTabs(), moved);
     MainWindow restarted;
-    QCOMPARE(WindowReader::tabTitles(restarted), moved);
+    QCOMPARE(WindowDriver::tabTitles(restarted), moved);
 }
 
 void TestTabs::closeWhileMovingActsOnChosenTab()
@@ -514,15 +514,15 @@ void TestTabs::closeWhileMovingActsOnChosenTab()
     const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
     const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
     MainWindow window;
-    window.changeTabOrder();
-    window.tabWidget->tabBar()->moveTab(0, 3); // Tools, Brenner, AudioVisuell, Internet, ...
-    QCOMPARE(window.tabWidget->tabText(3), QStringLiteral("Internet"));
+    WindowDriver::tabs(window)->toggleReordering();
+    WindowDriver::tabs(window)->tabBar()->moveTab(0, 3); // Tools, Brenner, AudioVisuell, Internet, ...
+    QCOMPARE(WindowDriver::tabs(window)->tabText(3), QStringLiteral("Internet"));
 
-    window.closeTab(3);
+    WindowDriver::tabs(window)->closeTab(3);
 
     QStringList expected = defaultTabs();
     expected.removeAt(0);
-    QCOMPARE(WindowReader::tabTitles(window), expected);
+    QCOMPARE(WindowDriver::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QVERIFY(!QFile::exists(internetFile));
     QVERIFY(QFile::exists(toolsFile));
@@ -536,22 +536,22 @@ void TestTabs::renameWhileMovingActsOnChosenTab()
     const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
     const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
     MainWindow window;
-    window.changeTabOrder();
-    window.tabWidget->tabBar()->moveTab(0, 2); // Tools, Brenner, Internet, ...
-    window.tabWidget->setCurrentIndex(2);
+    WindowDriver::tabs(window)->toggleReordering();
+    WindowDriver::tabs(window)->tabBar()->moveTab(0, 2); // Tools, Brenner, Internet, ...
+    WindowDriver::tabs(window)->setCurrentIndex(2);
     m_answerer->enterText(QStringLiteral("Web"));
-    window.renameTab();
+    WindowDriver::tabs(window)->renameCurrentTab();
 
     QStringList expected = defaultTabs();
     expected.move(0, 2);
     expected[2] = QStringLiteral("Web");
-    QCOMPARE(WindowReader::tabTitles(window), expected);
+    QCOMPARE(WindowDriver::tabTitles(window), expected);
     QCOMPARE(storedTabs(), expected);
     QVERIFY(!QFile::exists(internetFile));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Web.ini"))));
     QCOMPARE(IniStore::entryValues(toolsFile), QStringList{QStringLiteral("T|") + program + "||"});
-    QCOMPARE(WindowReader::shownNames(window, 2), QStringList{"I"});
-    QCOMPARE(WindowReader::shownNames(window, 0), QStringList{"T"});
+    QCOMPARE(WindowDriver::shownNames(window, 2), QStringList{"I"});
+    QCOMPARE(WindowDriver::shownNames(window, 0), QStringList{"T"});
 }
 
 QTEST_MAIN(TestTabs)

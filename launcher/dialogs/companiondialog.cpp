@@ -1,6 +1,7 @@
 #include "companiondialog.h"
 
 #include "companionpage.h"
+#include "fixedsize.h"
 #include "ui_changedialog.h"
 #include "inistore.h"
 
@@ -25,20 +26,14 @@ CompanionDialog::CompanionDialog(QWidget *parent)
     , ui(new Ui::ChangeDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
-    // The flag fixes the frame on Windows only; other window managers follow
-    // the size limits.
-    setFixedSize(size());
+    fixDialogSize(this);
     programTabs = new QTabWidget;
     ui->verticalLayout->addWidget(programTabs, 0, Qt::Alignment());
-    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(uebernehmen()));
-    connect(ui->pushButton_2, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(ui->pushButton, &QPushButton::clicked, this, &CompanionDialog::takeChoice);
+    connect(ui->pushButton_2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CompanionDialog::~CompanionDialog()
-{
-    delete ui;
-}
+CompanionDialog::~CompanionDialog() = default;
 
 void CompanionDialog::loadPrograms(const QString &mainFile)
 {
@@ -52,7 +47,7 @@ void CompanionDialog::loadPrograms(const QString &mainFile)
             widget->addPath(entry.path);
             // A hand-made value without any "|" names no program to start, so
             // it gets no box; its path still keeps box and path list aligned.
-            if (values.at(i).contains(QLatin1Char('|')))
+            if (values.at(i).contains(IniStore::FieldSeparator))
                 widget->showProgram(entry.name, i);
         }
         programTabs->insertTab(page, widget, tab.name);
@@ -70,7 +65,7 @@ QString CompanionDialog::companionPaths() const
     return selectedPaths;
 }
 
-void CompanionDialog::uebernehmen()
+void CompanionDialog::takeChoice()
 {
     selectedNames.clear();
     selectedPaths.clear();
@@ -80,7 +75,7 @@ void CompanionDialog::uebernehmen()
             continue;
         const QPair<QString, QString> chosen = page->checkedPrograms();
         appendNonEmpty(selectedNames, QLatin1Char(';'), chosen.first);
-        appendNonEmpty(selectedPaths, QLatin1Char('?'), chosen.second);
+        appendNonEmpty(selectedPaths, IniStore::ListSeparator, chosen.second);
     }
     accept();
 }

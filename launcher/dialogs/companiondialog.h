@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QTabWidget;
 
 namespace Ui {
@@ -27,11 +29,11 @@ public:
     // The chosen programs' paths joined by "?", after "Übernehmen".
     QString companionPaths() const;
 
-public slots:
-    void uebernehmen();
-
 private:
-    Ui::ChangeDialog *ui;
+    // "Übernehmen": keeps what is ticked and closes the dialog.
+    void takeChoice();
+
+    std::unique_ptr<Ui::ChangeDialog> ui;
     QTabWidget *programTabs;
     QString selectedNames;
     QString selectedPaths;

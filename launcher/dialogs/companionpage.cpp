@@ -1,5 +1,6 @@
 #include "companionpage.h"
 
+#include "inistore.h"
 #include "ui_checkwidget.h"
 
 #include <QCheckBox>
@@ -25,10 +26,7 @@ CompanionPage::CompanionPage(QWidget *parent)
         box->hide();
 }
 
-CompanionPage::~CompanionPage()
-{
-    delete ui;
-}
+CompanionPage::~CompanionPage() = default;
 
 void CompanionPage::addPath(const QString &path)
 {
@@ -53,7 +51,7 @@ QPair<QString, QString> CompanionPage::checkedPrograms() const
         if (!box->isChecked())
             continue;
         appendSeparated(names, QLatin1Char(';'), box->text());
-        appendSeparated(paths, QLatin1Char('?'), programPaths.value(k));
+        appendSeparated(paths, IniStore::ListSeparator, programPaths.value(k));
     }
     return qMakePair(names, paths);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class CheckWidget;
 }
@@ -27,7 +29,7 @@ public:
     QPair<QString, QString> checkedPrograms() const;
 
 private:
-    Ui::CheckWidget *ui;
+    std::unique_ptr<Ui::CheckWidget> ui;
     QStringList programPaths;
 };
 

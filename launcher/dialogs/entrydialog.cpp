@@ -1,6 +1,7 @@
 #include "entrydialog.h"
 
 #include "companiondialog.h"
+#include "fixedsize.h"
 #include "labelfit.h"
 #include "ui_confadddialog.h"
 #include "inistore.h"
@@ -17,8 +18,6 @@ namespace {
 // The user separates services with ";" as the input's tool tip says; the tab
 // file separates them with "?", which is what the launcher splits at.
 const QChar TypedServiceSeparator = QLatin1Char(';');
-const QChar StoredServiceSeparator = QLatin1Char('?');
-const QChar FieldSeparator = QLatin1Char('|');
 
 QString upperFirst(QString text)
 {
@@ -54,22 +53,16 @@ EntryDialog::EntryDialog(QWidget *parent)
     form->setupUi(this);
     form->lineEdit_2->setReadOnly(true);
     form->lineEdit_5->setReadOnly(true);
-    setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
-    // The flag fixes the frame on Windows only; other window managers follow
-    // the size limits.
-    setFixedSize(size());
+    fixDialogSize(this);
     // Typing starts in the name, where Enter saves, not on the first button.
     form->lineEdit->setFocus();
-    connect(form->pushButton, SIGNAL(clicked()), this, SLOT(openFileDialog()));
-    connect(form->pushButton_2, SIGNAL(clicked()), this, SLOT(saveSettings()));
-    connect(form->pushButton_3, SIGNAL(clicked()), this, SLOT(reject()));
-    connect(form->pushButton_4, SIGNAL(clicked()), this, SLOT(openChangeDialog()));
+    connect(form->pushButton, &QPushButton::clicked, this, &EntryDialog::choosePath);
+    connect(form->pushButton_2, &QPushButton::clicked, this, &EntryDialog::save);
+    connect(form->pushButton_3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(form->pushButton_4, &QPushButton::clicked, this, &EntryDialog::chooseCompanions);
 }
 
-EntryDialog::~EntryDialog()
-{
-    delete form;
-}
+EntryDialog::~EntryDialog() = default;
 
 void EntryDialog::prepareAdd(const QString &name, const QString &path, int count,
                                const QString &mainFile, const QString &tabFile)
@@ -100,11 +93,11 @@ void EntryDialog::prepareEdit(const QString &name, const QString &path, const QS
     form->lineEdit->setText(name);
     form->lineEdit_2->setText(path);
     QString typedServices = services;
-    typedServices.replace(StoredServiceSeparator, TypedServiceSeparator);
+    typedServices.replace(IniStore::ListSeparator, TypedServiceSeparator);
     form->lineEdit_4->setText(typedServices);
 
     QString shownNames;
-    const QStringList companionPaths = companions.split(StoredServiceSeparator, Qt::KeepEmptyParts);
+    const QStringList companionPaths = companions.split(IniStore::ListSeparator, Qt::KeepEmptyParts);
     for (const QString &companion : companionPaths) {
         if (!shownNames.isEmpty())
             shownNames += TypedServiceSeparator;
@@ -140,7 +133,7 @@ QString EntryDialog::path() const
 QString EntryDialog::services() const
 {
     QString stored = form->lineEdit_4->text();
-    return stored.replace(TypedServiceSeparator, StoredServiceSeparator);
+    return stored.replace(TypedServiceSeparator, IniStore::ListSeparator);
 }
 
 QString EntryDialog::companions() const
@@ -156,11 +149,6 @@ int EntryDialog::id() const
 int EntryDialog::fromPosition() const
 {
     return originPosition;
-}
-
-QString EntryDialog::defaultName(const QString &path)
-{
-    return ProgramIntake::defaultName(path);
 }
 
 bool EntryDialog::checkInput()
@@ -200,8 +188,9 @@ bool EntryDialog::checkIdIsNumber()
 // the path and services of every later reader.
 bool EntryDialog::checkNoSeparator()
 {
-    if (form->lineEdit->text().contains(FieldSeparator) || form->lineEdit_2->text().contains(FieldSeparator)
-        || form->lineEdit_4->text().contains(FieldSeparator)) {
+    const QChar separator = IniStore::FieldSeparator;
+    if (form->lineEdit->text().contains(separator) || form->lineEdit_2->text().contains(separator)
+        || form->lineEdit_4->text().contains(separator)) {
         showWarning(this, QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten."));
         return false;
     }
@@ -226,13 +215,13 @@ bool EntryDialog::checkNameUnique()
     return true;
 }
 
-void EntryDialog::saveSettings()
+void EntryDialog::save()
 {
     if (checkInput() && checkIdIsNumber() && checkNoSeparator() && checkNameUnique())
         accept();
 }
 
-void EntryDialog::openFileDialog()
+void EntryDialog::choosePath()
 {
     const QString chosen = QFileDialog::getOpenFileName(
         this, tr("Pfad des Programms auswählen/ändern"), startPath, ProgramIntake::fileDialogFilter(), nullptr);
@@ -245,11 +234,11 @@ void EntryDialog::openFileDialog()
         showWarning(this, refusal);
         return;
     }
-    form->lineEdit->setText(defaultName(chosen));
+    form->lineEdit->setText(ProgramIntake::defaultName(chosen));
     form->lineEdit_2->setText(chosen);
 }
 
-void EntryDialog::openChangeDialog()
+void EntryDialog::chooseCompanions()
 {
     // A fresh selection for every opening; nothing of it is needed once read.
     CompanionDialog changeDialog;

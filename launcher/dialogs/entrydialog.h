@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui {
 class ConfAddDialog;
 }
@@ -42,22 +44,21 @@ public:
     // The position the entry comes from: its own when editing, count + 1 when adding.
     int fromPosition() const;
 
-    // The name a new entry for the program at `path` starts with.
-    static QString defaultName(const QString &path);
-
-public slots:
-    void openFileDialog();
-    void saveSettings();
-    void openChangeDialog();
-
 private:
+    // "Öffnen": a program chosen in the file dialog gives path and name.
+    void choosePath();
+    // "Speichern": accepts the dialog once every input is valid.
+    void save();
+    // The companion dialog; what is ticked there becomes the companions.
+    void chooseCompanions();
+
     bool checkInput();
     bool checkIdIsNumber();
     bool checkNoSeparator();
     bool checkNameUnique();
     void setRangeHint(int count, int highestId);
 
-    Ui::ConfAddDialog *form;
+    std::unique_ptr<Ui::ConfAddDialog> form;
     QString startPath;
     QString mainFile;
     int maxId = 1;

@@ -1,5 +1,6 @@
 #include "infodialog.h"
 
+#include "fixedsize.h"
 #include "ui_info.h"
 
 #include <QPushButton>
@@ -9,14 +10,8 @@ InfoDialog::InfoDialog(QWidget *parent)
     , ui(new Ui::Info)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::MSWindowsFixedSizeDialogHint);
-    // The hint fixes the size on Windows only; other window managers would
-    // still let the user stretch the text and button out of place.
-    setFixedSize(size());
-    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(close()));
+    fixDialogSize(this);
+    connect(ui->pushButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-InfoDialog::~InfoDialog()
-{
-    delete ui;
-}
+InfoDialog::~InfoDialog() = default;

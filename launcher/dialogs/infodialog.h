@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Info;
 }
@@ -17,7 +19,7 @@ public:
     ~InfoDialog() override;
 
 private:
-    Ui::Info *ui;
+    std::unique_ptr<Ui::Info> ui;
 };
 
 #endif

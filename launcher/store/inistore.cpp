@@ -21,7 +21,6 @@ const QString SizeGroup = QStringLiteral("Size");
 const QString WidthKey = QStringLiteral("width");
 const QString HeightKey = QStringLiteral("height");
 const QString MainIniName = QStringLiteral("main.ini");
-const QString Separator = QStringLiteral("|");
 
 using Access = IniFile::Access;
 
@@ -127,7 +126,7 @@ QString entryKey(int position)
 
 Entry splitEntry(const QString &value)
 {
-    const QStringList parts = value.split(Separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QStringList parts = value.split(FieldSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
     Entry entry;
     entry.name = parts.value(0);
     entry.path = parts.value(1);
@@ -139,7 +138,17 @@ Entry splitEntry(const QString &value)
 QString joinEntry(const QString &name, const QString &path, const QString &services,
                   const QString &companions)
 {
-    return name + Separator + path + Separator + services + Separator + companions;
+    return name + FieldSeparator + path + FieldSeparator + services + FieldSeparator + companions;
+}
+
+QStringList splitList(const QString &field)
+{
+    return field.isEmpty() ? QStringList() : field.split(ListSeparator, Qt::KeepEmptyParts);
+}
+
+QString joinList(const QStringList &parts)
+{
+    return parts.join(ListSeparator);
 }
 
 QString joinEntry(const Entry &entry)

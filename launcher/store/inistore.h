@@ -43,6 +43,11 @@ struct Tab
     bool readOnly = false;
 };
 
+// The four fields of an entry are joined by FieldSeparator; the services
+// and companions are each a list joined by ListSeparator.
+inline constexpr QChar FieldSeparator = u'|';
+inline constexpr QChar ListSeparator = u'?';
+
 inline constexpr int MaxEntriesPerTab = 50;
 inline constexpr int MaxTabs = 30;
 
@@ -54,6 +59,10 @@ Entry splitEntry(const QString &value);
 QString joinEntry(const Entry &entry);
 QString joinEntry(const QString &name, const QString &path, const QString &services,
                   const QString &companions);
+
+// The parts of a services or companions field; none for an empty field.
+QStringList splitList(const QString &field);
+QString joinList(const QStringList &parts);
 
 QString workingDirectory();
 QString mainIniPath();

@@ -1,62 +1,36 @@
 #include "mainwindow.h"
 
+#include "dropintake.h"
+#include "entryflow.h"
+#include "entrykeys.h"
 #include "filenotices.h"
-#include "ui_mainwindow.h"
 #include "infodialog.h"
-#include "addtabbutton.h"
 #include "inistore.h"
-#include "entryiconprovider.h"
-#include "volumeprober.h"
-#include "programitem.h"
-#include "programitemdelegate.h"
-#include "tabgridkeys.h"
-#include "tabnames.h"
+#include "launchertabs.h"
+#include "searchpanel.h"
+#include "tabmodelloader.h"
+#include "ui_mainwindow.h"
 #include "warning.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileIconProvider>
-#include <QFutureSynchronizer>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
-#include <QStandardItemModel>
-#include <QTabWidget>
-#include <QtConcurrent>
-
-#include <memory>
 
 namespace {
-const char *const AddButtonStyle =
-    "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
-    "QToolButton:hover {background-color: #CACACA;}  "
-    "QToolButton:pressed {background-color: #CACACA;}";
-const char *const TabWidgetStyle =
-    "QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
-    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
-    "QTabWidget::tab-bar {left:5px; aligment:center;}; "
-    "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
-
-// The icon of a program that was found, made on the lookup thread of its
-// volume. One provider serves all of them, so the items share its pictures;
-// it is made here, on the GUI thread, where it may set up the icon theme.
-// Its lock covers its own reading of a desktop entry: should that hang, it
-// holds up the icons of other volumes, which then come late, never the window.
-VolumeProber::Detail programIcon()
-{
-    auto provider = std::make_shared<EntryIconProvider>();
-    return [provider](const QString &path) { return QVariant::fromValue(provider->icon(path)); };
-}
+const QSize StandardSize(800, 433);
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
-    , mainIniPath(IniStore::mainIniPath())
-    , volumeProber(new VolumeProber(programIcon(), this))
 {
     ui->setupUi(this);
     setAcceptDrops(true);
@@ -68,72 +42,109 @@ MainWindow::MainWindow(QWidget *parent)
     FileNotices::setListener([this] {
         QMetaObject::invokeMethod(this, [this] { showFileNotices(); }, Qt::QueuedConnection);
     });
-    // Loaded before the lookup threads start: Qt's theme icons are not safe
-    // to load from two threads at once, and those threads make icons too.
-    standardIcon = QFileIconProvider().icon(QFileIconProvider::File);
+    m_loader = new TabModelLoader(this);
     // The volumes are asked now, so that a slow one spends its budget while
     // the window is being built rather than after.
-    requestAllPrograms(IniStore::prunableTabFiles(mainIniPath));
+    m_loader->requestPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));
 
-    auto *closeShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
-    closeShortcut->setContext(Qt::WindowShortcut);
-    connect(closeShortcut, SIGNAL(activated()), this, SLOT(close()));
-    auto *orderShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
-    orderShortcut->setContext(Qt::WindowShortcut);
-    connect(orderShortcut, SIGNAL(activated()), this, SLOT(changeTabOrder()));
-    auto *addTabShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
-    addTabShortcut->setContext(Qt::WindowShortcut);
-    connect(addTabShortcut, SIGNAL(activated()), this, SLOT(addTab()));
+    m_tabs = new LauncherTabs(m_loader);
+    ui->horizontalLayout->addWidget(m_tabs);
+    m_flow = new EntryFlow(m_tabs, this);
+    setUpShortcuts();
+    setUpStrip();
+    setUpSearch();
 
-    connect(volumeProber, &VolumeProber::lateAnswer, this, &MainWindow::showLateAnswer);
+    connect(m_tabs, &LauncherTabs::startRequested, m_flow, &EntryFlow::start);
+    connect(m_tabs, &LauncherTabs::editRequested, m_flow, &EntryFlow::edit);
+    connect(m_tabs, &LauncherTabs::removeRequested, m_flow, &EntryFlow::remove);
+    connect(m_tabs, &LauncherTabs::contextMenuRequested, m_flow, &EntryFlow::showMenu);
+    connect(m_tabs, &LauncherTabs::reorderingChanged, this, [this](bool reordering) {
+        ui->pushButton_2->setText(reordering ? QStringLiteral("Tabreihenfolge speichern")
+                                             : QStringLiteral("Tabreihenfolge ändern"));
+    });
+    connect(m_flow, &EntryFlow::modeChanged, this, [this](bool expert) {
+        ui->pushButton_3->setText(expert ? QStringLiteral("Experten Modus") : QStringLiteral("Normaler Modus"));
+    });
 
-    addButton = new AddTabButton;
-    addButton->setText(QStringLiteral("+"));
-    addButton->setAutoRaise(false);
-    addButton->setGeometry(15, 50, 15, 50);
-    addButton->setStyleSheet(QString::fromLatin1(AddButtonStyle));
-    tabWidget = new QTabWidget;
-    tabWidget->setStyleSheet(QString::fromLatin1(TabWidgetStyle));
-    tabWidget->setTabsClosable(true);
-    tabWidget->setCornerWidget(addButton, Qt::TopLeftCorner);
-    ui->horizontalLayout->addWidget(tabWidget);
-
-    auto *standardMenu = new QMenu(this);
-    auto *standardTabsAction = new QAction(QStringLiteral("StandardTabs"), this);
-    auto *standardSizeAction = new QAction(QStringLiteral("StandardGröße"), this);
-    standardMenu->addAction(standardTabsAction);
-    standardMenu->addAction(standardSizeAction);
-    ui->pushButton_5->setMenu(standardMenu);
-
-    connect(standardTabsAction, SIGNAL(triggered()), this, SLOT(makeStandard()));
-    connect(standardSizeAction, SIGNAL(triggered()), this, SLOT(setStandardSize()));
-    connect(addButton, SIGNAL(clicked()), this, SLOT(addTab()));
-    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(beenden()));
-    connect(ui->pushButton_2, SIGNAL(clicked()), this, SLOT(changeTabOrder()));
-    connect(ui->pushButton_3, SIGNAL(clicked()), this, SLOT(changeModus()));
-    connect(ui->pushButton_4, SIGNAL(clicked()), this, SLOT(openConfAddDialog()));
-    // "Standard" only opens its menu: a button with a menu still emits clicked()
-    // when pressed programmatically, and a reset nobody chose would delete
-    // every tab file. The reset runs from "StandardTabs" alone.
-    connect(ui->pushButton_6, SIGNAL(clicked()), this, SLOT(openInfo()));
-    connect(tabWidget, SIGNAL(tabCloseRequested(int)), this, SLOT(closeTab(int)));
-    setupKeyboard();
-
-    setSize();
-    pruneAllTabs();
-    ensureMainIni();
-    loadTabs();
+    restoreSize();
+    m_loader->pruneMissingPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));
+    IniStore::ensureMainIni(IniStore::mainIniPath());
+    m_tabs->showStoredTabs();
     // From now on every tab built asks its volumes again.
-    volumeProber->forgetAnswers();
+    m_loader->forgetAnswers();
     // The icons take the keys from the start, so arrows and Enter work at once.
-    if (QListView *view = currentView())
-        view->setFocus();
+    if (QWidget *page = m_tabs->currentWidget())
+        page->setFocus();
 }
 
 MainWindow::~MainWindow()
 {
     FileNotices::setListener({});
-    delete ui;
+}
+
+void MainWindow::setUpStrip()
+{
+    auto *standardMenu = new QMenu(this);
+    connect(standardMenu->addAction(QStringLiteral("StandardTabs")), &QAction::triggered, this,
+            &MainWindow::resetToStandardTabs);
+    connect(standardMenu->addAction(QStringLiteral("StandardGröße")), &QAction::triggered, this,
+            &MainWindow::setStandardSize);
+    // "Standard" only opens its menu: a reset nobody chose would delete every
+    // tab file.
+    ui->pushButton_5->setMenu(standardMenu);
+
+    connect(ui->pushButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->pushButton_2, &QPushButton::clicked, m_tabs, &LauncherTabs::toggleReordering);
+    connect(ui->pushButton_3, &QPushButton::clicked, m_flow, &EntryFlow::toggleMode);
+    connect(ui->pushButton_4, &QPushButton::clicked, m_flow, &EntryFlow::addWithDialog);
+    connect(ui->pushButton_6, &QPushButton::clicked, this, &MainWindow::openInfo);
+}
+
+QShortcut *MainWindow::addShortcut(const QKeySequence &keys)
+{
+    auto *shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    return shortcut;
+}
+
+void MainWindow::setUpShortcuts()
+{
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_B)), &QShortcut::activated, this, &QWidget::close);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_M)), &QShortcut::activated, m_tabs,
+            &LauncherTabs::toggleReordering);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_T)), &QShortcut::activated, m_tabs, &LauncherTabs::addTab);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_Tab)), &QShortcut::activated, m_tabs,
+            &LauncherTabs::showNextTab);
+    // Shift turns Tab into Backtab on most keyboards, but not on all.
+    for (const int keys : {Qt::CTRL + Qt::SHIFT + Qt::Key_Backtab, Qt::CTRL + Qt::SHIFT + Qt::Key_Tab})
+        connect(addShortcut(QKeySequence(keys)), &QShortcut::activated, m_tabs, &LauncherTabs::showPreviousTab);
+}
+
+void MainWindow::setUpSearch()
+{
+    m_search = new SearchPanel(m_tabs);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_F)), &QShortcut::activated, this,
+            [this] { m_search->open(QString()); });
+    connect(m_tabs, &LauncherTabs::typed, m_search, &SearchPanel::open);
+    // Choosing a tab while searching means leaving the search for that tab.
+    connect(m_tabs, &QTabWidget::currentChanged, m_search, &SearchPanel::finish);
+    // The tab shown before the search is still the current one; its icons
+    // take the keys again.
+    connect(m_search, &SearchPanel::finished, this, [this] {
+        if (QWidget *page = m_tabs->currentWidget())
+            page->setFocus(Qt::OtherFocusReason);
+    });
+    // A result is started and edited as its tile would be; a start ends the search.
+    const auto startResult = [this](QListView *view, int row, StartScope scope) {
+        m_flow->start(m_tabs->entryAt(view, row), scope);
+        m_search->finish();
+    };
+    connect(m_search, &SearchPanel::startRequested, this,
+            [startResult](QListView *view, int row) { startResult(view, row, StartScope::Everything); });
+    connect(m_search, &SearchPanel::startAloneRequested, this,
+            [startResult](QListView *view, int row) { startResult(view, row, StartScope::ProgramOnly); });
+    connect(m_search, &SearchPanel::editRequested, this,
+            [this](QListView *view, int row) { m_flow->edit(m_tabs->entryAt(view, row)); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)
@@ -142,139 +153,120 @@ void MainWindow::resizeEvent(QResizeEvent *)
     ui->widget->resize(width(), 31);
 }
 
-QListView *MainWindow::currentView() const
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    return viewAt(tabWidget->currentIndex());
+    // Every way of closing stores the size; one that could not be stored is
+    // told now, while the window is still there.
+    IniStore::writeWindowSize(IniStore::mainIniPath(), size());
+    showFileNotices();
+    event->accept();
 }
 
-QStandardItemModel *MainWindow::currentModel() const
+void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    return modelAt(tabWidget->currentIndex());
+    // A right press on the tab bar, or anywhere the window itself gets it.
+    if (event->button() == Qt::RightButton)
+        m_tabs->renameCurrentTab();
 }
 
-QListView *MainWindow::viewAt(int tabIndex) const
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    return qobject_cast<QListView *>(tabWidget->widget(tabIndex));
-}
-
-QStandardItemModel *MainWindow::modelAt(int tabIndex) const
-{
-    QListView *view = viewAt(tabIndex);
-    return view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
-}
-
-QString MainWindow::currentTabFile() const
-{
-    return tabFile(tabWidget->currentIndex());
-}
-
-QString MainWindow::tabFile(int tabIndex) const
-{
-    return IniStore::tabFilePath(tabWidget->tabText(tabIndex));
-}
-
-QStringList MainWindow::tabTitles() const
-{
-    QStringList titles;
-    for (int i = 0; i < tabWidget->count(); ++i)
-        titles << tabWidget->tabText(i);
-    return titles;
-}
-
-int MainWindow::selectedPosition() const
-{
-    QListView *view = currentView();
-    if (!view || !view->selectionModel())
-        return 0;
-    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return 0;
-    return selected.last().row() + 1;
-}
-
-QListView *MainWindow::createTabView(bool styled)
-{
-    auto *view = new QListView;
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (styled)
-        view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setMovement(QListView::Static);
-    view->setViewMode(QListView::IconMode);
-    view->setResizeMode(QListView::Adjust);
-    view->setFlow(QListView::LeftToRight);
-    view->setGridSize(QSize(75, 75));
-    view->setItemDelegate(new ProgramItemDelegate(view));
-    connect(view, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(startProgramms()));
-    connect(view, SIGNAL(customContextMenuRequested(QPoint)), this, SLOT(openContextMenu(QPoint)));
-    view->installEventFilter(gridKeys);
-    return view;
-}
-
-void MainWindow::setViewModel(QListView *view, QStandardItemModel *model)
-{
-    if (view->model() == model)
+    // Letters that no child took, e.g. typed while a button has the focus.
+    if (EntryKeys::opensSearch(event->text(), event->modifiers())) {
+        m_search->open(event->text());
         return;
-    // The view owns its model. The view keeps neither the model it had nor
-    // the selection model it made for that one, so both go with the change;
-    // repeated reloads must not grow memory.
-    const std::unique_ptr<QAbstractItemModel> replaced(view->model());
-    const std::unique_ptr<QItemSelectionModel> replacedSelection(view->selectionModel());
-    model->setParent(view);
-    view->setModel(model);
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
-void MainWindow::removeTabPage(int index)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    // The tab widget hands the page back instead of freeing it; the page's
-    // view takes its model along.
-    const std::unique_ptr<QWidget> page(tabWidget->widget(index));
-    tabWidget->removeTab(index);
+    DropIntake::acceptAsCopyOrLink(event);
 }
 
-void MainWindow::reloadView(QListView *view, const QString &tabFile)
+// Qt carries the action chosen on entering over to later moves, but a source
+// may propose again when the user presses a modifier while dragging.
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
-        model->clear();
-    // A reload shows whether the programs can be reached now.
-    volumeProber->forgetAnswers();
-    QFuture<QStandardItemModel *> future = QtConcurrent::run(this, &MainWindow::loadTabModel, tabFile);
-    setViewModel(view, future.result());
+    DropIntake::acceptAsCopyOrLink(event);
 }
 
-bool MainWindow::refuseFullTab(int count)
+void MainWindow::dropEvent(QDropEvent *event)
 {
-    if (count < IniStore::MaxEntriesPerTab)
-        return false;
-    warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
-    return true;
+    if (!DropIntake::acceptAsCopyOrLink(event))
+        return;
+    // Without a tab there is no tab file to add to.
+    const QMimeData *mime = event->mimeData();
+    if (m_tabs->count() == 0 || !mime) {
+        event->ignore();
+        return;
+    }
+    const DropIntake::Intake intake = DropIntake::examineDrop(*mime);
+    // Neither a file nor a file URL, or a file the launcher refused: the
+    // source learns that nothing was taken.
+    if (intake.path.isEmpty())
+        event->ignore();
+    // The source program waits for this answer, so a file manager would hang
+    // for as long as a message or the entry dialog stayed open: both come
+    // once the drop has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, intake] {
+            if (!intake.refusal.isEmpty())
+                warn(intake.refusal);
+            else if (!intake.path.isEmpty())
+                m_flow->addDropped(intake.path);
+        },
+        Qt::QueuedConnection);
 }
 
-bool MainWindow::refuseReadOnlyTab()
+void MainWindow::restoreSize()
 {
-    const QString name = tabWidget->tabText(tabWidget->currentIndex());
-    if (TabNames::isUsableAsFileName(name))
-        return false;
-    warn(QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
-                        "taugt. Bitte den Tab umbenennen.")
-             .arg(name));
-    return true;
+    // A missing, garbled or non-positive size keeps the form's own size; one
+    // larger than the screen (a hand-edited 2147483647, a smaller monitor
+    // than last time) is cut to the screen, where the window can paint.
+    QSize stored = IniStore::windowSize(IniStore::mainIniPath());
+    if (stored.width() <= 0 || stored.height() <= 0)
+        return;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        stored = stored.boundedTo(screen->availableGeometry().size());
+    resize(stored);
 }
 
-void MainWindow::removeAllTabs()
+void MainWindow::setStandardSize()
 {
-    while (tabWidget->count() > 0)
-        removeTabPage(tabWidget->count() - 1);
+    IniStore::writeWindowSize(IniStore::mainIniPath(), StandardSize);
+    resize(StandardSize);
+}
+
+void MainWindow::resetToStandardTabs()
+{
+    // Every file that can hold a former tab's entries: those named in Path,
+    // those of the tabs on screen, and those of the default names, so every
+    // default tab starts empty even if a stray file of its name was left behind.
+    const QString mainIni = IniStore::mainIniPath();
+    const QStringList tabFiles = IniStore::resettableTabFiles(mainIni, m_tabs->tabNames());
+    for (const QString &file : tabFiles)
+        QFile::remove(file);
+    IniStore::resetMainIni(mainIni);
+    m_tabs->showStoredTabs();
+    m_tabs->setCurrentIndex(0);
+}
+
+void MainWindow::openInfo()
+{
+    if (!m_info)
+        m_info = std::make_unique<InfoDialog>();
+    m_info->exec();
+    m_info->raise();
+    m_info->activateWindow();
 }
 
 void MainWindow::showFileNotices()
 {
-    // A box is modal; notices queued while it is open join the next one
-    // instead of stacking boxes.
-    static bool showing = false;
-    if (showing)
+    if (m_showingNotices)
         return;
-    showing = true;
+    m_showingNotices = true;
     for (QList<FileNotices::Notice> notices = FileNotices::take(); !notices.isEmpty();
          notices = FileNotices::take()) {
         QStringList lines;
@@ -285,26 +277,10 @@ void MainWindow::showFileNotices()
         }
         warn(lines.join(QStringLiteral("\n\n")));
     }
-    showing = false;
+    m_showingNotices = false;
 }
 
-bool MainWindow::refuseUnreachable(const QString &tabFile, int position, const QString &path)
+QMessageBox::StandardButton MainWindow::warn(const QString &text)
 {
-    // The look its item was given says it: asking the volume now could hang.
-    for (int index = 0; index < tabWidget->count(); ++index) {
-        if (this->tabFile(index) != tabFile)
-            continue;
-        QStandardItemModel *model = modelAt(index);
-        const QStandardItem *item = model ? model->item(position - 1) : nullptr;
-        if (!item || ProgramItem::reach(item) != ProgramReach::Unreachable)
-            return false;
-        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + path);
-        return true;
-    }
-    return false;
-}
-
-QMessageBox::StandardButton MainWindow::warn(const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return showWarning(this, text, buttons);
+    return showWarning(this, text);
 }

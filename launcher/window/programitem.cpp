@@ -1,15 +1,18 @@
 #include "programitem.h"
 
+#include "inistore.h"
+
 #include <QIcon>
 #include <QStandardItem>
 
 namespace ProgramItem {
 
-void setUp(QStandardItem *item, const QString &name, const QString &path,
-           const ProgramAnswer &answer, const QIcon &standardIcon)
+void setUp(QStandardItem *item, const QString &value, const ProgramAnswer &answer, const QIcon &standardIcon)
 {
-    item->setData(name, Qt::DisplayRole);
-    item->setData(path, PathRole);
+    const IniStore::Entry entry = IniStore::splitEntry(value);
+    item->setData(entry.name, Qt::DisplayRole);
+    item->setData(entry.path, PathRole);
+    item->setData(value, ValueRole);
     showAnswer(item, answer, standardIcon);
 }
 

@@ -8,19 +8,20 @@
 class QIcon;
 class QStandardItem;
 
-// What an entry's item in a tab view carries besides name and icon, and how
-// the answer of a lookup shows on it.
+// The tile of an entry in a tab view: what it carries besides name and icon,
+// and how the answer of a lookup shows on it.
 namespace ProgramItem {
 
 enum Role {
     PathRole = Qt::UserRole + 1, // the entry's path field
     ReachRole,                   // a ProgramReach, as int
+    ValueRole,                   // the whole value the entry had when its tab was read
 };
 
-// Name, path and the look the answer gives: a present program its own icon,
-// everything else `standardIcon`; an unreachable one a tooltip saying so.
-void setUp(QStandardItem *item, const QString &name, const QString &path,
-           const ProgramAnswer &answer, const QIcon &standardIcon);
+// The entry's stored value, its name and the look the answer gives: a
+// present program its own icon, everything else `standardIcon`; an
+// unreachable one a tooltip saying so.
+void setUp(QStandardItem *item, const QString &value, const ProgramAnswer &answer, const QIcon &standardIcon);
 // Gives an item that was made without an answer the answer that came later.
 void showAnswer(QStandardItem *item, const ProgramAnswer &answer, const QIcon &standardIcon);
 

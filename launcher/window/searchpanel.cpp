@@ -2,7 +2,7 @@
 
 #include "ui_searchpanel.h"
 #include "programitemdelegate.h"
-#include "tabgridkeys.h"
+#include "entrykeys.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -40,10 +40,9 @@ SearchPanel::SearchPanel(QTabWidget *tabs)
     else
         m_tabs->installEventFilter(this);
 
-    connect(ui->searchLine, SIGNAL(textChanged(QString)), this, SLOT(queryChanged(QString)));
-    connect(ui->searchLine, SIGNAL(textEdited(QString)), this, SLOT(lineEdited(QString)));
-    connect(ui->searchResults, SIGNAL(doubleClicked(QModelIndex)), this,
-            SLOT(resultDoubleClicked(QModelIndex)));
+    connect(ui->searchLine, &QLineEdit::textChanged, this, &SearchPanel::queryChanged);
+    connect(ui->searchLine, &QLineEdit::textEdited, this, &SearchPanel::lineEdited);
+    connect(ui->searchResults, &QAbstractItemView::doubleClicked, this, &SearchPanel::resultDoubleClicked);
     hide();
 }
 
@@ -156,28 +155,24 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
 
 bool SearchPanel::handleKey(QObject *watched, QKeyEvent *event)
 {
+    switch (EntryKeys::actionFor(*event)) {
+    case EntryKeys::Action::Start:
+        request(Request::Start);
+        return true;
+    case EntryKeys::Action::StartAlone:
+        request(Request::StartAlone);
+        return true;
+    case EntryKeys::Action::Edit:
+        request(Request::Edit);
+        return true;
+    case EntryKeys::Action::None:
+        break;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Escape:
         finish();
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (modifiers == Qt::NoModifier) {
-            request(Request::Start);
-            return true;
-        }
-        if (modifiers == Qt::ShiftModifier) {
-            request(Request::StartAlone);
-            return true;
-        }
-        return false;
-    case Qt::Key_E:
-        if (modifiers == Qt::ControlModifier) {
-            request(Request::Edit);
-            return true;
-        }
-        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
@@ -192,7 +187,7 @@ bool SearchPanel::handleKey(QObject *watched, QKeyEvent *event)
         break;
     }
     // Letters typed while the list has the focus go on into the line.
-    if (watched == ui->searchResults && TabGridKeys::opensSearch(event->text(), modifiers)) {
+    if (watched == ui->searchResults && EntryKeys::opensSearch(event->text(), modifiers)) {
         ui->searchLine->setFocus(Qt::OtherFocusReason);
         ui->searchLine->insert(event->text());
         return true;

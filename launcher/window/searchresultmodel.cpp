@@ -11,7 +11,7 @@ SearchResultModel::SearchResultModel(QTabWidget *tabs, QObject *parent)
 {
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(0);
-    connect(&m_reloadTimer, SIGNAL(timeout()), this, SLOT(reload()));
+    connect(&m_reloadTimer, &QTimer::timeout, this, &SearchResultModel::reload);
 }
 
 void SearchResultModel::load()
@@ -68,14 +68,14 @@ void SearchResultModel::readTabs()
     m_index.reserve(entries);
     m_tabPages.reserve(m_tabs->count());
 
-    connect(m_tabs->tabBar(), SIGNAL(tabMoved(int,int)), this, SLOT(tabsChanged()));
+    connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &SearchResultModel::tabsChanged);
     for (int i = 0; i < m_tabs->count(); ++i) {
         auto *view = qobject_cast<QListView *>(m_tabs->widget(i));
         QAbstractItemModel *model = view ? view->model() : nullptr;
         m_tabPages.append(Tab{view, model});
         if (!view)
             continue;
-        connect(view, SIGNAL(destroyed()), this, SLOT(tabsChanged()));
+        connect(view, &QObject::destroyed, this, &SearchResultModel::tabsChanged);
         if (!model)
             continue;
         follow(model);
@@ -88,17 +88,13 @@ void SearchResultModel::readTabs()
 
 void SearchResultModel::follow(QAbstractItemModel *model)
 {
-    const char *const changes[] = {
-        SIGNAL(rowsInserted(QModelIndex,int,int)),
-        SIGNAL(rowsRemoved(QModelIndex,int,int)),
-        SIGNAL(rowsMoved(QModelIndex,int,int,QModelIndex,int)),
-        SIGNAL(modelReset()),
-        SIGNAL(layoutChanged()),
-        SIGNAL(dataChanged(QModelIndex,QModelIndex,QVector<int>)),
-        SIGNAL(destroyed()),
-    };
-    for (const char *change : changes)
-        connect(model, change, this, SLOT(tabsChanged()));
+    connect(model, &QAbstractItemModel::rowsInserted, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &SearchResultModel::tabsChanged);
+    connect(model, &QObject::destroyed, this, &SearchResultModel::tabsChanged);
 }
 
 void SearchResultModel::tabsChanged()

@@ -1,5 +1,7 @@
 #include "tabgridkeys.h"
 
+#include "entrykeys.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -19,50 +21,35 @@ void chooseMarkedIcon(QObject *watched)
 }
 } // namespace
 
-bool TabGridKeys::opensSearch(const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
-        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
-
 bool TabGridKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    switch (EntryKeys::actionFor(*key)) {
+    case EntryKeys::Action::Start:
+        chooseMarkedIcon(watched);
+        emit startRequested();
+        return true;
+    case EntryKeys::Action::StartAlone:
+        chooseMarkedIcon(watched);
+        emit startAloneRequested();
+        return true;
+    case EntryKeys::Action::Edit:
+        chooseMarkedIcon(watched);
+        emit editRequested();
+        return true;
+    case EntryKeys::Action::None:
+        break;
+    }
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (modifiers == Qt::NoModifier) {
-            chooseMarkedIcon(watched);
-            emit startRequested();
-            return true;
-        }
-        if (modifiers == Qt::ShiftModifier) {
-            chooseMarkedIcon(watched);
-            emit startAloneRequested();
-            return true;
-        }
-        return false;
-    case Qt::Key_Delete:
-        if (modifiers != Qt::NoModifier)
-            return false;
+    if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         emit removeRequested();
         return true;
-    case Qt::Key_E:
-        if (modifiers == Qt::ControlModifier) {
-            chooseMarkedIcon(watched);
-            emit editRequested();
-            return true;
-        }
-        break;
-    default:
-        break;
     }
     // The view would jump to the icon whose name begins with the letter; the
     // search finds it in every tab instead.
-    if (opensSearch(key->text(), modifiers)) {
+    if (EntryKeys::opensSearch(key->text(), modifiers)) {
         emit typed(key->text());
         return true;
     }

@@ -2,9 +2,10 @@
 #include "hangwatchdog.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
 #include "scratchvolume.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -69,7 +70,7 @@ QByteArray tabText(const QStringList &names, const QStringList &paths)
 
 int rows(const MainWindow &window, int index)
 {
-    return WindowReader::shownNames(window, index).size();
+    return WindowDriver::shownNames(window, index).size();
 }
 
 } // namespace
@@ -331,7 +332,7 @@ void TestHostileFiles::startsWithOddFiles()
         boxes = boxesOf([this] { startWindow(); });
     }
 
-    QCOMPARE(WindowReader::tabTitles(*m_window), titles.isEmpty() ? IniStore::defaultTabNames() : titles);
+    QCOMPARE(WindowDriver::tabTitles(*m_window), titles.isEmpty() ? IniStore::defaultTabNames() : titles);
     for (int i = 0; i < rows.size(); ++i)
         QCOMPARE(::rows(*m_window, i), rows.at(i));
     if (!told.isEmpty()) {
@@ -342,17 +343,17 @@ void TestHostileFiles::startsWithOddFiles()
     QCOMPARE(fingerprint(m_root, m_wd), outsideBefore);
 
     if (setup == "UTF-8 typed by hand")
-        QCOMPARE(WindowReader::shownNames(*m_window, 0), QStringList{QStringLiteral("Bürotools")});
+        QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{QStringLiteral("Bürotools")});
     if (setup == "120 entries, one program gone") {
         QStringList expected;
         for (int i = 1; i <= 120; ++i) {
             if (i != 57)
                 expected << QStringLiteral("E%1").arg(i);
         }
-        QCOMPARE(WindowReader::shownNames(*m_window, 0), expected);
+        QCOMPARE(WindowDriver::shownNames(*m_window, 0), expected);
     }
     if (setup == "two Path keys name one file")
-        QCOMPARE(WindowReader::shownNames(*m_window, 0), (QStringList{"E1", "E3", "E5", "E7", "E9"}));
+        QCOMPARE(WindowDriver::shownNames(*m_window, 0), (QStringList{"E1", "E3", "E5", "E7", "E9"}));
 }
 
 void TestHostileFiles::refusesWritesItCannotKeep_data()
@@ -400,12 +401,12 @@ void TestHostileFiles::refusesWritesItCannotKeep()
     const std::function<void()> act = [&] {
         HangWatchdog watchdog(20, m_pipes);
         if (action.startsWith("drop")) {
-            m_window->tabWidget->setCurrentIndex(index);
+            WindowDriver::tabs(*m_window)->setCurrentIndex(index);
             DragSender::drop(*m_window, DragSender::fileDrop({m_program}));
         } else if (action.startsWith("close")) {
-            m_window->closeTab(index);
+            WindowDriver::tabs(*m_window)->closeTab(index);
         } else if (action == "add tab") {
-            m_window->addTab();
+            WindowDriver::tabs(*m_window)->addTab();
         } else {
             m_window->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -429,13 +430,13 @@ void TestHostileFiles::refusesWritesItCannotKeep()
     QCOMPARE(fingerprint(m_root, m_wd), outsideBefore);
     if (action == "quit")
         return;
-    QCOMPARE(WindowReader::tabTitles(*m_window), titlesAfter);
+    QCOMPARE(WindowDriver::tabTitles(*m_window), titlesAfter);
     if (action.startsWith("drop"))
         QCOMPARE(::rows(*m_window, index), 0);
     // The next start shows the same.
     m_window.reset();
     startWindowPastItsBox();
-    QCOMPARE(WindowReader::tabTitles(*m_window), titlesAfter);
+    QCOMPARE(WindowDriver::tabTitles(*m_window), titlesAfter);
 }
 
 void TestHostileFiles::readOnlyFolderFirstStart()
@@ -448,7 +449,7 @@ void TestHostileFiles::readOnlyFolderFirstStart()
     const auto back = qScopeGuard([this] { QDir::setCurrent(m_wd); });
 
     const QStringList atStart = boxesOf([this] { startWindow(); });
-    QCOMPARE(WindowReader::tabTitles(*m_window), IniStore::defaultTabNames());
+    QCOMPARE(WindowDriver::tabTitles(*m_window), IniStore::defaultTabNames());
     QCOMPARE(atStart.size(), 1);
     QVERIFY2(atStart.first().contains(QStringLiteral("main.ini“ konnte nicht gespeichert werden. Die zwölf "
                                                      "Standard-Tabs werden angezeigt, können aber nicht behalten werden.")),
@@ -484,14 +485,14 @@ void TestHostileFiles::fullDisk()
     QCOMPARE(afterDrop.size(), 1);
     QVERIFY2(afterDrop.first().contains(QStringLiteral("A.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterDrop.first()));
-    QCOMPARE(WindowReader::shownNames(*m_window, 0), QStringList{QStringLiteral("Prog")});
+    QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{QStringLiteral("Prog")});
 
     m_answerer->enterText(QStringLiteral("Neu"));
-    const QStringList afterAdd = boxesOf([this] { m_window->addTab(); });
+    const QStringList afterAdd = boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); });
     QCOMPARE(afterAdd.size(), 1);
     QVERIFY2(afterAdd.first().contains(QStringLiteral("main.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterAdd.first()));
-    QCOMPARE(WindowReader::tabTitles(*m_window), QStringList{QStringLiteral("A")});
+    QCOMPARE(WindowDriver::tabTitles(*m_window), QStringList{QStringLiteral("A")});
 
     QCOMPARE(WorkDirFixture::readFile(IniStore::tabFilePath(QStringLiteral("A"))), tabBefore);
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), mainBefore);

@@ -8,7 +8,7 @@
 #include "mainwindow.h"
 #include "markerruns.h"
 #include "launchtable.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -227,9 +227,9 @@ void TestLaunch::servicesAreHandedOff()
     const QString starter = installServiceStarter();
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, services, QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QByteArray written = WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Virivuz.txt")));
     written.replace('\r', QByteArray());
@@ -252,9 +252,9 @@ void TestLaunch::emptyServicesLeaveHandoffAlone()
     const QString starter = installServiceStarter();
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     QTest::qWait(SettleTime);
@@ -311,10 +311,10 @@ void TestLaunch::servicesThatCannotStartStopTheEntry()
     const QString program = installProgram(QStringLiteral("app/prog"));
     const QString companion = installProgram(QStringLiteral("tools/companion"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A?B"), companion)});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
     m_answerer->pressBox(QMessageBox::Ok);
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QCOMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_answerer->boxTexts().size(), 1);
@@ -339,9 +339,9 @@ void TestLaunch::handoffPutInPlaceOfALink()
     const QString victim = m_dir->touch(QStringLiteral("elsewhere/victim.txt"), "keep me\n");
     QVERIFY(QFile::link(victim, absolute(QStringLiteral("Virivuz.txt"))));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"), QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(runs(starter).size(), 1, StartTimeout);
@@ -388,11 +388,11 @@ void TestLaunch::companionsOpenAndMissingOnesAreDropped()
     const QString program = installProgram(QStringLiteral("app/prog"));
     const QString stored = IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), expand(companions));
     openLauncher({stored});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
     const QDateTime before = backdateTabFile();
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QStringList expected;
     for (const QString &file : qAsConst(opened))
@@ -421,9 +421,9 @@ void TestLaunch::executableCompanionStartsInItsFolder()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QString(),
                                       companion + QLatin1Char('?') + desktopEntry)});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(companion).size(), 1, StartTimeout);
     QCOMPARE(runs(companion).first().cwd, absolute(QStringLiteral("tool dir")));
@@ -450,11 +450,11 @@ void TestLaunch::shortcutsGoThroughDesktop()
 
     const QString path = m_dir->touch(file);
     openLauncher({IniStore::joinEntry(QStringLiteral("Link"), path, QString(), QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
     QCOMPARE(m_desktop.paths(), QStringList{path});
-    m_window->startProgramm();
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
     QCOMPARE(m_desktop.paths(), (QStringList{path, path}));
 }
 
@@ -481,9 +481,9 @@ void TestLaunch::programStartsExactlyAsNamed()
     QVERIFY(!program.isEmpty());
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), storeRelative ? file : program,
                                       QString(), QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     const Run run = runs(program).first();
@@ -500,11 +500,11 @@ void TestLaunch::starteStartsOnlyTheProgram()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A?B"),
                                       expand(QStringLiteral("@/missing.txt?@/doc.txt")))});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
     const QDateTime before = backdateTabFile();
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
-    m_window->startProgramm();
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     QTest::qWait(SettleTime);
@@ -521,9 +521,9 @@ void TestLaunch::startedProgramOutlivesLauncher()
     // It reports only after the launcher is gone.
     const QString program = installProgram(QStringLiteral("slow/app"), 1500);
     openLauncher({IniStore::joinEntry(QStringLiteral("Slow"), program, QString(), QString())});
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
     m_window.reset();
 
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
@@ -537,15 +537,15 @@ void TestLaunch::nothingSelectedStartsNothing()
     const QString program = installProgram(QStringLiteral("app/prog"));
     openLauncher({IniStore::joinEntry(QStringLiteral("Prog"), program, QStringLiteral("A"),
                                       expand(QStringLiteral("@/gone.txt?@/doc.txt")))});
-    QVERIFY(WindowReader::currentView(*m_window)->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(WindowDriver::currentView(*m_window)->selectionModel()->selectedIndexes().isEmpty());
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
-    m_window->startProgramms();
-    m_window->startProgramm();
+    WindowDriver::startSelected(*m_window);
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
 
     // Once selected, "Starte" shows the program can start, and was not started before.
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
-    m_window->startProgramm();
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     QTest::qWait(SettleTime);
     QCOMPARE(runs(program).size(), 1);
@@ -572,10 +572,10 @@ void TestLaunch::gapInKeysStartsTheEntryShown()
     }
     m_dir->writeMainIni({TabName});
     m_window = std::make_unique<MainWindow>();
-    QVERIFY(WindowReader::selectIcon(*m_window, 1));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 1));
     const QByteArray bytesBefore = WorkDirFixture::readFile(m_tabFile);
 
-    m_window->startProgramm();
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
 
     QTRY_COMPARE(runs(program).size(), 1);
     QTest::qWait(SettleTime);
@@ -600,7 +600,7 @@ void TestLaunch::doubleClickStartsThatEntry()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
-    QListView *listView = WindowReader::currentView(*m_window);
+    QListView *listView = WindowDriver::currentView(*m_window);
     const QModelIndex index = listView->model()->index(9, 0);
     listView->scrollTo(index);
     const QPoint centre = listView->visualRect(index).center();

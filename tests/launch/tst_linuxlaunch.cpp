@@ -10,7 +10,7 @@
 #include "desktopentrylauncher.h"
 #include "launchtable.h"
 #include "scopedenvironment.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -206,8 +206,8 @@ void TestLinuxLaunch::entriesOfLinuxProgramsStart()
     m_dir->writeMainIni({QStringLiteral("Linux")});
     m_window = std::make_unique<MainWindow>();
 
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
-    m_window->startProgramms();
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
+    WindowDriver::startSelected(*m_window);
     QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(m_program).size(), 1, StartTimeout);
     QCOMPARE(MarkerRuns::read(m_program).first().args, QStringList{"--from-entry"});
     QCOMPARE(MarkerRuns::read(m_program).first().cwd, m_dir->filePath(QStringLiteral("work dir")));
@@ -215,8 +215,8 @@ void TestLinuxLaunch::entriesOfLinuxProgramsStart()
     QTRY_COMPARE_WITH_TIMEOUT(WorkDirFixture::readFile(script + QStringLiteral(".ran")), companionRun,
                               StartTimeout);
 
-    QVERIFY(WindowReader::selectIcon(*m_window, 1));
-    m_window->startProgramm();
+    QVERIFY(WindowDriver::selectIcon(*m_window, 1));
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
     QTRY_COMPARE_WITH_TIMEOUT(WorkDirFixture::readFile(script + QStringLiteral(".ran")),
                               companionRun + companionRun, StartTimeout);
     QTest::qWait(SettleTime);

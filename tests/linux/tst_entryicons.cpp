@@ -6,7 +6,9 @@
 
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
+#include "windowdriver.h"
 #include "entryiconprovider.h"
 #include "scopedenvironment.h"
 
@@ -202,7 +204,7 @@ void TestEntryIcons::tabShowsRealIcons()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto *view = qobject_cast<QListView *>(window.tabWidget->currentWidget());
+    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(window)->currentWidget());
     QVERIFY(view);
     QCOMPARE(view->model()->rowCount(), 2);
     const QImage shot = view->viewport()->grab().toImage();

@@ -6,7 +6,9 @@
 #include "dragsender.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
+#include "windowdriver.h"
 #include "programintake.h"
 #include "scopedenvironment.h"
 
@@ -191,7 +193,7 @@ void TestLinuxIntake::dropAddsDesktopEntryUnderItsName()
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     QCOMPARE(IniStore::entryValue(tabFile, 2),
              IniStore::joinEntry(QStringLiteral("Texteditor"), path, QString(), QString()));
-    auto *view = qobject_cast<QListView *>(window->tabWidget->currentWidget());
+    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(*window)->currentWidget());
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Texteditor"));
 }
 

@@ -3,14 +3,14 @@
 // and Shift+Enter start exactly what the icon menu starts, Ctrl+E, leaving
 // the search, and the grid's arrows, Enter, Delete and Ctrl+Tab.
 
-#include "ui_mainwindow.h"
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "launchertabs.h"
 #include "mainwindow.h"
 #include "markerruns.h"
 #include "menuanswerer.h"
 #include "searchpanel.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -23,7 +23,7 @@
 
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 namespace {
 // Long enough for a started process to report, short of the test timeout.
@@ -112,7 +112,7 @@ MainWindow &TestSearch::openWindow(const Tabs &tabs, int shownTab)
     }
     m_dir->writeMainIni(names);
     m_window = std::make_unique<MainWindow>();
-    m_window->tabWidget->setCurrentIndex(shownTab);
+    WindowDriver::tabs(*m_window)->setCurrentIndex(shownTab);
     m_window->move(0, 0);
     m_window->show();
     if (!QTest::qWaitForWindowActive(m_window.get()))
@@ -217,7 +217,7 @@ void TestSearch::findsInAllTabsBestFirst()
 
     type(typed);
 
-    QVERIFY(m_window->searchPanel->isVisible());
+    QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
     QCOMPARE(focused(), searchLine());
     QCOMPARE(searchLine()->text(), typed);
     QCOMPARE(searchLine()->placeholderText(), QStringLiteral("Suchen …"));
@@ -284,8 +284,8 @@ void TestSearch::startsAsTheMenuDoes()
             press(Qt::Key_Return, everything ? Qt::NoModifier : Qt::ShiftModifier);
         }
         // Started, the search has done its job and the tab shown before is back.
-        QVERIFY(!m_window->searchPanel->isVisible());
-        QCOMPARE(m_window->tabWidget->currentIndex(), 0);
+        QVERIFY(!(*m_window).findChild<SearchPanel *>()->isVisible());
+        QCOMPARE(WindowDriver::tabs(*m_window)->currentIndex(), 0);
         QCOMPARE(focused(), tabView(*m_window, 0));
     }
 
@@ -361,10 +361,10 @@ void TestSearch::editsAsTheMenuDoes()
     QCOMPARE(shownNames(*m_window, 1), (QStringList{"Alpha", "Quark", "Gamma"}));
     if (searching) {
         // The search stays and follows the edit: the new name no longer matches.
-        QVERIFY(m_window->searchPanel->isVisible());
+        QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
         QCOMPARE(searchLine()->text(), QStringLiteral("kä"));
         QTRY_COMPARE(results(), QStringList());
-        QCOMPARE(m_window->tabWidget->currentIndex(), 0);
+        QCOMPARE(WindowDriver::tabs(*m_window)->currentIndex(), 0);
     }
 }
 
@@ -387,7 +387,7 @@ void TestSearch::leavingShowsTheTabShownBefore()
     };
     openWindow(tabs, 1);
     const QByteArray filesBefore = allFiles();
-    QStackedWidget *pages = m_window->tabWidget->findChild<QStackedWidget *>();
+    QStackedWidget *pages = WindowDriver::tabs(*m_window)->findChild<QStackedWidget *>();
     QVERIFY(pages);
 
     if (way == QLatin1String("Ctrl+F")) {
@@ -398,23 +398,23 @@ void TestSearch::leavingShowsTheTabShownBefore()
     } else {
         type(QStringLiteral("ta"));
     }
-    QVERIFY(m_window->searchPanel->isVisible());
+    QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
     // Under the tab bar, over the icons of the tab that was shown.
-    QCOMPARE(m_window->searchPanel->geometry(), pages->geometry());
+    QCOMPARE((*m_window).findChild<SearchPanel *>()->geometry(), pages->geometry());
     QCOMPARE(results(), (QStringList{"Beta (Eins)", "Delta (Zwei)"}));
     press(Qt::Key_Down);
     QCOMPARE(searchResults()->currentIndex().row(), 1);
 
     if (way == QLatin1String("Backspace")) {
         press(Qt::Key_Backspace);
-        QVERIFY(m_window->searchPanel->isVisible());
+        QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
         press(Qt::Key_Backspace);
     } else {
         press(Qt::Key_Escape);
     }
 
-    QVERIFY(!m_window->searchPanel->isVisible());
-    QCOMPARE(m_window->tabWidget->currentIndex(), 1);
+    QVERIFY(!(*m_window).findChild<SearchPanel *>()->isVisible());
+    QCOMPARE(WindowDriver::tabs(*m_window)->currentIndex(), 1);
     QCOMPARE(focused(), tabView(*m_window, 1));
     // The search only reads.
     QCOMPARE(allFiles(), filesBefore);
@@ -515,17 +515,17 @@ void TestSearch::ctrlTabChangesTabs()
     };
     for (const Step &step : steps) {
         press(step.key, step.modifiers);
-        QCOMPARE(m_window->tabWidget->currentIndex(), step.shown);
+        QCOMPARE(WindowDriver::tabs(*m_window)->currentIndex(), step.shown);
         // The icons of the tab now shown take the arrow keys.
         QCOMPARE(focused(), tabView(*m_window, step.shown));
     }
 
     // From the search: it closes and the next tab shows.
     type(QStringLiteral("a"));
-    QVERIFY(m_window->searchPanel->isVisible());
+    QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
     press(Qt::Key_Tab, Qt::ControlModifier);
-    QVERIFY(!m_window->searchPanel->isVisible());
-    QCOMPARE(m_window->tabWidget->currentIndex(), 2);
+    QVERIFY(!(*m_window).findChild<SearchPanel *>()->isVisible());
+    QCOMPARE(WindowDriver::tabs(*m_window)->currentIndex(), 2);
 }
 
 void TestSearch::formerShortcutsStillWork_data()
@@ -557,12 +557,12 @@ void TestSearch::formerShortcutsStillWork()
 
     switch (key) {
     case Qt::Key_M:
-        QCOMPARE(m_window->ui->pushButton_2->text(), QStringLiteral("Tabreihenfolge speichern"));
+        QCOMPARE(WindowDriver::button(*m_window, "pushButton_2")->text(), QStringLiteral("Tabreihenfolge speichern"));
         break;
     case Qt::Key_T:
         QTRY_COMPARE(m_answerer->seen().size(), 1);
         QCOMPARE(m_answerer->seen().first().className, QStringLiteral("QInputDialog"));
-        QCOMPARE(m_window->tabWidget->count(), 2);
+        QCOMPARE(WindowDriver::tabs(*m_window)->count(), 2);
         break;
     case Qt::Key_B:
         QVERIFY(!m_window->isVisible());
@@ -581,9 +581,9 @@ void TestSearch::letterTypedAnywhereOpensTheSearch()
     QCOMPARE(focused(), tabView(*m_window, 0));
 
     // A letter no child takes, here typed on a button, reaches the window.
-    m_window->ui->pushButton_4->setFocus();
+    WindowDriver::button(*m_window, "pushButton_4")->setFocus();
     type(QStringLiteral("v"));
-    QVERIFY(m_window->searchPanel->isVisible());
+    QVERIFY((*m_window).findChild<SearchPanel *>()->isVisible());
     QCOMPARE(focused(), searchLine());
     QCOMPARE(searchLine()->text(), QStringLiteral("v"));
     QCOMPARE(results(), QStringList{"VLC media player (Eins)"});

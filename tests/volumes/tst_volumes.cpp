@@ -5,7 +5,7 @@
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "slowvolume.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <memory>
 
-using namespace WindowReader;
+using namespace WindowDriver;
 
 namespace {
 // A volume that is not there: on Windows a drive letter no drive has.
@@ -177,9 +177,9 @@ void TestVolumes::unreachableEntryStartsNothing()
 
     m_answerer->pressBox(QMessageBox::Ok);
     if (how == "Starten") {
-        w.startProgramms();
+        WindowDriver::startSelected(w);
     } else if (how == "Starte") {
-        w.startProgramm();
+        WindowDriver::startSelected(w, StartScope::ProgramOnly);
     } else {
         QListView *view = currentView(w);
         const QPoint centre = view->visualRect(view->model()->index(0, 0)).center();
@@ -200,7 +200,7 @@ void TestVolumes::unreachableEntryCanBeRemoved()
     const QString tab = m_dir->writeTab("T", entries);
     MainWindow w;
     QVERIFY(selectIcon(w, 0));
-    w.removeAction();
+    WindowDriver::removeSelected(w);
     QCOMPARE(IniStore::entryValues(tab), QStringList{entries[1]});
     QCOMPARE(currentNames(w), QStringList{"P1"});
 }
@@ -293,7 +293,7 @@ void TestVolumes::volumeThatBecomesReachable()
     VolumeProber::setSlowVolumeBudget(60000);
     // Removing another entry reloads the tab, which asks the volumes again.
     QVERIFY(selectIcon(w, 1));
-    w.removeAction();
+    WindowDriver::removeSelected(w);
     QCOMPARE(currentNames(w), QStringList{"App"});
     QCOMPARE(reachAt(currentView(w), 0), ProgramReach::Present);
     QCOMPARE(toolTipAt(currentView(w), 0), QString("App"));

@@ -10,7 +10,7 @@
 #include "mainwindow.h"
 #include "entryiconprovider.h"
 #include "launchtable.h"
-#include "windowreader.h"
+#include "windowdriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ void TestWindowsShell::openLauncher(const QString &entry)
     m_dir->writeTab(QStringLiteral("Tools"), {entry});
     m_dir->writeMainIni({QStringLiteral("Tools")});
     m_window = std::make_unique<MainWindow>();
-    QVERIFY(WindowReader::selectIcon(*m_window, 0));
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
 }
 
 void TestWindowsShell::launchTable_data()
@@ -128,7 +128,7 @@ void TestWindowsShell::startsInTheRightFolders()
     QVERIFY(!starter.isEmpty() && !companion.isEmpty() && !program.isEmpty());
     openLauncher(IniStore::joinEntry(QStringLiteral("Probe"), program, QStringLiteral("Dienst"), companion));
 
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     const auto ranIn = [](const QString &folder) { return QStringList{"cwd=" + native(folder) + " args=0"}; };
     QTRY_COMPARE_WITH_TIMEOUT(runs(starter), ranIn(m_dir->path()), StartTimeout);
@@ -149,7 +149,7 @@ void TestWindowsShell::refusedStarterTakesItsHandoffBack()
     openLauncher(IniStore::joinEntry(QStringLiteral("Probe"), program, QStringLiteral("A?B"), QString()));
 
     m_answerer->pressBox(QMessageBox::Ok);
-    m_window->startProgramms();
+    WindowDriver::startSelected(*m_window);
 
     QCOMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_answerer->boxTexts(),

@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "entrylaunch.h"
 
 #include "handoff.h"
 #include "inistore.h"
@@ -9,12 +9,9 @@
 #include <QStringList>
 
 namespace {
-const QString ListSeparator = QStringLiteral("?");
-
-// Hands the names to the service starter and starts it. When the services
-// cannot be started this way, the user is told and nothing else of the entry
-// starts: its programs may need them. A hand-off whose starter did not start
-// is taken back, or it would be requested whenever a starter next runs.
+// Hands the names to the service starter and starts it. A hand-off whose
+// starter did not start is taken back, or it would be requested whenever a
+// starter next runs.
 bool startServices(QWidget *parent, const QStringList &names)
 {
     const QString listed = names.join(QStringLiteral(", "));
@@ -43,26 +40,11 @@ bool startServices(QWidget *parent, const QStringList &names)
 }
 } // namespace
 
-void MainWindow::startProgramms()
-{
-    startEntry(currentTabFile(), selectedPosition(), StartScope::Everything);
-}
+namespace EntryLaunch {
 
-void MainWindow::startProgramm()
+void start(QWidget *parent, const QString &tabFile, int position, const QString &value, StartScope scope)
 {
-    startEntry(currentTabFile(), selectedPosition(), StartScope::ProgramOnly);
-}
-
-void MainWindow::startEntry(const QString &tabFile, int position, StartScope scope)
-{
-    if (position == 0)
-        return;
-    const QString stored = IniStore::entryValue(tabFile, position);
-    if (stored.isEmpty())
-        return;
-    const IniStore::Entry entry = IniStore::splitEntry(stored);
-    if (refuseUnreachable(tabFile, position, entry.path))
-        return;
+    const IniStore::Entry entry = IniStore::splitEntry(value);
     if (scope == StartScope::ProgramOnly) {
         LaunchTable::start(LaunchTable::Role::Program, entry.path);
         return;
@@ -70,25 +52,23 @@ void MainWindow::startEntry(const QString &tabFile, int position, StartScope sco
 
     // Names are passed exactly as stored: the service starter decides what an
     // empty or odd name means, not the launcher.
-    if (!entry.services.isEmpty() && !startServices(this, entry.services.split(ListSeparator, Qt::KeepEmptyParts)))
+    const QStringList services = IniStore::splitList(entry.services);
+    if (!services.isEmpty() && !startServices(parent, services))
         return;
 
     QStringList kept;
-    if (!entry.companions.isEmpty()) {
-        const QStringList companions = entry.companions.split(ListSeparator, Qt::KeepEmptyParts);
-        for (const QString &companion : companions) {
-            // Companions that are gone are dropped from the entry for good.
-            if (!QFile::exists(companion))
-                continue;
-            LaunchTable::start(LaunchTable::Role::Companion, companion);
-            kept << companion;
-        }
+    const QStringList companions = IniStore::splitList(entry.companions);
+    for (const QString &companion : companions) {
+        if (!QFile::exists(companion))
+            continue;
+        LaunchTable::start(LaunchTable::Role::Companion, companion);
+        kept << companion;
     }
-
-    const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services,
-                                                kept.join(ListSeparator));
-    if (updated != stored)
+    const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services, IniStore::joinList(kept));
+    if (updated != value)
         IniStore::writeEntry(tabFile, position, updated);
 
     LaunchTable::start(LaunchTable::Role::Program, entry.path);
 }
+
+} // namespace EntryLaunch

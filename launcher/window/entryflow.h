@@ -1,0 +1,59 @@
+#ifndef ENTRYFLOW_H
+#define ENTRYFLOW_H
+
+#include "entryrequest.h"
+
+#include <QMessageBox>
+#include <QObject>
+
+class LauncherTabs;
+class QPoint;
+class QWidget;
+
+// What happens to entries: adding one (from the entry dialog, or a dropped
+// program, at once in the normal mode or through the dialog in the expert
+// mode), editing, placing, removing and starting one, and the menu of a
+// tile. It acts on the entry the user chose, refuses what cannot be done
+// with a message, and has the tabs show the result.
+class EntryFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `window` parents the dialogs, boxes and menus.
+    EntryFlow(LauncherTabs *tabs, QWidget *window);
+
+    // The expert mode shows the entry dialog for every program added.
+    bool isExpertMode() const { return m_expertMode; }
+    void toggleMode();
+
+    // "Hinzufügen": the entry dialog for a new entry of the tab shown.
+    void addWithDialog();
+    // A program dropped on the window, for the tab shown.
+    void addDropped(const QString &path);
+    void edit(const EntryRef &entry);
+    void remove(const EntryRef &entry);
+    void start(const EntryRef &entry, StartScope scope);
+    // The menu of a tile, opened by a right click at `position` in its view.
+    void showMenu(const EntryRef &entry, const QPoint &position);
+
+signals:
+    void modeChanged(bool expert);
+
+private:
+    // The entry dialog for a new entry, prefilled with a name and path.
+    void addThroughDialog(const QString &name, const QString &path);
+    // Tells the user and returns true when the tab shown takes no more
+    // entries, or no change at all.
+    bool refuseAddingHere();
+    // Tells the user and returns true when a tab's file is never written:
+    // its name, from a hand-edited main.ini, is no safe file name.
+    bool refuseReadOnlyTab(const QString &tabName);
+    QMessageBox::StandardButton warn(const QString &text);
+
+    LauncherTabs *m_tabs;
+    QWidget *m_window;
+    bool m_expertMode = false;
+};
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef ENTRYREQUEST_H
+#define ENTRYREQUEST_H
+
+#include <QString>
+
+// How much of an entry a start starts.
+enum class StartScope {
+    Everything,  // "Starten": its services, its companions, then the program
+    ProgramOnly, // "Starte": the program alone
+};
+
+// The entry a tile shows, as the user chose it: the tab by its name, the
+// position it had in the tab file when the tab was read (its tile's row + 1)
+// and the whole value stored there.
+struct EntryRef
+{
+    QString tabName;
+    int position = 0;
+    QString value;
+
+    bool isValid() const { return position > 0; }
+};
+
+#endif

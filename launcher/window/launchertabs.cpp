@@ -1,0 +1,330 @@
+#include "launchertabs.h"
+
+#include "addtabbutton.h"
+#include "inistore.h"
+#include "programitem.h"
+#include "programitemdelegate.h"
+#include "tabgridkeys.h"
+#include "tabmodelloader.h"
+#include "tabnames.h"
+#include "warning.h"
+
+#include <QFile>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTabBar>
+
+#include <memory>
+
+namespace {
+const char *const AddButtonStyle =
+    "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
+    "QToolButton:hover {background-color: #CACACA;}  "
+    "QToolButton:pressed {background-color: #CACACA;}";
+const char *const TabsStyle =
+    "QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
+    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
+    "QTabWidget::tab-bar {left:5px; aligment:center;}; "
+    "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
+
+const QString TabLimitMessage = QStringLiteral(
+    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
+    "existierende Tabs ändern.");
+const QString NameTakenMessage =
+    QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
+const QString EmptyNameMessage = QStringLiteral(
+    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
+const QString UnusableNameMessage = QStringLiteral(
+    "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
+    "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
+    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
+const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+} // namespace
+
+LauncherTabs::LauncherTabs(TabModelLoader *loader, QWidget *parent)
+    : QTabWidget(parent)
+    , m_loader(loader)
+    , m_addButton(new AddTabButton)
+    , m_gridKeys(new TabGridKeys(this))
+{
+    setObjectName(QStringLiteral("tabWidget"));
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setText(QStringLiteral("+"));
+    m_addButton->setAutoRaise(false);
+    m_addButton->setGeometry(15, 50, 15, 50);
+    m_addButton->setStyleSheet(QString::fromLatin1(AddButtonStyle));
+    setStyleSheet(QString::fromLatin1(TabsStyle));
+    setTabsClosable(true);
+    setCornerWidget(m_addButton, Qt::TopLeftCorner);
+
+    connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTab);
+    connect(this, &QTabWidget::tabCloseRequested, this, &LauncherTabs::closeTab);
+    connect(m_gridKeys, &TabGridKeys::startRequested, this,
+            [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
+    connect(m_gridKeys, &TabGridKeys::startAloneRequested, this,
+            [this] { emit startRequested(selectedEntry(), StartScope::ProgramOnly); });
+    connect(m_gridKeys, &TabGridKeys::editRequested, this, [this] { emit editRequested(selectedEntry()); });
+    connect(m_gridKeys, &TabGridKeys::removeRequested, this, [this] { emit removeRequested(selectedEntry()); });
+    connect(m_gridKeys, &TabGridKeys::typed, this, &LauncherTabs::typed);
+}
+
+void LauncherTabs::showStoredTabs()
+{
+    while (count() > 0) {
+        // The tab widget hands the page back instead of freeing it; the
+        // page's view takes its model along.
+        const std::unique_ptr<QWidget> page(widget(count() - 1));
+        removeTab(count() - 1);
+    }
+    const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
+    for (const IniStore::Tab &tab : tabs) {
+        QListView *view = createView(true);
+        // Into its tab before it gets its entries: a styled view that joins
+        // the window lays out every item at once, which it does again anyway
+        // when it is first shown.
+        insertTab(count(), view, tab.name);
+        const bool readable = !tab.readOnly && !tab.file.isEmpty() && QFile::exists(tab.file);
+        setViewModel(view, m_loader->load(readable ? tab.file : QString()));
+    }
+}
+
+void LauncherTabs::reloadTab(const QString &tabName)
+{
+    QListView *view = viewOf(tabName);
+    if (!view)
+        return;
+    if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
+        model->clear();
+    // A reload shows whether the programs can be reached now.
+    m_loader->forgetAnswers();
+    setViewModel(view, m_loader->load(IniStore::tabFilePath(tabName)));
+}
+
+void LauncherTabs::appendTile(const QString &tabName, const QString &value)
+{
+    QListView *view = viewOf(tabName);
+    if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
+        model->appendRow(m_loader->newTile(value));
+}
+
+QString LauncherTabs::currentTabName() const
+{
+    return currentIndex() < 0 ? QString() : tabText(currentIndex());
+}
+
+QStringList LauncherTabs::tabNames() const
+{
+    QStringList names;
+    for (int i = 0; i < count(); ++i)
+        names << tabText(i);
+    return names;
+}
+
+int LauncherTabs::tileCount(const QString &tabName) const
+{
+    const QListView *view = viewOf(tabName);
+    return view && view->model() ? view->model()->rowCount() : 0;
+}
+
+EntryRef LauncherTabs::selectedEntry() const
+{
+    auto *view = qobject_cast<QListView *>(currentWidget());
+    if (!view || !view->selectionModel())
+        return {};
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? EntryRef() : entryAt(view, selected.last().row());
+}
+
+// A tile's row + 1 is its entry's position in the tab file as it was read.
+EntryRef LauncherTabs::entryAt(const QListView *view, int row) const
+{
+    const int index = indexOf(const_cast<QListView *>(view));
+    const auto *model = view ? qobject_cast<const QStandardItemModel *>(view->model()) : nullptr;
+    if (index < 0 || !model || row < 0 || row >= model->rowCount())
+        return {};
+    return EntryRef{tabText(index), row + 1, model->item(row)->data(ProgramItem::ValueRole).toString()};
+}
+
+bool LauncherTabs::isUnreachable(const EntryRef &entry) const
+{
+    const QListView *view = viewOf(entry.tabName);
+    const auto *model = view ? qobject_cast<const QStandardItemModel *>(view->model()) : nullptr;
+    const QStandardItem *tile = model ? model->item(entry.position - 1) : nullptr;
+    return tile && ProgramItem::reach(tile) == ProgramReach::Unreachable;
+}
+
+void LauncherTabs::addTab()
+{
+    for (;;) {
+        if (count() >= IniStore::MaxTabs) {
+            warn(TabLimitMessage);
+            return;
+        }
+        const QString name = QInputDialog::getText(window(), tr("Tabnamen festlegen"), tr("Neuer Tabname:"),
+                                                   QLineEdit::Normal, QString());
+        if (name.isEmpty())
+            return;
+        const QString refusal = nameRefusal(name);
+        if (!refusal.isEmpty()) {
+            if (warn(refusal, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                continue;
+            return;
+        }
+        const int position = count();
+        if (!IniStore::addTab(IniStore::mainIniPath(), position + 1, name))
+            return; // main.ini does not list it, so neither does the tab bar
+        QListView *view = createView(false);
+        insertTab(position, view, name);
+        // A file left behind under this name is what the tab will show after
+        // the next start, and new entries are numbered after what it shows.
+        const QString tabFile = IniStore::tabFilePath(name);
+        setViewModel(view, m_loader->load(QFile::exists(tabFile) ? tabFile : QString()));
+        return;
+    }
+}
+
+void LauncherTabs::renameCurrentTab()
+{
+    const int index = currentIndex();
+    if (index < 0)
+        return;
+    const QString oldName = tabText(index);
+    QString newName;
+    for (;;) {
+        bool confirmed = false;
+        newName = QInputDialog::getText(window(), tr("Tabnamen ändern"), tr("Neuer Tabname:"), QLineEdit::Normal,
+                                        QString(), &confirmed);
+        if (newName.isEmpty()) {
+            if (confirmed && warn(EmptyNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                continue;
+            return;
+        }
+        const QString refusal = nameRefusal(newName);
+        if (!refusal.isEmpty()) {
+            if (warn(refusal, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                continue;
+            return;
+        }
+        if (!confirmed)
+            return;
+        break;
+    }
+
+    // The key at this position must be the chosen tab's.
+    if (m_reordering)
+        storeShownOrder();
+    if (!IniStore::renameTab(IniStore::mainIniPath(), index + 1, oldName, newName))
+        return; // main.ini keeps the old name, so the tab does too
+    setTabText(index, newName);
+    IniStore::renameTabFile(oldName, newName);
+    // The tab now reads and writes the file of its new name; the view must
+    // show that file even when the old one could not be moved.
+    reloadTab(newName);
+}
+
+void LauncherTabs::closeTab(int index)
+{
+    if (count() < 2) {
+        warn(LastTabMessage);
+        return;
+    }
+    if (index < 0 || index >= count())
+        return;
+    if (m_reordering)
+        storeShownOrder();
+    QString name;
+    if (!IniStore::removeTab(IniStore::mainIniPath(), index + 1, &name))
+        return; // main.ini still lists the tab, so it stays
+    const std::unique_ptr<QWidget> page(widget(index));
+    removeTab(index);
+    IniStore::removeTabFile(name);
+    IniStore::renumberTabs(IniStore::mainIniPath());
+}
+
+void LauncherTabs::toggleReordering()
+{
+    m_reordering = !m_reordering;
+    setMovable(m_reordering);
+    emit reorderingChanged(m_reordering);
+    // The bar shows the order main.ini really holds when it could not be stored.
+    if (!m_reordering && !IniStore::writeTabOrder(IniStore::mainIniPath(), tabNames()))
+        showStoredTabs();
+}
+
+void LauncherTabs::showNextTab()
+{
+    if (count() > 0)
+        setCurrentIndex((currentIndex() + 1) % count());
+}
+
+void LauncherTabs::showPreviousTab()
+{
+    if (count() > 0)
+        setCurrentIndex((currentIndex() + count() - 1) % count());
+}
+
+QListView *LauncherTabs::createView(bool styled)
+{
+    auto *view = new QListView;
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (styled)
+        view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setMovement(QListView::Static);
+    view->setViewMode(QListView::IconMode);
+    view->setResizeMode(QListView::Adjust);
+    view->setFlow(QListView::LeftToRight);
+    view->setGridSize(QSize(75, 75));
+    view->setItemDelegate(new ProgramItemDelegate(view));
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &position) {
+        if (view->indexAt(position).isValid())
+            emit contextMenuRequested(selectedEntry(), position);
+    });
+    view->installEventFilter(m_gridKeys);
+    return view;
+}
+
+void LauncherTabs::setViewModel(QListView *view, QStandardItemModel *model)
+{
+    if (view->model() == model)
+        return;
+    // The view keeps neither the model it had nor the selection model it made
+    // for that one, so both go with the change; repeated reloads must not
+    // grow memory.
+    const std::unique_ptr<QAbstractItemModel> replaced(view->model());
+    const std::unique_ptr<QItemSelectionModel> replacedSelection(view->selectionModel());
+    model->setParent(view);
+    view->setModel(model);
+}
+
+QListView *LauncherTabs::viewOf(const QString &tabName) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (tabText(i) == tabName)
+            return qobject_cast<QListView *>(widget(i));
+    }
+    return nullptr;
+}
+
+QString LauncherTabs::nameRefusal(const QString &name) const
+{
+    if (!TabNames::isUsableAsFileName(name))
+        return UnusableNameMessage;
+    if (IniStore::tabNames(IniStore::mainIniPath()).contains(name, Qt::CaseInsensitive))
+        return NameTakenMessage;
+    return QString();
+}
+
+void LauncherTabs::storeShownOrder()
+{
+    IniStore::writeTabOrder(IniStore::mainIniPath(), tabNames());
+}
+
+QMessageBox::StandardButton LauncherTabs::warn(const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return showWarning(window(), text, buttons);
+}

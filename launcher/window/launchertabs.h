@@ -1,0 +1,87 @@
+#ifndef LAUNCHERTABS_H
+#define LAUNCHERTABS_H
+
+#include "entryrequest.h"
+
+#include <QMessageBox>
+#include <QTabWidget>
+
+class AddTabButton;
+class QListView;
+class QStandardItemModel;
+class TabGridKeys;
+class TabModelLoader;
+
+// The row of tabs: one page per tab of main.ini, each a grid of tiles (a
+// QListView over the tab's item model), and the "+" that adds a tab. It owns
+// its pages, views and models, knows the tabs by their names and is the one
+// place that knows which entry a tile stands for. It adds, renames, closes,
+// reorders and cycles the tabs itself; what the user asks of an entry (start,
+// edit, remove, its menu) and letters typed into a grid it passes on.
+class LauncherTabs : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LauncherTabs(TabModelLoader *loader, QWidget *parent = nullptr);
+
+    // The tabs main.ini lists (the default tabs while there is none), in
+    // place of those shown.
+    void showStoredTabs();
+    // The tab's tiles read again from its file.
+    void reloadTab(const QString &tabName);
+    // A tile at the end of the tab for an entry just appended to its file.
+    void appendTile(const QString &tabName, const QString &value);
+
+    QString currentTabName() const;
+    // The names in the order the tab bar shows them.
+    QStringList tabNames() const;
+    // The tiles the tab shows.
+    int tileCount(const QString &tabName) const;
+    // The selected tile of the tab shown; invalid when none is selected.
+    EntryRef selectedEntry() const;
+    // The tile in `row` of a tab's view (a search result names one so).
+    EntryRef entryAt(const QListView *view, int row) const;
+    // Whether the tile's program could not be reached when it was looked up.
+    bool isUnreachable(const EntryRef &entry) const;
+
+    // The user's own changes to the tabs, each asking and telling as needed.
+    void addTab();
+    void renameCurrentTab();
+    void closeTab(int index);
+    // "Tabreihenfolge ändern": tabs can be dragged until it is pressed again,
+    // which stores the order.
+    void toggleReordering();
+    bool isReordering() const { return m_reordering; }
+    void showNextTab();
+    void showPreviousTab();
+
+signals:
+    void startRequested(const EntryRef &entry, StartScope scope);
+    void editRequested(const EntryRef &entry);
+    void removeRequested(const EntryRef &entry);
+    // A right click on a tile; `position` is where, in its view.
+    void contextMenuRequested(const EntryRef &entry, const QPoint &position);
+    void typed(const QString &text);
+    void reorderingChanged(bool reordering);
+
+private:
+    // A tab page; pages of the stored tabs get the narrow scroll bar.
+    QListView *createView(bool styled);
+    // Gives the view a new model, which it owns, and frees the one it replaces.
+    void setViewModel(QListView *view, QStandardItemModel *model);
+    QListView *viewOf(const QString &tabName) const;
+    // Why a name cannot be a new tab's (or a tab's new) name; empty when it can.
+    QString nameRefusal(const QString &name) const;
+    // While tabs are being dragged, main.ini still holds the old order.
+    void storeShownOrder();
+    QMessageBox::StandardButton warn(const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    TabModelLoader *m_loader;
+    AddTabButton *m_addButton;
+    TabGridKeys *m_gridKeys;
+    bool m_reordering = false;
+};
+
+#endif
