@@ -1,17 +1,97 @@
+// Desktop entries are read by GLib's key-file reader, the one GIO and the
+// desktops read them with, so the launcher sees the same keys and values as
+// the menu. What GLib lets pass but the launcher refuses is checked here on
+// what it returns: files that are not plain UTF-8 text of a sane size, names
+// given twice, key names outside the format, and entries that are no program.
 #include "desktopentry.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QList>
 #include <QSet>
-#include <QStringList>
-#include <QTextCodec>
+
+#include <glib.h>
+
+#include <memory>
+#include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-const QString MainGroup = QStringLiteral("Desktop Entry");
+const char MainGroup[] = "Desktop Entry";
+
+struct KeyFileFree {
+    void operator()(GKeyFile *file) const { g_key_file_free(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+QString quoted(const QString &fileName)
+{
+    return QStringLiteral("\u201E") + fileName + QStringLiteral("\u201C");
+}
+
+// Takes a string GLib allocated.
+QString fromGLib(gchar *text)
+{
+    const QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+// Takes a list GLib allocated, ended by a null pointer.
+QStringList fromGLib(gchar **list)
+{
+    QStringList result;
+    for (gchar **item = list; item && *item; ++item)
+        result << QString::fromUtf8(*item);
+    g_strfreev(list);
+    return result;
+}
+
+// The file's bytes. A pipe or a device is never opened; one put in the
+// file's place between the look and the open is opened without waiting and
+// refused unread.
+QByteArray readBytes(const QString &path, const QString &shownName, QString &error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    auto refuse = [&error, &shownName](const QString &why) {
+        error = QStringLiteral("Der Desktop-Eintrag %1 %2").arg(shownName, why);
+        return QByteArray();
+    };
+    const QString notRegular = QStringLiteral("ist keine gewöhnliche Datei.");
+    const QString unreadable = QStringLiteral("kann nicht gelesen werden.");
+    const QString tooLarge = QStringLiteral("ist zu groß (mehr als %1 KiB).")
+                                 .arg(QString::number(DesktopEntry::MaxFileSize / 1024));
+    struct stat status;
+    if (::stat(native.constData(), &status) != 0)
+        return refuse(errno == ENOENT || errno == ENOTDIR ? QStringLiteral("existiert nicht.") : unreadable);
+    if (!S_ISREG(status.st_mode))
+        return refuse(notRegular);
+    if (status.st_size > DesktopEntry::MaxFileSize)
+        return refuse(tooLarge);
+    const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return refuse(unreadable);
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return refuse(unreadable);
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return refuse(notRegular);
+    const QByteArray bytes = file.read(DesktopEntry::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(unreadable);
+    if (bytes.size() > DesktopEntry::MaxFileSize)
+        return refuse(tooLarge);
+    return bytes;
+}
 
 // "Name", "Name[de_DE@euro]": letters, digits and "-", then an optional
-// locale in brackets.
+// locale in brackets. GLib also takes spaces and other letters.
 bool isValidKey(const QString &key)
 {
     auto isKeyChar = [](QChar c) {
@@ -35,39 +115,111 @@ bool isValidKey(const QString &key)
     return true;
 }
 
-QString quoted(const QString &fileName)
+// GLib's reading of the first `count` lines, and what is wrong with them as
+// the words that follow "Zeile N" (empty when nothing is). Whatever is wrong
+// with some lines stays wrong with every longer run of them, so the first
+// line at fault can be found by halving.
+KeyFile readLines(const QList<QByteArray> &lines, int count, QString &fault)
 {
-    return QStringLiteral("\u201E") + fileName + QStringLiteral("\u201C");
-}
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        text += lines.at(i);
+        if (i + 1 < lines.size())
+            text += '\n';
+    }
+    GError *error = nullptr;
+    KeyFile file(g_key_file_new());
+    // Every Name[..] is kept, not only those of the launcher's own locale.
+    if (!g_key_file_load_from_data(file.get(), text.constData(), gsize(text.size()), G_KEY_FILE_KEEP_TRANSLATIONS,
+                                   &error)) {
+        const int code = error->code;
+        g_error_free(error);
+        const QByteArray line = lines.at(count - 1).trimmed();
+        if (code == G_KEY_FILE_ERROR_GROUP_NOT_FOUND)
+            fault = QStringLiteral("steht vor der Gruppe [Desktop Entry].");
+        else if (code == G_KEY_FILE_ERROR_UNKNOWN_ENCODING)
+            fault = QStringLiteral("nennt eine andere Kodierung als UTF-8.");
+        else if (line.startsWith('['))
+            fault = QStringLiteral("ist kein gültiger Gruppenkopf.");
+        else if (line.contains('='))
+            fault = QStringLiteral("hat keinen gültigen Schlüsselnamen.");
+        else
+            fault = QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert.");
+        return nullptr;
+    }
 
-// The escapes a string value may hold: \s, \n, \t, \r and \\. Any other
-// backslash is kept as written.
-QString unescaped(const QString &value)
-{
-    QString result;
-    result.reserve(value.size());
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            result += c;
+    // GLib joins a group opened twice into one, so only the lines show it.
+    // Once GLib has read them, a line starting with "[" is a group head.
+    QSet<QByteArray> groups;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (!line.startsWith('['))
             continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case 's': result += QLatin1Char(' '); break;
-        case 'n': result += QLatin1Char('\n'); break;
-        case 't': result += QLatin1Char('\t'); break;
-        case 'r': result += QLatin1Char('\r'); break;
-        case '\\': result += QLatin1Char('\\'); break;
-        default: result += c; result += next; break;
+        const QByteArray name = line.mid(1, line.indexOf(']') - 1);
+        if (groups.isEmpty() && name != MainGroup)
+            fault = QStringLiteral("muss die Gruppe [Desktop Entry] öffnen.");
+        else if (groups.contains(name))
+            fault = QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.").arg(QString::fromUtf8(name));
+        if (!fault.isEmpty())
+            return nullptr;
+        groups.insert(name);
+    }
+    // A key given twice shows twice in GLib's list, though only the last
+    // value is kept.
+    for (const QByteArray &group : qAsConst(groups)) {
+        const QStringList keys = fromGLib(g_key_file_get_keys(file.get(), group.constData(), nullptr, nullptr));
+        QSet<QString> seen;
+        for (const QString &key : keys) {
+            if (!isValidKey(key))
+                fault = QStringLiteral("hat keinen gültigen Schlüsselnamen.");
+            else if (seen.contains(key) && group == MainGroup)
+                fault = QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(key);
+            if (!fault.isEmpty())
+                return nullptr;
+            seen.insert(key);
         }
     }
-    return result;
+    return file;
+}
+
+// Reads the file's lines into GLib's key file, or says in which line and
+// why the format is broken.
+KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &error)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    QString fault;
+    KeyFile file = readLines(lines, lines.size(), fault);
+    if (file)
+        return file;
+    // The first `good` lines are fine, the first `bad` ones are not.
+    int good = 0;
+    int bad = lines.size();
+    while (bad - good > 1) {
+        const int middle = good + (bad - good) / 2;
+        QString middleFault;
+        if (readLines(lines, middle, middleFault)) {
+            good = middle;
+        } else {
+            bad = middle;
+            fault = middleFault;
+        }
+    }
+    error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: Zeile %2 %3")
+                .arg(shownName, QString::number(bad), fault);
+    return nullptr;
+}
+
+// A string as GLib's desktop reading takes it: escapes undone; one GLib
+// cannot undo is kept as written, as the menu keeps it.
+QString stringValue(GKeyFile *file, const char *key)
+{
+    return fromGLib(g_key_file_get_string(file, MainGroup, key, nullptr));
 }
 
 // The keys to try for a localised value, best first, as the format lays
 // down: lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang; the
-// encoding part of the locale plays no role.
+// encoding part of the locale plays no role. GLib's own choice
+// (g_key_file_get_locale_string) puts lang@MODIFIER before lang_COUNTRY.
 QStringList localeCandidates(const QString &locale)
 {
     QString rest = locale;
@@ -99,63 +251,6 @@ QStringList localeCandidates(const QString &locale)
     candidates << lang;
     return candidates;
 }
-
-// The file's text, or an empty string and `error` set.
-QString readText(const QString &path, const QString &shownName, QString &error)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 existiert nicht.").arg(shownName);
-        return QString();
-    }
-    // isFile() follows links; devices and pipes could be read forever.
-    if (!info.isFile()) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 ist keine gewöhnliche Datei.").arg(shownName);
-        return QString();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 kann nicht gelesen werden.").arg(shownName);
-        return QString();
-    }
-    const QByteArray bytes = file.read(DesktopEntry::MaxFileSize + 1);
-    if (bytes.size() > DesktopEntry::MaxFileSize) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 ist zu groß (mehr als %2 KiB).")
-                    .arg(shownName, QString::number(DesktopEntry::MaxFileSize / 1024));
-        return QString();
-    }
-    if (bytes.contains('\0')) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: er enthält Nullbytes.").arg(shownName);
-        return QString();
-    }
-    QTextCodec::ConverterState state;
-    QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0) {
-        error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: er ist nicht in UTF-8 geschrieben.")
-                    .arg(shownName);
-        return QString();
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
-bool readBoolean(const QHash<QString, QString> &keys, const QString &key, bool &value, QString &error,
-                 const QString &shownName)
-{
-    const QString text = keys.value(key);
-    if (text.isEmpty() || text == QLatin1String("false") || text == QLatin1String("0")) {
-        value = false;
-        return true;
-    }
-    if (text == QLatin1String("true") || text == QLatin1String("1")) {
-        value = true;
-        return true;
-    }
-    error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: %2 muss true oder false sein.")
-                .arg(shownName, key);
-    return false;
-}
 } // namespace
 
 QString DesktopEntry::preferredLocale()
@@ -176,103 +271,61 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
 {
     DesktopEntry entry;
     const QString shownName = quoted(QFileInfo(path).fileName());
-    const QString text = readText(path, shownName, entry.m_error);
-    if (!entry.m_error.isEmpty())
-        return entry;
-
-    auto damaged = [&entry, &shownName](int line, const QString &why) {
-        entry.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: Zeile %2 %3")
-                            .arg(shownName, QString::number(line), why);
+    auto damaged = [&entry, &shownName](const QString &why) {
+        entry.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: %2").arg(shownName, why);
         return entry;
     };
-
-    QHash<QString, QString> keys; // of the [Desktop Entry] group only
-    QSet<QString> groups;
-    QString group;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNumber = i + 1;
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        int start = 0;
-        while (start < line.size() && (line.at(start) == QLatin1Char(' ') || line.at(start) == QLatin1Char('\t')))
-            ++start;
-        if (start == line.size() || line.at(start) == QLatin1Char('#'))
-            continue;
-        line = line.mid(start);
-
-        if (line.startsWith(QLatin1Char('['))) {
-            const QString trimmed = line.trimmed();
-            const QString name = trimmed.mid(1, trimmed.size() - 2);
-            if (!trimmed.endsWith(QLatin1Char(']')) || name.isEmpty() || name.contains(QLatin1Char('['))
-                || name.contains(QLatin1Char(']')))
-                return damaged(lineNumber, QStringLiteral("ist kein gültiger Gruppenkopf."));
-            for (const QChar c : name) {
-                if (c.category() == QChar::Other_Control)
-                    return damaged(lineNumber, QStringLiteral("ist kein gültiger Gruppenkopf."));
-            }
-            if (groups.isEmpty() && name != MainGroup)
-                return damaged(lineNumber, QStringLiteral("muss die Gruppe [Desktop Entry] öffnen."));
-            if (groups.contains(name))
-                return damaged(lineNumber, QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.").arg(name));
-            groups.insert(name);
-            group = name;
-            continue;
-        }
-
-        if (group.isEmpty())
-            return damaged(lineNumber, QStringLiteral("steht vor der Gruppe [Desktop Entry]."));
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            return damaged(lineNumber, QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert."));
-        QString key = line.left(equals);
-        while (key.endsWith(QLatin1Char(' ')) || key.endsWith(QLatin1Char('\t')))
-            key.chop(1);
-        if (!isValidKey(key))
-            return damaged(lineNumber, QStringLiteral("hat keinen gültigen Schlüsselnamen."));
-        if (group != MainGroup)
-            continue;
-        int valueStart = equals + 1;
-        while (valueStart < line.size()
-               && (line.at(valueStart) == QLatin1Char(' ') || line.at(valueStart) == QLatin1Char('\t')))
-            ++valueStart;
-        if (keys.contains(key))
-            return damaged(lineNumber, QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(key));
-        keys.insert(key, line.mid(valueStart));
-    }
-
-    if (groups.isEmpty()) {
-        entry.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: die Gruppe [Desktop Entry] fehlt.")
-                            .arg(shownName);
+    QByteArray bytes = readBytes(path, shownName, entry.m_error);
+    if (!entry.m_error.isEmpty())
         return entry;
-    }
+    // GLib would read text past a zero byte as the end of its line.
+    if (bytes.contains('\0'))
+        return damaged(QStringLiteral("er enthält Nullbytes."));
+    if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
+        return damaged(QStringLiteral("er ist nicht in UTF-8 geschrieben."));
+    // Editors on Windows start UTF-8 with a byte-order mark; GLib does not
+    // expect one.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const KeyFile file = readKeyFile(bytes, shownName, entry.m_error);
+    if (!file)
+        return entry;
+
+    if (!g_key_file_has_group(file.get(), MainGroup))
+        return damaged(QStringLiteral("die Gruppe [Desktop Entry] fehlt."));
     for (const char *required : {"Type", "Name"}) {
-        if (keys.value(QLatin1String(required)).isEmpty()) {
-            entry.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: der Schlüssel %2 fehlt.")
-                                .arg(shownName, QLatin1String(required));
-            return entry;
+        if (stringValue(file.get(), required).isEmpty())
+            return damaged(QStringLiteral("der Schlüssel %1 fehlt.").arg(QLatin1String(required)));
+    }
+    const std::pair<const char *, bool *> flags[] = {
+        {"Hidden", &entry.m_hidden}, {"NoDisplay", &entry.m_noDisplay}, {"Terminal", &entry.m_terminal}};
+    for (const auto &flag : flags) {
+        // A flag without a value is not set, as for the menu.
+        if (stringValue(file.get(), flag.first).isEmpty())
+            continue;
+        GError *error = nullptr;
+        *flag.second = g_key_file_get_boolean(file.get(), MainGroup, flag.first, &error);
+        if (error) {
+            g_error_free(error);
+            return damaged(QStringLiteral("%1 muss true oder false sein.").arg(QLatin1String(flag.first)));
         }
     }
-    if (!readBoolean(keys, QStringLiteral("Hidden"), entry.m_hidden, entry.m_error, shownName)
-        || !readBoolean(keys, QStringLiteral("NoDisplay"), entry.m_noDisplay, entry.m_error, shownName)
-        || !readBoolean(keys, QStringLiteral("Terminal"), entry.m_terminal, entry.m_error, shownName))
-        return entry;
 
     entry.m_shownName = shownName;
-    entry.m_type = unescaped(keys.value(QStringLiteral("Type")));
-    entry.m_name = unescaped(keys.value(QStringLiteral("Name")));
+    entry.m_type = stringValue(file.get(), "Type");
+    entry.m_name = stringValue(file.get(), "Name");
     for (const QString &candidate : localeCandidates(locale)) {
-        const QString localised = keys.value(QStringLiteral("Name[") + candidate + QLatin1Char(']'));
+        const QString localised =
+            stringValue(file.get(), (QStringLiteral("Name[") + candidate + QLatin1Char(']')).toUtf8().constData());
         if (!localised.isEmpty()) {
-            entry.m_name = unescaped(localised);
+            entry.m_name = localised;
             break;
         }
     }
-    entry.m_exec = unescaped(keys.value(QStringLiteral("Exec")));
-    entry.m_tryExec = unescaped(keys.value(QStringLiteral("TryExec")));
-    entry.m_workingDirectory = unescaped(keys.value(QStringLiteral("Path")));
-    entry.m_icon = unescaped(keys.value(QStringLiteral("Icon")));
+    entry.m_exec = stringValue(file.get(), "Exec");
+    entry.m_tryExec = stringValue(file.get(), "TryExec");
+    entry.m_workingDirectory = stringValue(file.get(), "Path");
+    entry.m_icon = stringValue(file.get(), "Icon");
     return entry;
 }
 

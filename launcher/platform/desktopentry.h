@@ -5,7 +5,8 @@
 
 // A desktop entry file (".desktop"), the way Linux desktops describe an
 // installed program: the keys of its [Desktop Entry] group that the launcher
-// needs. Any file may be hand-edited or hostile, so reading never trusts it:
+// needs, read by GLib's key-file reader as the desktop reads them (Linux
+// only). Any file may be hand-edited or hostile, so reading never trusts it:
 // a file that breaks the format comes back invalid with a German message
 // that says what is wrong, and nothing of it is used.
 class DesktopEntry

@@ -18,7 +18,9 @@ namespace DesktopEntryLauncher {
 namespace {
 GDesktopAppInfo *loadEntry(const QString &path)
 {
-    if (path.isEmpty())
+    // GIO opens what it is given and would wait on a pipe for ever; a device
+    // never ends. isFile() follows links.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     return g_desktop_app_info_new_from_filename(file.constData());

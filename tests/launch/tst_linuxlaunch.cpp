@@ -8,7 +8,9 @@
 #include "mainwindow.h"
 #include "markerruns.h"
 #include "desktopentrylauncher.h"
+#include "hangwatchdog.h"
 #include "launchtable.h"
+#include "oddentries.h"
 #include "scopedenvironment.h"
 #include "windowdriver.h"
 
@@ -42,6 +44,7 @@ private slots:
     void terminalEntryNeedsATerminal();
     void entryGioCannotLaunchIsRefused_data();
     void entryGioCannotLaunchIsRefused();
+    void entryThatIsNoFileIsNotOpened();
     void entriesOfLinuxProgramsStart();
     void serviceStarterBesideTheLauncher();
 
@@ -185,6 +188,24 @@ void TestLinuxLaunch::entryGioCannotLaunchIsRefused()
     QVERIFY(!DesktopEntryLauncher::launch(entry));
     QTest::qWait(SettleTime);
     QVERIFY(MarkerRuns::read(m_program).isEmpty());
+}
+
+// A pipe named like an entry (one end waiting, as a hostile tab file could
+// arrange) would hold the window for ever if GIO opened it.
+void TestLinuxLaunch::entryThatIsNoFileIsNotOpened()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("apps"))));
+    const QString pipe = m_dir->filePath(QStringLiteral("apps/pipe.desktop"));
+    QVERIFY(OddEntries::makeNamedPipe(pipe));
+    const QString folder = m_dir->filePath(QStringLiteral("apps/folder.desktop"));
+    QVERIFY(QDir().mkpath(folder));
+
+    HangWatchdog watchdog(10, {pipe});
+    for (const QString &entry : {pipe, folder}) {
+        QVERIFY(!DesktopEntryLauncher::refusal(entry).isEmpty());
+        QVERIFY(!DesktopEntryLauncher::launch(entry));
+    }
+    QVERIFY2(!watchdog.fired(), "the pipe was opened");
 }
 
 // A tab of Linux programs, started as a user starts them: a desktop entry

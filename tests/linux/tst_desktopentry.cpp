@@ -3,6 +3,8 @@
 // instead of being half used.
 
 #include "desktopentry.h"
+#include "hangwatchdog.h"
+#include "oddentries.h"
 #include "scopedenvironment.h"
 #include "workdirtestcase.h"
 
@@ -10,8 +12,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 namespace {
 const QByteArray Localised = "[Desktop Entry]\n"
@@ -73,6 +73,13 @@ void TestDesktopEntry::keysAreRead_data()
         << QByteArray("\xEF\xBB\xBF[Desktop Entry]\nType=Link\nName=Gr\xC3\xBC\xC3\x9F" "e\nURL=x\nHidden=1\n"
                       "Terminal=0\n")
         << QStringList{"Link", QString::fromUtf8("Grüße"), "", "", "", ""} << QList<bool>{false, true, false};
+    QTest::newRow("flags without a value are not set")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=F\nExec=f\nTerminal=\nHidden=\n")
+        << QStringList{"Application", "F", "f", "", "", ""} << QList<bool>{false, false, false};
+    const QByteArray small = "[Desktop Entry]\nType=Application\nName=L\nExec=l\nComment=";
+    QTest::newRow("as large as allowed")
+        << QByteArray(small + QByteArray(int(DesktopEntry::MaxFileSize) - small.size() - 1, 'x') + "\n")
+        << QStringList{"Application", "L", "l", "", "", ""} << QList<bool>{false, false, false};
     QTest::newRow("picture file as icon")
         << QByteArray("[Desktop Entry]\nType=Application\nName=P\nExec=p\nIcon=/opt/p/p icon.png\n")
         << QStringList{"Application", "P", "p", "", "/opt/p/p icon.png", ""} << QList<bool>{false, false, false};
@@ -152,6 +159,8 @@ void TestDesktopEntry::damagedFilesAreRefused_data()
     QTest::newRow("empty file") << QByteArray() << "die Gruppe [Desktop Entry] fehlt";
     QTest::newRow("only comments") << QByteArray("# nothing\n\n") << "die Gruppe [Desktop Entry] fehlt";
     QTest::newRow("key before any group") << QByteArray("Type=Application\n" + head) << "Zeile 1 steht vor";
+    QTest::newRow("key after a comment, before any group")
+        << QByteArray("# by hand\nType=Application\n" + head) << "Zeile 2 steht vor";
     QTest::newRow("other group first") << QByteArray("[KDE Desktop Entry]\n" + head.mid(16))
                                        << "Zeile 1 muss die Gruppe [Desktop Entry] öffnen";
     QTest::newRow("line without =") << QByteArray(head + "just words\n") << "Zeile 5 ist weder";
@@ -161,6 +170,13 @@ void TestDesktopEntry::damagedFilesAreRefused_data()
     QTest::newRow("key twice") << QByteArray(head + "Name=B\n") << "Zeile 5 nennt den Schlüssel Name";
     QTest::newRow("bad key name") << QByteArray(head + "Na me=B\n") << "Zeile 5 hat keinen gültigen";
     QTest::newRow("empty key name") << QByteArray(head + "=B\n") << "Zeile 5 hat keinen gültigen";
+    // GLib takes the bad key name and fails only at the line after it.
+    QTest::newRow("first of two faults") << QByteArray(head + "Na me=B\njust words\n")
+                                         << "Zeile 5 hat keinen gültigen";
+    QTest::newRow("group twice, keys between") << QByteArray(head + "[A]\nK=1\n[A]\n")
+                                               << "Zeile 7 öffnet die Gruppe [A] ein zweites Mal";
+    QTest::newRow("bad key name in another group") << QByteArray(head + "[Desktop Action A]\nNa me=B\n")
+                                                   << "Zeile 6 hat keinen gültigen";
     QTest::newRow("bad locale") << QByteArray(head + "Name[d e]=B\n") << "Zeile 5 hat keinen gültigen";
     QTest::newRow("empty locale") << QByteArray(head + "Name[]=B\n") << "Zeile 5 hat keinen gültigen";
     QTest::newRow("no Type") << QByteArray("[Desktop Entry]\nName=A\nExec=a\n") << "der Schlüssel Type fehlt";
@@ -169,6 +185,8 @@ void TestDesktopEntry::damagedFilesAreRefused_data()
     QTest::newRow("empty Name") << QByteArray("[Desktop Entry]\nType=Application\nName=\nExec=a\n")
                                 << "der Schlüssel Name fehlt";
     QTest::newRow("bad boolean") << QByteArray(head + "Terminal=yes\n") << "Terminal muss true oder false sein";
+    QTest::newRow("other encoding named") << QByteArray(head + "Encoding=ISO-8859-1\n")
+                                          << "Zeile 5 nennt eine andere Kodierung als UTF-8";
     QTest::newRow("not UTF-8") << QByteArray(head + "Name[de]=Gr\xFC\xDF" "e\n") << "nicht in UTF-8";
     QTest::newRow("NUL byte") << QByteArray(head + QByteArray("Icon=a\0b\n", 9)) << "Nullbytes";
     QTest::newRow("binary file") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << "Nullbytes";
@@ -202,10 +220,14 @@ void TestDesktopEntry::unreadableFilesAreRefused()
     const DesktopEntry missing = DesktopEntry::read(m_dir->filePath(QStringLiteral("gone.desktop")));
     QVERIFY(missing.error().contains(QStringLiteral("existiert nicht")));
 
-    // A pipe would block a reader that waits for its end.
+    // A pipe would block a reader that waits for its end: it is not opened.
     const QString pipe = m_dir->filePath(QStringLiteral("pipe.desktop"));
-    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QVERIFY(DesktopEntry::read(pipe).error().contains(QStringLiteral("keine gewöhnliche Datei")));
+    QVERIFY(OddEntries::makeNamedPipe(pipe));
+    {
+        HangWatchdog watchdog(10, {pipe});
+        QVERIFY(DesktopEntry::read(pipe).error().contains(QStringLiteral("keine gewöhnliche Datei")));
+        QVERIFY2(!watchdog.fired(), "the pipe was opened");
+    }
 
     // A link to a readable entry is read; a link to a device is not.
     const QString good = write(Localised);
