@@ -115,18 +115,16 @@ bool isValidKey(const QString &key)
     return true;
 }
 
-// GLib's reading of the first `count` lines, and what is wrong with them as
+// GLib's reading of the first `count` lines of `whole`, and what is wrong with them as
 // the words that follow "Zeile N" (empty when nothing is). Whatever is wrong
 // with some lines stays wrong with every longer run of them, so the first
 // line at fault can be found by halving.
-KeyFile readLines(const QList<QByteArray> &lines, int count, QString &fault)
+KeyFile readLines(const QByteArray &whole, const QList<QByteArray> &lines, int count, QString &fault)
 {
-    QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        text += lines.at(i);
-        if (i + 1 < lines.size())
-            text += '\n';
-    }
+    int length = 0;
+    for (int i = 0; i < count; ++i)
+        length += lines.at(i).size() + 1;
+    const QByteArray text = whole.left(length);
     GError *error = nullptr;
     KeyFile file(g_key_file_new());
     // Every Name[..] is kept, not only those of the launcher's own locale.
@@ -188,7 +186,7 @@ KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &e
 {
     const QList<QByteArray> lines = text.split('\n');
     QString fault;
-    KeyFile file = readLines(lines, lines.size(), fault);
+    KeyFile file = readLines(text, lines, lines.size(), fault);
     if (file)
         return file;
     // The first `good` lines are fine, the first `bad` ones are not.
@@ -197,7 +195,7 @@ KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &e
     while (bad - good > 1) {
         const int middle = good + (bad - good) / 2;
         QString middleFault;
-        if (readLines(lines, middle, middleFault)) {
+        if (readLines(text, lines, middle, middleFault)) {
             good = middle;
         } else {
             bad = middle;
@@ -213,6 +211,9 @@ KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &e
 // cannot undo is kept as written, as the menu keeps it.
 QString stringValue(GKeyFile *file, const char *key)
 {
+    // Asking first spares GLib writing out a message for a missing key.
+    if (!g_key_file_has_key(file, MainGroup, key, nullptr))
+        return QString();
     return fromGLib(g_key_file_get_string(file, MainGroup, key, nullptr));
 }
 
@@ -271,14 +272,16 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
 {
     DesktopEntry entry;
     const QString shownName = quoted(QFileInfo(path).fileName());
-    auto damaged = [&entry, &shownName](const QString &why) {
-        entry.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: %2").arg(shownName, why);
-        return entry;
+    // Nothing read before the fault is kept.
+    auto damaged = [&shownName](const QString &why) {
+        DesktopEntry refused;
+        refused.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: %2").arg(shownName, why);
+        return refused;
     };
     QByteArray bytes = readBytes(path, shownName, entry.m_error);
     if (!entry.m_error.isEmpty())
         return entry;
-    // GLib would read text past a zero byte as the end of its line.
+    // GLib would end a line at a zero byte and drop the rest of it unseen.
     if (bytes.contains('\0'))
         return damaged(QStringLiteral("er enthält Nullbytes."));
     if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
