@@ -1,10 +1,12 @@
 #include "datafolder.h"
+#include "instancechannel.h"
 #include "mainwindow.h"
 #include "platformlook.h"
 #include "qttranslation.h"
 #include "warning.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QTimer>
@@ -29,12 +31,21 @@ int main(int argc, char *argv[])
         }
     }
 
+    // One launcher per folder: a second start brings the first one forward.
+    InstanceChannel channel(InstanceChannel::nameFor(QDir::currentPath()));
+    if (channel.claim(QByteArrayLiteral("show")) == InstanceChannel::Claim::AnotherRuns)
+        return 0;
+
     auto *splash = new QSplashScreen(QPixmap());
     splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
     splash->setPixmap(QPixmap(QStringLiteral(":/Bilder/Splashscreen.png")));
     splash->show();
 
     MainWindow window;
+    QObject::connect(&channel, &InstanceChannel::requested, &window, [&window](const QByteArray &request) {
+        if (request == "show")
+            window.bringToFront();
+    });
 
     QTimer::singleShot(1100, splash, &QSplashScreen::close);
     QTimer::singleShot(950, &window, &MainWindow::show);

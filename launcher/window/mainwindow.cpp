@@ -82,6 +82,14 @@ MainWindow::~MainWindow()
     FileNotices::setListener({});
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::setUpStrip()
 {
     auto *standardMenu = new QMenu(this);
