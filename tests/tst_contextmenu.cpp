@@ -132,7 +132,6 @@ void TestContextMenu::removeThroughMenu()
     QListView *view = currentView(*window);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     const QStringList before = IniStore::entryValues(tabFile);
-    QPointer<QAbstractItemModel> oldModel = view->model();
     const QString program = IniStore::splitEntry(before.at(position - 1)).path;
     MenuAnswerer menus(QStringLiteral("Löschen"));
 
@@ -150,9 +149,8 @@ void TestContextMenu::removeThroughMenu()
     for (int i = 1; i <= expected.size(); ++i)
         keys << IniStore::entryKey(i);
     QCOMPARE(settings.childKeys(), keys);
-    // Only the entry goes: the program file stays, and the old model is freed.
+    // Only the entry goes: the program file stays.
     QVERIFY(QFile::exists(program));
-    QVERIFY(oldModel.isNull());
     QVERIFY(m_answerer->seen().isEmpty());
 }
 

@@ -168,7 +168,6 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
     QFETCH(QStringList, after);
     auto window = openWindow(entries(before));
     const QString notepad = m_dir->touch(QStringLiteral("win/notepad.exe"));
-    QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
     m_answerer->then(fillAndSave(QStringLiteral("notepad"), id, QString(), notepad));
     WindowDriver::button(*window, "pushButton_4")->click();
@@ -180,8 +179,6 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
         QVERIFY(QSettings(toolsFile, QSettings::IniFormat).contains(QStringLiteral("Tab/10")));
     }
     QCOMPARE(currentNames(*window), after);
-    // The emptied model that the reload replaced is gone.
-    QVERIFY(oldModel.isNull());
 }
 
 void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
@@ -258,7 +255,6 @@ void TestEntryFlows::editMovesEntry()
     const QStringList values = entries({"A", "B", "C", "D", "E"});
     auto window = openWindow(values);
     QVERIFY(selectIcon(*window, row));
-    QPointer<QAbstractItemModel> oldModel = currentView(*window)->model();
 
     m_answerer->then(fillAndSave(name, id));
     WindowDriver::editSelected(*window);
@@ -274,7 +270,6 @@ void TestEntryFlows::editMovesEntry()
     othersAfter.removeAt(newIndex);
     QCOMPARE(othersAfter, othersBefore);
     QCOMPARE(currentNames(*window), after);
-    QVERIFY(oldModel.isNull());
 }
 
 void TestEntryFlows::editFillsDialogFromEntry_data()

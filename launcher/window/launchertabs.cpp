@@ -79,27 +79,86 @@ void LauncherTabs::showStoredTabs()
         removeTab(count() - 1);
     }
     const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
-    for (const IniStore::Tab &tab : tabs) {
-        QListView *view = createView(true);
-        // Into its tab before it gets its entries: a styled view that joins
-        // the window lays out every item at once, which it does again anyway
-        // when it is first shown.
-        insertTab(count(), view, tab.name);
-        const bool readable = !tab.readOnly && !tab.file.isEmpty() && QFile::exists(tab.file);
-        setViewModel(view, m_loader->load(readable ? tab.file : QString()));
+    for (const IniStore::Tab &tab : tabs)
+        createStoredView(tab, count());
+    emit shownFilesChanged();
+}
+
+QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
+{
+    const bool readable = !tab.readOnly && !tab.file.isEmpty() && QFile::exists(tab.file);
+    QListView *view = createView(readable ? tab.file : QString(), true);
+    // Into its tab before it gets its entries: a styled view that joins
+    // the window lays out every item at once, which it does again anyway
+    // when it is first shown.
+    insertTab(index, view, tab.name);
+    setViewModel(view, m_loader->load(fileOf(view)));
+    return view;
+}
+
+void LauncherTabs::syncWithFiles()
+{
+    // While tabs are dragged, the bar shows an order of its own until it is
+    // stored; main.ini is merged with it then.
+    if (!m_reordering) {
+        const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
+        QStringList stored;
+        for (const IniStore::Tab &tab : tabs)
+            stored << tab.name;
+        if (stored != tabNames()) {
+            const QString shown = currentTabName();
+            // Tabs closed elsewhere go, with their views and models.
+            for (int i = count() - 1; i >= 0; --i) {
+                if (!stored.contains(tabText(i))) {
+                    const std::unique_ptr<QWidget> page(widget(i));
+                    removeTab(i);
+                }
+            }
+            // The others take main.ini's order; tabs new there come in their place.
+            for (int position = 0; position < tabs.size(); ++position) {
+                const int at = tabNames().indexOf(tabs.at(position).name, position);
+                if (at < 0) {
+                    createStoredView(tabs.at(position), position);
+                } else if (at != position) {
+                    QWidget *page = widget(at);
+                    const QString name = tabText(at);
+                    removeTab(at);
+                    insertTab(position, page, name);
+                }
+            }
+            if (stored.contains(shown))
+                setCurrentIndex(stored.indexOf(shown));
+            emit shownFilesChanged();
+        }
+    }
+    for (int i = 0; i < count(); ++i) {
+        auto *view = qobject_cast<QListView *>(widget(i));
+        if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
+            m_loader->refresh(model, fileOf(view));
     }
 }
 
 void LauncherTabs::reloadTab(const QString &tabName)
 {
     QListView *view = viewOf(tabName);
-    if (!view)
-        return;
-    if (auto *model = qobject_cast<QStandardItemModel *>(view->model()))
-        model->clear();
-    // A reload shows whether the programs can be reached now.
-    m_loader->forgetAnswers();
-    setViewModel(view, m_loader->load(IniStore::tabFilePath(tabName)));
+    if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
+        m_loader->refresh(model, fileOf(view));
+}
+
+QStringList LauncherTabs::shownFiles() const
+{
+    QStringList files{IniStore::mainIniPath()};
+    for (int i = 0; i < count(); ++i) {
+        const QString file = fileOf(widget(i));
+        if (!file.isEmpty() && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+QString LauncherTabs::fileOf(const QWidget *page)
+{
+    return page ? page->property("tabFile").toString() : QString();
 }
 
 void LauncherTabs::appendTile(const QString &tabName, const QString &value)
@@ -175,12 +234,12 @@ void LauncherTabs::addTab()
         const int position = count();
         if (!IniStore::addTab(IniStore::mainIniPath(), position + 1, name))
             return; // main.ini does not list it, so neither does the tab bar
-        QListView *view = createView(false);
-        insertTab(position, view, name);
         // A file left behind under this name is what the tab will show after
         // the next start, and new entries are numbered after what it shows.
-        const QString tabFile = IniStore::tabFilePath(name);
-        setViewModel(view, m_loader->load(QFile::exists(tabFile) ? tabFile : QString()));
+        QListView *view = createView(IniStore::tabFilePath(name), false);
+        insertTab(position, view, name);
+        setViewModel(view, m_loader->load(QFile::exists(fileOf(view)) ? fileOf(view) : QString()));
+        emit shownFilesChanged();
         return;
     }
 }
@@ -221,7 +280,9 @@ void LauncherTabs::renameCurrentTab()
     IniStore::renameTabFile(oldName, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
+    widget(index)->setProperty("tabFile", IniStore::tabFilePath(newName));
     reloadTab(newName);
+    emit shownFilesChanged();
 }
 
 void LauncherTabs::closeTab(int index)
@@ -241,6 +302,7 @@ void LauncherTabs::closeTab(int index)
     removeTab(index);
     IniStore::removeTabFile(name);
     IniStore::renumberTabs(IniStore::mainIniPath());
+    emit shownFilesChanged();
 }
 
 void LauncherTabs::toggleReordering()
@@ -265,9 +327,10 @@ void LauncherTabs::showPreviousTab()
         setCurrentIndex((currentIndex() + count() - 1) % count());
 }
 
-QListView *LauncherTabs::createView(bool styled)
+QListView *LauncherTabs::createView(const QString &tabFile, bool styled)
 {
     auto *view = new QListView;
+    view->setProperty("tabFile", tabFile);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (styled)
         view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));

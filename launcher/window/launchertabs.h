@@ -2,6 +2,7 @@
 #define LAUNCHERTABS_H
 
 #include "entryrequest.h"
+#include "inistore.h"
 
 #include <QMessageBox>
 #include <QTabWidget>
@@ -28,8 +29,15 @@ public:
     // The tabs main.ini lists (the default tabs while there is none), in
     // place of those shown.
     void showStoredTabs();
-    // The tab's tiles read again from its file.
+    // Brings the tabs in line with the files as they are now, changed by
+    // someone else: tabs come, go and move as main.ini says, each tab's
+    // tiles as its file says. The tab shown, the selection, the scroll
+    // position and an open search stay where they can.
+    void syncWithFiles();
+    // The tab's tiles brought in line with its file.
     void reloadTab(const QString &tabName);
+    // main.ini and the files the tabs show.
+    QStringList shownFiles() const;
     // A tile at the end of the tab for an entry just appended to its file.
     void appendTile(const QString &tabName, const QString &value);
 
@@ -64,10 +72,17 @@ signals:
     void contextMenuRequested(const EntryRef &entry, const QPoint &position);
     void typed(const QString &text);
     void reorderingChanged(bool reordering);
+    // Tabs came, went or were renamed: shownFiles() may be others now.
+    void shownFilesChanged();
 
 private:
-    // A tab page; pages of the stored tabs get the narrow scroll bar.
-    QListView *createView(bool styled);
+    // A tab page showing `tabFile` (none: empty); pages of the stored tabs
+    // get the narrow scroll bar.
+    QListView *createView(const QString &tabFile, bool styled);
+    // The page of a stored tab, made afresh at `index`.
+    QListView *createStoredView(const IniStore::Tab &tab, int index);
+    // The file a page shows; empty for a tab whose file is not read.
+    static QString fileOf(const QWidget *page);
     // Gives the view a new model, which it owns, and frees the one it replaces.
     void setViewModel(QListView *view, QStandardItemModel *model);
     QListView *viewOf(const QString &tabName) const;

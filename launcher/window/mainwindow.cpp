@@ -4,6 +4,7 @@
 #include "entryflow.h"
 #include "entrykeys.h"
 #include "filenotices.h"
+#include "filewatch.h"
 #include "infodialog.h"
 #include "inistore.h"
 #include "launchertabs.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_tabs = new LauncherTabs(m_loader);
     ui->horizontalLayout->addWidget(m_tabs);
     m_flow = new EntryFlow(m_tabs, this);
+    m_watch = new FileWatch(this);
     setUpShortcuts();
     setUpStrip();
     setUpSearch();
@@ -65,6 +67,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_flow, &EntryFlow::modeChanged, this, [this](bool expert) {
         ui->pushButton_3->setText(expert ? QStringLiteral("Experten Modus") : QStringLiteral("Normaler Modus"));
     });
+
+    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, [this] { m_watch->watch(m_tabs->shownFiles()); });
+    connect(m_watch, &FileWatch::changed, m_tabs, &LauncherTabs::syncWithFiles);
 
     restoreSize();
     m_loader->pruneMissingPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));

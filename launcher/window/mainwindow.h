@@ -7,6 +7,7 @@
 #include <memory>
 
 class EntryFlow;
+class FileWatch;
 class InfoDialog;
 class LauncherTabs;
 class QShortcut;
@@ -63,6 +64,8 @@ private:
     TabModelLoader *m_loader;
     LauncherTabs *m_tabs;
     EntryFlow *m_flow;
+    // Outside changes to the files shown appear by themselves.
+    FileWatch *m_watch;
     SearchPanel *m_search = nullptr;
     // Made without a parent: its flags make it a window of its own, which a
     // child of this window would not be. It goes with the window.

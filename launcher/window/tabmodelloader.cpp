@@ -113,6 +113,42 @@ QStandardItem *TabModelLoader::buildTile(const QString &value)
     return tile;
 }
 
+bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
+{
+    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->item(row)->data(ProgramItem::ValueRole).toString();
+    // Most changes add, remove or change one entry: what stays before and
+    // after it keeps its tiles.
+    int first = 0;
+    while (first < shown.size() && first < values.size() && shown.at(first) == values.at(first))
+        ++first;
+    int last = 0;
+    while (last < shown.size() - first && last < values.size() - first
+           && shown.at(shown.size() - 1 - last) == values.at(values.size() - 1 - last))
+        ++last;
+    // A tile kept whose program was out of reach is looked up again: it may be back.
+    QList<int> outOfReach;
+    for (int row = 0; row < shown.size(); ++row) {
+        const bool kept = row < first || row >= shown.size() - last;
+        if (kept && ProgramItem::reach(model->item(row)) == ProgramReach::Unreachable)
+            outOfReach << (row < first ? row : row - shown.size() + values.size());
+    }
+    const QStringList changed = values.mid(first, values.size() - first - last);
+    if (changed.isEmpty() && shown.size() == values.size() && outOfReach.isEmpty())
+        return false;
+
+    forgetAnswers();
+    requestEntries(changed);
+    model->removeRows(first, shown.size() - first - last);
+    for (int i = 0; i < changed.size(); ++i)
+        model->insertRow(first + i, buildTile(changed.at(i)));
+    for (const int row : qAsConst(outOfReach))
+        model->setItem(row, buildTile(values.at(row)));
+    return true;
+}
+
 QStandardItem *TabModelLoader::newTile(const QString &value)
 {
     forgetAnswers();

@@ -33,6 +33,10 @@ public:
     // The tiles of a tab file, in position order; none for an empty name.
     // The caller owns the model.
     QStandardItemModel *load(const QString &tabFile);
+    // Brings a tab's tiles in line with its file, changing only the tiles of
+    // entries that changed, so the view keeps its selection and scroll
+    // position and an open search follows. Returns whether anything changed.
+    bool refresh(QStandardItemModel *model, const QString &tabFile);
     // The tile of an entry just stored; its program is looked up afresh.
     QStandardItem *newTile(const QString &value);
     // Later loads look the programs up again: a reload shows whether they
