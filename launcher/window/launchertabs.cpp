@@ -86,13 +86,14 @@ void LauncherTabs::showStoredTabs()
 
 QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
 {
-    const bool readable = !tab.readOnly && !tab.file.isEmpty() && QFile::exists(tab.file);
-    QListView *view = createView(readable ? tab.file : QString(), true);
+    // A tab main.ini names no file for reads and writes the file of its name.
+    const QString file = tab.readOnly ? QString() : tab.file.isEmpty() ? IniStore::tabFilePath(tab.name) : tab.file;
+    QListView *view = createView(file, true);
     // Into its tab before it gets its entries: a styled view that joins
     // the window lays out every item at once, which it does again anyway
     // when it is first shown.
     insertTab(index, view, tab.name);
-    setViewModel(view, m_loader->load(fileOf(view)));
+    setViewModel(view, m_loader->load(QFile::exists(file) ? file : QString()));
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileIconProvider>
 #include <QFutureSynchronizer>
 #include <QStandardItemModel>
+#include <QVector>
 #include <QtConcurrent>
 
 #include <memory>
@@ -119,31 +120,58 @@ bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)
         shown << model->item(row)->data(ProgramItem::ValueRole).toString();
-    // Most changes add, remove or change one entry: what stays before and
-    // after it keeps its tiles.
-    int first = 0;
-    while (first < shown.size() && first < values.size() && shown.at(first) == values.at(first))
-        ++first;
-    int last = 0;
-    while (last < shown.size() - first && last < values.size() - first
-           && shown.at(shown.size() - 1 - last) == values.at(values.size() - 1 - last))
-        ++last;
-    // A tile kept whose program was out of reach is looked up again: it may be back.
-    QList<int> outOfReach;
-    for (int row = 0; row < shown.size(); ++row) {
-        const bool kept = row < first || row >= shown.size() - last;
-        if (kept && ProgramItem::reach(model->item(row)) == ProgramReach::Unreachable)
-            outOfReach << (row < first ? row : row - shown.size() + values.size());
+
+    // The longest run of entries both lists hold in the same order keeps its
+    // tiles; only the others are taken out or made anew. A tab holds few
+    // entries, so the plain table of common lengths is cheap.
+    const int n = shown.size();
+    const int m = values.size();
+    QVector<QVector<int>> common(n + 1, QVector<int>(m + 1, 0));
+    for (int i = n - 1; i >= 0; --i) {
+        for (int j = m - 1; j >= 0; --j)
+            common[i][j] = shown.at(i) == values.at(j) ? common[i + 1][j + 1] + 1
+                                                       : qMax(common[i + 1][j], common[i][j + 1]);
     }
-    const QStringList changed = values.mid(first, values.size() - first - last);
-    if (changed.isEmpty() && shown.size() == values.size() && outOfReach.isEmpty())
+    QVector<bool> keepRow(n, false);
+    QVector<bool> keepValue(m, false);
+    for (int i = 0, j = 0; i < n && j < m;) {
+        if (shown.at(i) == values.at(j)) {
+            keepRow[i++] = keepValue[j++] = true;
+        } else if (common[i + 1][j] >= common[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    QList<int> outOfReach; // kept tiles whose program may be back: looked up again
+    for (int i = 0, j = 0; i < n; ++i) {
+        if (!keepRow.at(i))
+            continue;
+        while (!keepValue.at(j))
+            ++j;
+        if (ProgramItem::reach(model->item(i)) == ProgramReach::Unreachable)
+            outOfReach << j;
+        ++j;
+    }
+    const bool changed = common[0][0] != n || n != m;
+    if (!changed && outOfReach.isEmpty())
         return false;
 
     forgetAnswers();
-    requestEntries(changed);
-    model->removeRows(first, shown.size() - first - last);
-    for (int i = 0; i < changed.size(); ++i)
-        model->insertRow(first + i, buildTile(changed.at(i)));
+    QStringList added;
+    for (int j = 0; j < m; ++j) {
+        if (!keepValue.at(j))
+            added << values.at(j);
+    }
+    requestEntries(added);
+    for (int i = n - 1; i >= 0; --i) {
+        if (!keepRow.at(i))
+            model->removeRow(i);
+    }
+    for (int j = 0; j < m; ++j) {
+        if (!keepValue.at(j))
+            model->insertRow(j, buildTile(values.at(j)));
+    }
     for (const int row : qAsConst(outOfReach))
         model->setItem(row, buildTile(values.at(row)));
     return true;
