@@ -25,6 +25,7 @@ BenchFixture::BenchFixture()
 BenchFixture::~BenchFixture()
 {
     QDir::setCurrent(m_previous);
+    IniStore::setWorkingDirectory(m_previous);
 }
 
 bool BenchFixture::isValid() const
@@ -47,6 +48,7 @@ QString BenchFixture::mainIni() const
 void BenchFixture::enter()
 {
     QDir::setCurrent(path());
+    IniStore::setWorkingDirectory(path());
 }
 
 QString BenchFixture::tabName(int tab)

@@ -1,5 +1,8 @@
 #include "filenotices.h"
 
+#include "inifile.h"
+#include "inistore.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,23 +27,38 @@ Queue &queue()
 
 bool isToldOnce(Kind kind)
 {
-    return kind == Kind::NotRegular || kind == Kind::UnusableTabName;
+    switch (kind) {
+    case Kind::NotRegular:
+    case Kind::UnusableTabName:
+    case Kind::TooLarge:
+    case Kind::Unreadable:
+    case Kind::TooManyTabs:
+    case Kind::TooManyEntries:
+        return true;
+    case Kind::NotSaved:
+    case Kind::DefaultsNotKept:
+    case Kind::Busy:
+    case Kind::FolderGone:
+    case Kind::TooLargeToSave:
+        break;
+    }
+    return false;
 }
 } // namespace
 
-void add(Kind kind, const QString &subject)
+void add(Kind kind, const QString &subject, int count)
 {
     Queue &q = queue();
     QMutexLocker locker(&q.mutex);
     if (isToldOnce(kind)) {
         // Names and files count within one working directory.
         const QString key = QString::number(static_cast<int>(kind)) + QLatin1Char(':')
-            + QDir::currentPath() + QLatin1Char(':') + subject;
+            + IniStore::workingDirectory() + QLatin1Char(':') + subject;
         if (q.toldOnce.contains(key))
             return;
         q.toldOnce.insert(key);
     }
-    q.notices.append(Notice{kind, subject});
+    q.notices.append(Notice{kind, subject, count});
     // Called under the lock, so a listener that is being removed is never
     // called afterwards.
     if (q.listener)
@@ -67,6 +85,40 @@ QString message(const Notice &notice)
         text = QStringLiteral("Der Tab „%1“ aus main.ini hat einen Namen, der nicht als Dateiname "
                               "taugt. Er wird ohne Einträge angezeigt und nie gespeichert.");
         break;
+    case Kind::Busy:
+        text = QStringLiteral("„%1“ wird gerade von einem anderen Zerivurad gespeichert; die Änderung ist "
+                              "verworfen.");
+        break;
+    case Kind::FolderGone:
+        text = QStringLiteral("Der Arbeitsordner „%1“ ist nicht mehr da; die Änderung ist verworfen. Der "
+                              "Ordner wird nicht neu angelegt.");
+        break;
+    case Kind::TooLarge:
+        text = QStringLiteral("„%1“ ist größer als %2 und wird weder gelesen noch verändert.");
+        break;
+    case Kind::TooLargeToSave:
+        text = QStringLiteral("„%1“ würde mit dieser Änderung größer als %2; die Änderung ist verworfen.");
+        break;
+    case Kind::Unreadable:
+        text = QStringLiteral("„%1“ kann nicht gelesen werden (keine Leserechte oder ein Lesefehler) und "
+                              "wird nicht verändert.");
+        break;
+    case Kind::TooManyTabs:
+        text = QStringLiteral("„%1“ nennt %3 Tabs; angezeigt werden nur die ersten %4. Die übrigen %5 "
+                              "bleiben unverändert in der Datei.");
+        break;
+    case Kind::TooManyEntries:
+        text = QStringLiteral("„%1“ enthält %3 Einträge; angezeigt werden nur die ersten %4. Die übrigen %5 "
+                              "bleiben unverändert in der Datei.");
+        break;
+    }
+    const int shown = notice.kind == Kind::TooManyTabs ? IniStore::MaxTabs : IniStore::MaxEntriesPerTab;
+    // Each text uses the numbers it needs; arg() fills the lowest markers first.
+    text.replace(QLatin1String("%2"), QStringLiteral("%1 MiB").arg(IniFile::MaxBytes / (1024 * 1024)));
+    if (notice.kind == Kind::TooManyTabs || notice.kind == Kind::TooManyEntries) {
+        text.replace(QLatin1String("%3"), QString::number(notice.count));
+        text.replace(QLatin1String("%4"), QString::number(shown));
+        text.replace(QLatin1String("%5"), QString::number(notice.count - shown));
     }
     return text.arg(subject);
 }

@@ -12,22 +12,31 @@
 namespace FileNotices {
 
 enum class Kind {
-    NotRegular,        // exists but is no regular file: neither read nor written
-    NotSaved,          // a write did not reach the file
-    DefaultsNotKept,   // first start: main.ini could not be created
-    UnusableTabName,   // a name from main.ini that is no safe file name
+    NotRegular,      // exists but is no regular file: neither read nor written
+    NotSaved,        // a write did not reach the file
+    DefaultsNotKept, // first start: main.ini could not be created
+    UnusableTabName, // a name from main.ini that is no safe file name
+    Busy,            // another launcher holds the file's lock: the change is dropped
+    FolderGone,      // the working directory has gone: the change is dropped
+    TooLarge,        // larger than the store reads: neither read nor written
+    TooLargeToSave,  // the change would make the file larger than the store reads
+    Unreadable,      // no right to read it, or a read error: neither read nor written
+    TooManyTabs,     // main.ini lists more tabs than are shown
+    TooManyEntries,  // a tab file holds more entries than are shown
 };
 
 struct Notice
 {
     Kind kind;
-    QString subject; // the file, or for UnusableTabName the tab's name
+    QString subject; // the file (the folder for FolderGone; the tab's name for UnusableTabName)
+    int count = 0;   // for TooManyTabs and TooManyEntries: how many the file holds
 };
 
-// Queues a notice, from any thread. A file that is no regular file and an
-// unusable tab name are queued once per run and working directory; failed
-// writes every time.
-void add(Kind kind, const QString &subject);
+// Queues a notice, from any thread. What concerns what a file is or holds
+// (no regular file, too large, unreadable, too many tabs or entries, an
+// unusable tab name) is queued once per run and working directory; a
+// dropped change every time.
+void add(Kind kind, const QString &subject, int count = 0);
 
 // Takes every queued notice, oldest first.
 QList<Notice> take();

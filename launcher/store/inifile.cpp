@@ -1,18 +1,39 @@
 #include "inifile.h"
 
+#include "inicodec.h"
 #include "inistore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QSaveFile>
 #include <QTextCodec>
+#include <QThread>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QString GeneralGroup = QStringLiteral("General");
+
+// A lock older than this belongs to a holder that hangs: a save holds it
+// only while it reads and writes one small file. QLockFile breaks at once
+// the lock of a holder on this machine that has died.
+constexpr int StaleLockMs = 10000;
+// How long a save tries to put its file in place while another program
+// holds the old one open (Windows replaces no file that is open).
+constexpr int ReplaceRetryMs = 1000;
+constexpr int ReplaceRetryPauseMs = 50;
+// A lock file holds a process id and two names; QLockFile reads a line of
+// it without limit, so a larger file is no lock and goes.
+constexpr qint64 LockFileLimit = 4096;
+
+#ifdef Q_OS_WIN
+const QString NewFileLineEnd = QStringLiteral("\r\n");
+#else
+const QString NewFileLineEnd = QStringLiteral("\n");
+#endif
 
 // Regular file or nothing at all (after links); a link to nowhere is neither.
 bool isRegularOrMissing(const QString &path)
@@ -23,9 +44,8 @@ bool isRegularOrMissing(const QString &path)
     return !info.isSymLink();
 }
 
-// Saving takes "<file>.lock" beside the file and, when one is there already,
-// reads it to see whether its holder still lives. Anything but a plain file
-// there would make that read wait for ever or read without end.
+// The lock file is read by QLockFile to see whether its holder still lives:
+// anything but a plain file there would make that read wait for ever.
 bool isUsableLock(const QString &path)
 {
     const QFileInfo info(path);
@@ -34,181 +54,18 @@ bool isUsableLock(const QString &path)
     return !info.exists() || info.isFile();
 }
 
-// Text with bytes beyond ASCII that all form UTF-8 was written as UTF-8. A
-// byte-order mark is left to the settings reader, which honours it itself.
-bool readsAsUtf8(const QByteArray &text)
+QString decoded(const QByteArray &bytes, bool *utf8Mark)
 {
-    if (text.startsWith(Utf8Mark))
-        return false;
-    const bool beyondAscii = std::any_of(text.cbegin(), text.cend(),
-                                         [](char c) { return static_cast<uchar>(c) >= 0x80; });
-    if (!beyondAscii)
-        return false;
+    *utf8Mark = bytes.startsWith(Utf8Mark);
+    if (*utf8Mark)
+        return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QTextCodec::codecForUtfText(bytes)->toUnicode(bytes);
     QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(text.constData(), text.size(), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
-}
-
-// A key or section name as the INI reader unescapes it: "\" is "/", "%XX"
-// and "%UXXXX" are characters, every other byte stands for itself.
-QString unescapedKey(const QByteArray &raw)
-{
-    QString key;
-    for (int i = 0; i < raw.size(); ++i) {
-        const char c = raw.at(i);
-        if (c == '\\') {
-            key += QLatin1Char('/');
-            continue;
-        }
-        if (c == '%' && i + 1 < raw.size()) {
-            const bool wide = raw.at(i + 1) == 'U';
-            const int digits = wide ? 4 : 2;
-            const int first = i + (wide ? 2 : 1);
-            bool ok = false;
-            const int code = raw.mid(first, digits).toInt(&ok, 16);
-            if (ok && first + digits <= raw.size()) {
-                key += QChar(code);
-                i = first + digits - 1;
-                continue;
-            }
-        }
-        key += QLatin1Char(c);
-    }
-    return key;
-}
-
-// One "key=value" line of the file as it stands, with its section.
-struct RawLine
-{
-    QString section;
-    QString key;
-    QByteArray value;
-};
-
-// The file's key lines in the order it lists them.
-QList<RawLine> rawLines(const QByteArray &text)
-{
-    QList<RawLine> result;
-    QString section;
-    const QList<QByteArray> lines = text.split('\n');
-    for (QByteArray line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
-            continue;
-        if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            section = unescapedKey(line.mid(1, end < 0 ? -1 : end - 1).trimmed());
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (equals >= 0)
-            result.append({section, unescapedKey(line.left(equals).trimmed()), line.mid(equals + 1).trimmed()});
-    }
-    return result;
-}
-
-// The keys of `group` in the order the file lists them, for ordering the keys
-// that carry no number. Hand-made files may repeat a section or a key; the
-// caller counts each key where it first appears.
-QStringList keysInFileOrder(const QByteArray &text, const QString &group)
-{
-    QStringList keys;
-    for (const RawLine &line : rawLines(text)) {
-        if (line.section.compare(group, Qt::CaseInsensitive) == 0 && !line.key.contains(QLatin1Char('/')))
-            keys << line.key;
-    }
-    return keys;
-}
-
-bool isControl(uint code)
-{
-    return code < 0x20 || (code >= 0x7f && code <= 0x9f);
-}
-
-int digitValue(char c, int base)
-{
-    int digit = base;
-    if (c >= '0' && c <= '9')
-        digit = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        digit = c - 'A' + 10;
-    return digit < base ? digit : -1;
-}
-
-// Reads the digits of a number escape ("\x41", "\101") from `at` on; a
-// number no character has comes back as 0, a control character.
-uint escapedNumber(const QByteArray &value, int &at, int base)
-{
-    uint code = 0;
-    for (; at < value.size(); ++at) {
-        const int digit = digitValue(value.at(at), base);
-        if (digit < 0)
-            break;
-        code = code * base + digit;
-        if (code > 0x10FFFF)
-            code = 0x110000; // stays out of range, however many digits follow
-    }
-    return code > 0x10FFFF ? 0 : code;
-}
-
-// Whether a value with backslashes was typed by hand, such as the Windows
-// path C:\Tools\app.exe, rather than written by the settings writer, which
-// writes a backslash as "\\" and escapes only control characters and
-// characters beyond Latin-1. Read by the INI rules, "\T" and "\a" would be
-// lost or become control characters, and the entry would name no file. A
-// value is taken as typed when it has a backslash that begins no escape, or
-// one whose character no entry can hold.
-bool typedByHand(const QByteArray &value)
-{
-    for (int i = 0; i < value.size(); ++i) {
-        if (value.at(i) != '\\')
-            continue;
-        if (i + 1 == value.size())
-            return true;
-        const char next = value.at(++i);
-        if (next == '\\' || next == '"' || next == '\'' || next == '?')
-            continue;
-        if (next == 'x' || (next >= '0' && next <= '7')) {
-            int at = next == 'x' ? i + 1 : i;
-            const int start = at;
-            const uint code = escapedNumber(value, at, next == 'x' ? 16 : 8);
-            if (at == start || isControl(code))
-                return true;
-            i = at - 1;
-            continue;
-        }
-        return true; // "\a", "\n", "\t" ... stand for control characters; others are no escape
-    }
-    return false;
-}
-
-// The values of the file that were typed by hand with backslashes, under
-// their full keys, as they stand (without surrounding quotes). The last line
-// of a key counts, as for the INI rules.
-QHash<QString, QString> valuesTypedByHand(const QByteArray &text, bool utf8)
-{
-    QHash<QString, QString> values;
-    // The usual file holds no backslash and needs no look at its lines.
-    if (!text.contains('\\'))
-        return values;
-    for (const RawLine &line : rawLines(text)) {
-        if (!line.value.contains('\\'))
-            continue;
-        const QString key = line.section.isEmpty() || line.section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
-            ? line.key
-            : line.section + QLatin1Char('/') + line.key;
-        if (!typedByHand(line.value)) {
-            values.remove(key);
-            continue;
-        }
-        QByteArray value = line.value;
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"') && value.count('"') == 2)
-            value = value.mid(1, value.size() - 2);
-        values.insert(key, utf8 ? QString::fromUtf8(value) : QString::fromLatin1(value));
-    }
-    return values;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    return QString::fromLatin1(bytes);
 }
 
 bool isNumericKey(const QString &key)
@@ -235,183 +92,303 @@ bool numericallyLess(const QString &a, const QString &b)
     return x < y;
 }
 
-QString joinedText(const QVariant &value)
+bool isBlank(QChar c)
 {
-    const int type = value.userType();
-    if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 } // namespace
 
 IniFile::IniFile(const QString &path, Access access)
     : m_path(path)
+    , m_access(access)
+    , m_lineEnd(NewFileLineEnd)
 {
-    if (!isRegularOrMissing(path)) {
-        FileNotices::add(FileNotices::Kind::NotRegular, path);
-        return;
-    }
-    const QString lock = path + QStringLiteral(".lock");
-    if (access == Access::Write && !isUsableLock(lock)) {
-        FileNotices::add(FileNotices::Kind::NotRegular, lock);
-        return;
-    }
-
-    QFile file(path);
-    const bool exists = file.exists();
-    if (exists && file.open(QIODevice::ReadOnly))
-        m_text = file.readAll();
-    else if (exists && access == Access::Write)
-        return; // what cannot be read would be lost by saving over it
-    m_usable = true;
-
-    const bool utf8 = readsAsUtf8(m_text);
-    m_typedByHand = valuesTypedByHand(m_text, utf8);
-    m_reader = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (utf8) {
-        // Every section is decoded now, while the codec is set; saving then
-        // goes back to the escaped form.
-        m_reader->setIniCodec("UTF-8");
-        m_reader->allKeys();
-        m_reader->setIniCodec(static_cast<QTextCodec *>(nullptr));
-    }
-    if (access == Access::Write) {
-        // The status keeps the first error it meets, so a line that did not
-        // parse would hide whether saving worked. A second object on the same
-        // file starts with a clean status and shares what was read.
-        m_reader->allKeys();
-        if (m_reader->status() != QSettings::NoError)
-            m_writer = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    }
+    open(access);
 }
 
 IniFile::~IniFile() = default;
 
-QSettings &IniFile::settings() const
+void IniFile::open(Access access)
 {
-    return m_writer ? *m_writer : *m_reader;
+    if (access == Access::Read) {
+        read();
+        return;
+    }
+    // The folder is never made again: a working directory that has gone
+    // would come back holding only this one change.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        m_refusal = FileNotices::Kind::FolderGone;
+        return;
+    }
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    if (!isRegularOrMissing(m_path)) {
+        m_state = State::NotRegular;
+        FileNotices::add(FileNotices::Kind::NotRegular, m_path);
+        return;
+    }
+    if (!isUsableLock(lockPath)) {
+        FileNotices::add(FileNotices::Kind::NotRegular, lockPath);
+        return;
+    }
+    if (QFileInfo(lockPath).size() > LockFileLimit)
+        QFile::remove(lockPath);
+    m_lock.emplace(lockPath);
+    m_lock->setStaleLockTime(StaleLockMs);
+    if (!m_lock->tryLock(access == Access::WriteIfFree ? 0 : LockWaitMs)) {
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            m_lock.reset();
+            m_refusal = FileNotices::Kind::Busy;
+            m_silentRefusal = access == Access::WriteIfFree;
+            return;
+        }
+        // No lock file can be made: the folder refuses writing, which saving
+        // will show.
+        m_lock.reset();
+    }
+    read();
+    m_canWrite = isUsable();
+}
+
+IniFile::State IniFile::check(const QString &path)
+{
+    const QFileInfo info(path);
+    State state = State::Readable;
+    if (!isRegularOrMissing(path))
+        state = State::NotRegular;
+    else if (!info.exists())
+        return State::Missing;
+    else if (info.size() > MaxBytes)
+        state = State::TooLarge;
+    else if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        state = State::Unreadable;
+
+    switch (state) {
+    case State::NotRegular:
+        FileNotices::add(FileNotices::Kind::NotRegular, path);
+        break;
+    case State::TooLarge:
+        FileNotices::add(FileNotices::Kind::TooLarge, path);
+        break;
+    case State::Unreadable:
+        FileNotices::add(FileNotices::Kind::Unreadable, path);
+        break;
+    case State::Missing:
+    case State::Readable:
+        break;
+    }
+    return state;
+}
+
+void IniFile::read()
+{
+    m_state = check(m_path);
+    if (m_state != State::Readable)
+        return;
+    QFile file(m_path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(MaxBytes + 1); // the file may have grown since it was measured
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        m_state = State::Unreadable;
+        FileNotices::add(FileNotices::Kind::Unreadable, m_path);
+        return;
+    }
+    if (bytes.size() > MaxBytes) {
+        m_state = State::TooLarge;
+        FileNotices::add(FileNotices::Kind::TooLarge, m_path);
+        return;
+    }
+    parse(decoded(bytes, &m_utf8Mark));
+}
+
+void IniFile::parse(const QString &text)
+{
+    m_lines.clear();
+    m_sections.clear();
+    // The file keeps the line ends it has.
+    const int firstBreak = std::find_if(text.cbegin(), text.cend(),
+                                        [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); })
+        - text.cbegin();
+    if (firstBreak < text.size())
+        m_lineEnd = text.midRef(firstBreak, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+
+    QString sectionId = fold(GeneralGroup);
+    m_sections.insert(sectionId, Section{GeneralGroup, {}, {}, -1});
+    int start = 0;
+    while (start < text.size()) {
+        int end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        Line line;
+        line.text = text.mid(start, end - start);
+        start = end + (text.midRef(end, 2) == QLatin1String("\r\n") ? 2 : 1);
+
+        const int index = m_lines.size();
+        int first = 0;
+        while (first < line.text.size() && isBlank(line.text.at(first)))
+            ++first;
+        const QChar lead = first < line.text.size() ? line.text.at(first) : QChar();
+        if (lead == QLatin1Char('[')) {
+            const int close = line.text.indexOf(QLatin1Char(']'), first);
+            QString name = IniCodec::decodeKey(line.text.mid(first + 1, close < 0 ? -1 : close - first - 1));
+            if (fold(name) == fold(GeneralGroup))
+                name = GeneralGroup;
+            sectionId = fold(name);
+            Section &section = m_sections[sectionId];
+            if (section.name.isNull())
+                section.name = name;
+            if (section.appendAfter < 0)
+                section.appendAfter = index;
+        } else if (lead != QLatin1Char(';') && lead != QLatin1Char('#') && !lead.isNull()) {
+            const int equals = line.text.indexOf(QLatin1Char('='));
+            const QString key = equals > 0 ? IniCodec::decodeKey(line.text.left(equals)) : QString();
+            if (!key.isEmpty()) {
+                line.section = sectionId;
+                line.key = fold(key);
+                line.equals = equals;
+                Section &section = m_sections[sectionId];
+                if (!section.lines.contains(line.key) && !key.contains(QLatin1Char('/')))
+                    section.keys << key;
+                section.lines.insert(line.key, index);
+                section.appendAfter = index;
+            }
+        }
+        m_lines << line;
+    }
+}
+
+QString IniFile::fold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+std::pair<QString, QString> IniFile::split(const QString &key)
+{
+    const int slash = key.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {GeneralGroup, key};
+    return {key.left(slash), key.mid(slash + 1)};
+}
+
+QString IniFile::id(const QString &group, const QString &key)
+{
+    return fold(group) + QLatin1Char('/') + fold(key);
+}
+
+int IniFile::lineOf(const QString &group, const QString &key) const
+{
+    if (m_cleared)
+        return -1;
+    const auto section = m_sections.constFind(fold(group));
+    if (section == m_sections.cend())
+        return -1;
+    return section->lines.value(fold(key), -1);
 }
 
 bool IniFile::contains(const QString &key) const
 {
-    return m_reader && settings().contains(key);
-}
-
-QVariant IniFile::value(const QString &key) const
-{
-    if (!m_reader)
-        return QVariant();
-    const auto typed = m_typedByHand.constFind(key);
-    return typed != m_typedByHand.cend() ? QVariant(*typed) : settings().value(key);
+    const auto [group, name] = split(key);
+    const auto change = m_changes.constFind(id(group, name));
+    if (change != m_changes.cend())
+        return change->has_value();
+    return lineOf(group, name) >= 0;
 }
 
 QString IniFile::text(const QString &key) const
 {
-    return joinedText(value(key));
+    const auto [group, name] = split(key);
+    const auto change = m_changes.constFind(id(group, name));
+    if (change != m_changes.cend())
+        return change->value_or(QString());
+    const int line = lineOf(group, name);
+    if (line < 0)
+        return QString();
+    const Line &held = m_lines.at(line);
+    return IniCodec::decodeValue(held.text.mid(held.equals + 1));
 }
 
-void IniFile::setValue(const QString &key, const QVariant &value)
+void IniFile::setValue(const QString &key, const QString &value)
 {
-    if (!m_reader)
+    const auto [group, name] = split(key);
+    const QString keyId = id(group, name);
+    // A key the file holds keeps its line; one this operation added keeps its place.
+    const bool placed = lineOf(group, name) >= 0 || m_changes.contains(keyId);
+    m_changes.insert(keyId, value);
+    if (placed)
         return;
-    rememberBefore(key);
-    m_typedByHand.remove(key);
-    settings().setValue(key, value);
+    const QString sectionId = fold(group);
+    m_added[sectionId] << name;
+    const auto held = m_sections.constFind(sectionId);
+    const bool sectionHeld = !m_cleared && held != m_sections.cend() && held->appendAfter >= 0;
+    if (!sectionHeld && !m_addedSections.contains(group, Qt::CaseInsensitive))
+        m_addedSections << group;
 }
 
 void IniFile::remove(const QString &key)
 {
-    if (!m_reader)
+    const auto [group, name] = split(key);
+    const QString keyId = id(group, name);
+    if (lineOf(group, name) >= 0) {
+        m_changes.insert(keyId, std::nullopt);
         return;
-    rememberBefore(key);
-    const QString prefix = key + QLatin1Char('/');
-    const QStringList keys = settings().allKeys();
-    for (const QString &below : keys) {
-        if (below.startsWith(prefix)) {
-            rememberBefore(below);
-            m_typedByHand.remove(below);
-        }
     }
-    m_typedByHand.remove(key);
-    settings().remove(key);
+    if (!m_changes.remove(keyId))
+        return;
+    const QString sectionId = fold(group);
+    QStringList &added = m_added[sectionId];
+    const QString folded = fold(name);
+    added.erase(std::remove_if(added.begin(), added.end(), [&](const QString &k) { return fold(k) == folded; }),
+                added.end());
 }
 
 void IniFile::clear()
 {
-    if (!m_reader)
-        return;
-    const QStringList keys = settings().allKeys();
-    for (const QString &key : keys)
-        rememberBefore(key);
-    m_typedByHand.clear();
-    settings().clear();
+    m_cleared = true;
+    m_changes.clear();
+    m_added.clear();
+    m_addedSections.clear();
 }
 
 QStringList IniFile::orderedKeys(const QString &group) const
 {
-    if (!m_reader)
-        return {};
-    QSettings &s = settings();
-    s.beginGroup(group);
-    const QStringList keys = s.childKeys();
-    s.endGroup();
-
+    const QString sectionId = fold(group);
     QStringList numeric;
     QStringList others;
-    for (const QString &key : keys)
-        (isNumericKey(key) ? numeric : others) << key;
+    const auto sort = [&](const QString &key) { (isNumericKey(key) ? numeric : others) << key; };
+    const auto section = m_sections.constFind(sectionId);
+    if (!m_cleared && section != m_sections.cend()) {
+        for (const QString &key : section->keys) {
+            const auto change = m_changes.constFind(id(group, key));
+            if (change == m_changes.cend() || change->has_value())
+                sort(key);
+        }
+    }
+    for (const QString &key : m_added.value(sectionId))
+        sort(key);
+    // Ties (1 and 01) keep the order of the file.
     std::stable_sort(numeric.begin(), numeric.end(), numericallyLess);
-    bool ties = false;
-    for (int i = 1; i < numeric.size() && !ties; ++i)
-        ties = !numericallyLess(numeric.at(i - 1), numeric.at(i));
-    // The usual file, numbered keys of distinct values, needs no look at its text.
-    if (others.isEmpty() && !ties)
-        return numeric;
-
-    QHash<QString, int> filePositions;
-    const QStringList fileOrder = keysInFileOrder(m_text, group);
-    for (int i = fileOrder.size() - 1; i >= 0; --i)
-        filePositions.insert(fileOrder.at(i), i); // the first appearance wins
-    const auto filePosition = [&filePositions](const QString &key) { return filePositions.value(key, INT_MAX); };
-    std::stable_sort(numeric.begin(), numeric.end(), [&](const QString &a, const QString &b) {
-        if (numericallyLess(a, b))
-            return true;
-        if (numericallyLess(b, a))
-            return false;
-        return filePosition(a) < filePosition(b);
-    });
-    std::stable_sort(others.begin(), others.end(), [&](const QString &a, const QString &b) {
-        return filePosition(a) < filePosition(b);
-    });
     return numeric + others;
 }
 
-QStringList IniFile::texts(const QString &group) const
+QStringList IniFile::texts(const QString &group, int limit) const
 {
+    QStringList keys = orderedKeys(group);
+    if (limit >= 0 && keys.size() > limit)
+        keys.erase(keys.begin() + limit, keys.end());
     QStringList result;
-    const QStringList keys = orderedKeys(group);
     result.reserve(keys.size());
-    for (const QString &key : keys)
+    for (const QString &key : qAsConst(keys))
         result << text(group + QLatin1Char('/') + key);
     return result;
 }
 
-QVariantList IniFile::values(const QString &group) const
-{
-    QVariantList result;
-    const QString prefix = group + QLatin1Char('/');
-    const QStringList keys = orderedKeys(group);
-    result.reserve(keys.size());
-    for (const QString &key : keys)
-        result << value(prefix + key);
-    return result;
-}
-
-void IniFile::rewrite(const QString &group, const QVariantList &values)
+void IniFile::rewrite(const QString &group, const QStringList &values)
 {
     // Every old key goes before any is written, so no value the caller took
-    // can be overwritten, whatever the old keys were.
+    // can be overwritten, whatever the old keys were. A key that comes back
+    // keeps its line.
     const QString prefix = group + QLatin1Char('/');
     const QStringList keys = orderedKeys(group);
     for (const QString &key : keys)
@@ -427,54 +404,106 @@ void IniFile::renumber(const QString &group)
     for (int i = 0; i < keys.size() && launcherForm; ++i)
         launcherForm = keys.at(i) == IniStore::entryKey(i + 1);
     if (!launcherForm)
-        rewrite(group, values(group));
+        rewrite(group, texts(group));
+}
+
+QString IniFile::composed() const
+{
+    QString out;
+    const auto emitLine = [&](const QString &line) {
+        out += line;
+        out += m_lineEnd;
+    };
+    const auto emitAdded = [&](const QString &sectionId, const QString &group) {
+        for (const QString &key : m_added.value(sectionId))
+            emitLine(IniCodec::encodeKey(key) + QLatin1Char('=')
+                     + IniCodec::encodeValue(m_changes.value(id(group, key)).value_or(QString())));
+    };
+
+    if (!m_cleared) {
+        QHash<int, QString> appendAt; // line -> folded section whose new keys follow it
+        for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
+            if (it->appendAfter >= 0)
+                appendAt.insert(it->appendAfter, it.key());
+        }
+        for (int i = 0; i < m_lines.size(); ++i) {
+            const Line &line = m_lines.at(i);
+            const auto change = line.key.isEmpty() ? m_changes.cend()
+                                                   : m_changes.constFind(line.section + QLatin1Char('/') + line.key);
+            if (change == m_changes.cend())
+                emitLine(line.text);
+            else if (change->has_value() && m_sections.value(line.section).lines.value(line.key) == i)
+                emitLine(line.text.left(line.equals) + QLatin1Char('=') + IniCodec::encodeValue(**change));
+            // else: removed, or an earlier line of a key listed twice
+            const auto appended = appendAt.constFind(i);
+            if (appended != appendAt.cend())
+                emitAdded(*appended, m_sections.value(*appended).name);
+        }
+    }
+    for (const QString &group : m_addedSections) {
+        if (m_added.value(fold(group)).isEmpty())
+            continue;
+        if (!out.isEmpty() && !out.endsWith(m_lineEnd + m_lineEnd))
+            emitLine(QString());
+        emitLine(QLatin1Char('[') + IniCodec::encodeKey(group) + QLatin1Char(']'));
+        emitAdded(fold(group), group);
+    }
+    return out;
 }
 
 bool IniFile::commit(FileNotices::Kind failure)
 {
-    if (m_reader) {
-        QSettings &s = settings();
-        // Saving writes the whole file: the values typed by hand that this
-        // operation left alone go with it in the writer's form, meaning the same.
-        if (!m_before.isEmpty()) {
-            for (auto it = m_typedByHand.cbegin(); it != m_typedByHand.cend(); ++it) {
-                rememberBefore(it.key());
-                s.setValue(it.key(), it.value());
-            }
+    if (!m_canWrite) {
+        if (!m_silentRefusal) {
+            const QString folder = QFileInfo(m_path).absolutePath();
+            const FileNotices::Kind kind = m_refusal.value_or(failure);
+            FileNotices::add(kind, kind == FileNotices::Kind::FolderGone ? folder : m_path);
         }
-        s.sync();
-        if (s.status() == QSettings::NoError) {
-            m_before.clear();
+        return false;
+    }
+    if (!hasChanges())
+        return true;
+    const QString text = composed();
+    const QByteArray bytes = (m_utf8Mark ? Utf8Mark : QByteArray()) + text.toUtf8();
+    if (bytes.size() > MaxBytes) {
+        FileNotices::add(FileNotices::Kind::TooLargeToSave, m_path);
+        return false;
+    }
+    const QFileInfo info(m_path);
+    if ((info.exists() && !info.isWritable()) || !writeWhole(bytes)) {
+        FileNotices::add(failure, m_path);
+        return false;
+    }
+    // What the file now holds is what this object reads from here on.
+    m_changes.clear();
+    m_added.clear();
+    m_addedSections.clear();
+    m_cleared = false;
+    parse(text);
+    return true;
+}
+
+bool IniFile::writeWhole(const QByteArray &bytes)
+{
+    QElapsedTimer retrying;
+    retrying.start();
+    for (;;) {
+        QSaveFile file(m_path);
+        // Unbuffered: QSaveFile misses an error of the buffer's last write
+        // (a full disk) and would put the short file in place.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            file.commit();
+            return false;
+        }
+        if (file.commit())
             return true;
-        }
-        undoChanges();
+        // Only putting the file in place is tried again: on Windows another
+        // program reading the old file keeps it from being replaced.
+        if (file.error() != QFileDevice::RenameError || retrying.hasExpired(ReplaceRetryMs))
+            return false;
+        QThread::msleep(ReplaceRetryPauseMs);
     }
-    FileNotices::add(failure, m_path);
-    return false;
-}
-
-void IniFile::rememberBefore(const QString &key)
-{
-    if (m_before.contains(key))
-        return;
-    QSettings &s = settings();
-    m_before.insert(key, s.contains(key) ? std::optional<QVariant>(s.value(key)) : std::nullopt);
-}
-
-void IniFile::undoChanges()
-{
-    // The settings reader keeps unsaved changes for the next object that
-    // opens this file; putting the old values back makes that object see what
-    // the file holds. Removals first: removing a key also removes what lies
-    // below it.
-    QSettings &s = settings();
-    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
-        if (!it.value())
-            s.remove(it.key());
-    }
-    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
-        if (it.value())
-            s.setValue(it.key(), *it.value());
-    }
-    m_before.clear();
 }

@@ -3,90 +3,142 @@
 
 #include "filenotices.h"
 
-#include <QByteArray>
 #include <QHash>
-#include <QMap>
-#include <QSettings>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+#include <QVector>
 
-#include <memory>
 #include <optional>
+#include <utility>
 
-// One of the launcher's INI files, opened for one operation.
+// One of the launcher's INI files, opened for one operation: read whole,
+// changed in memory, written whole.
 //
-// Only a regular file (after links) is read or written: a folder, device or
-// pipe in its place is never opened, since opening a pipe waits for ever and
-// saving would replace a device node with a file. A link that leads nowhere
-// counts as such a thing too, since saving would create its target wherever
-// it points.
+// Only a regular file (after links) of at most MaxBytes is read or written:
+// a folder, device or pipe in its place is never opened, since opening a pipe
+// waits for ever and saving would replace a device node with a file; a link
+// that leads nowhere counts as such a thing too. A larger file, or one that
+// cannot be read (rights, a read error), is neither read nor ever replaced.
+// Each of these is told to the user once (FileNotices).
 //
-// A file that is valid UTF-8 is read as UTF-8, as a modern editor writes it;
-// any other file is read as before. Writing keeps the escaped ASCII form the
-// launcher has always written, so older readers still understand the files.
-// A value typed by hand with single backslashes (C:\Tools\app.exe) is read
-// as it stands, not as INI escapes.
+// Reading: UTF-8 (with or without a byte-order mark), UTF-16 with its mark,
+// anything else byte by byte as Latin-1, as older launchers read it. Lines
+// end with LF, CR LF or CR. A line whose first character that is no blank
+// is ";" or "#" is a comment; "[name]" begins a section; "key=value" is a
+// key; any other line is kept as it stands. Values, keys and section names
+// are read as IniCodec says. Section names and keys count without regard to
+// letter case; when a key appears twice the last value counts, at the place
+// of the first.
+//
+// Writing: the file is written whole, in UTF-8 (a byte-order mark kept if it
+// had one, its line ends kept), to a temporary file that then replaces it,
+// so a reader never sees half a file and a full disk leaves the old one.
+// Every line the operation did not change stays as it was, comments, other
+// sections and unknown keys included. A writer first takes "<file>.lock",
+// the lock older launchers take too, and reads the file under it; whoever
+// holds it is waited for at most LockWaitMs, or not at all for
+// Access::WriteIfFree, and then the change is refused.
 class IniFile
 {
 public:
-    enum class Access { Read, Write };
+    enum class Access { Read, Write, WriteIfFree };
+    // What stood at the path when it was opened (or checked).
+    enum class State { Missing, Readable, NotRegular, TooLarge, Unreadable };
+
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+    static constexpr int LockWaitMs = 2000;
 
     IniFile(const QString &path, Access access);
     ~IniFile();
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;
 
-    // False when something other than a regular file stands at the path (or,
-    // when writing, at the lock file saving takes beside it). Then nothing is
-    // read, every read yields nothing and commit() fails.
-    bool isUsable() const { return m_usable; }
+    // What the file is, without reading it; a state that keeps it from being
+    // read is told to the user as opening would tell it.
+    static State check(const QString &path);
+
+    State state() const { return m_state; }
+    // Missing or read: what it holds (nothing, when missing) is known.
+    bool isUsable() const { return m_state == State::Missing || m_state == State::Readable; }
     const QString &path() const { return m_path; }
 
+    // Keys are "group/key".
     bool contains(const QString &key) const;
-    QVariant value(const QString &key) const;
-    // The value as text; a hand-written value with commas, which the INI
-    // rules read as a list, comes back with its parts joined by ", ".
     QString text(const QString &key) const;
-    void setValue(const QString &key, const QVariant &value);
-    // Removes the key and everything below it.
+    void setValue(const QString &key, const QString &value);
     void remove(const QString &key);
+    // Drops everything, comments and other sections included.
     void clear();
 
     // The keys directly in `group`, in the launcher's order: keys of digits by
     // their numeric value ("1", "01" and "001" alike, ties in file order),
-    // then every other key in the order of the file.
+    // then every other key in the order of the file; keys set by this
+    // operation after those the file held.
     QStringList orderedKeys(const QString &group) const;
-    // The texts of orderedKeys(group), in that order.
-    QStringList texts(const QString &group) const;
-    // The values of orderedKeys(group), in that order.
-    QVariantList values(const QString &group) const;
+    // The texts of orderedKeys(group), in that order; at most `limit`.
+    QStringList texts(const QString &group, int limit = -1) const;
     // Makes `values` the whole group, at the keys of positions 1..N.
-    void rewrite(const QString &group, const QVariantList &values);
+    void rewrite(const QString &group, const QStringList &values);
     // Gives the values of `group` the keys of positions 1..N in the order of
     // orderedKeys(); nothing is dropped or overwritten. A group already in
     // that form is left as it is.
     void renumber(const QString &group);
 
-    // Saves the changes and checks that they reached the file. On failure the
-    // file is left as it was, the changes are undone in this process (so the
-    // next reader sees what the file holds) and `failure` is queued as a
-    // notice naming the file.
+    // Saves the changes; without any, nothing is written. Returns whether the
+    // file holds them. On failure the file is left as it was and a notice
+    // names it: `failure` for a file that could not be written; the busy lock,
+    // the vanished folder or the size limit each with its own (none for a
+    // busy lock under WriteIfFree).
     bool commit(FileNotices::Kind failure = FileNotices::Kind::NotSaved);
 
 private:
-    QSettings &settings() const;
-    // Keeps the value a key had before this object first changed it.
-    void rememberBefore(const QString &key);
-    void undoChanges();
+    struct Line
+    {
+        QString text;    // as read, without its line end
+        QString section; // folded name of the section it belongs to
+        QString key;     // folded key of a key line, else empty
+        int equals = -1; // where the "=" of a key line stands
+    };
+    struct Section
+    {
+        QString name;
+        QStringList keys;          // the direct keys, as first listed
+        QHash<QString, int> lines; // folded key -> the line that counts
+        int appendAfter = -1;      // the line after which new keys go
+    };
+
+    void open(Access access);
+    void read();
+    void parse(const QString &text);
+    static QString fold(const QString &name);
+    // "group/key" split at its first "/"; a key without one is in General.
+    static std::pair<QString, QString> split(const QString &key);
+    static QString id(const QString &group, const QString &key);
+    // The line that gives the value of a key as the file holds it, or -1.
+    int lineOf(const QString &group, const QString &key) const;
+    bool hasChanges() const { return m_cleared || !m_changes.isEmpty(); }
+    QString composed() const;
+    bool writeWhole(const QByteArray &bytes);
 
     QString m_path;
-    bool m_usable = false;
-    QByteArray m_text; // the file as it was read, for the order of its keys
-    std::unique_ptr<QSettings> m_reader;
-    std::unique_ptr<QSettings> m_writer;
-    QMap<QString, std::optional<QVariant>> m_before;
-    QHash<QString, QString> m_typedByHand; // full key -> value as typed
+    Access m_access;
+    State m_state = State::Missing;
+    bool m_canWrite = false;
+    // Why a write cannot be done, told at commit; none for the caller's own
+    // failure kind, and none at all for a busy lock under WriteIfFree.
+    std::optional<FileNotices::Kind> m_refusal;
+    bool m_silentRefusal = false;
+    std::optional<QLockFile> m_lock;
+
+    QVector<Line> m_lines;
+    QHash<QString, Section> m_sections;               // by folded name
+    QHash<QString, std::optional<QString>> m_changes; // by id(); nothing for a removed key
+    QHash<QString, QStringList> m_added;              // folded section -> keys new to it, in order
+    QStringList m_addedSections;                      // names of sections new to the file, in order
+    bool m_cleared = false;
+    bool m_utf8Mark = false;
+    QString m_lineEnd;
 };
 
 #endif

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 #include <algorithm>
@@ -38,22 +40,13 @@ QString keyAt(const IniFile &ini, const QString &group, int position)
     return keyIn(group, keys.at(position - 1));
 }
 
-// The Path key that belongs to a tab name. A name typed into main.ini with a
-// modern editor is UTF-8, and the INI reader takes the bytes of a key one by
-// one; such a key still belongs to the name its bytes spell in UTF-8.
+// The Path key that belongs to a tab name; keys count without regard to case.
 QString pathKeyOf(const IniFile &ini, const QString &tabName)
 {
     if (tabName.isEmpty())
         return QString(); // "Path/" alone would name the whole group
-    if (ini.contains(keyIn(PathGroup, tabName)))
-        return keyIn(PathGroup, tabName);
-    const QStringList keys = ini.orderedKeys(PathGroup);
-    for (const QString &key : keys) {
-        const bool bytes = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (bytes && QString::fromUtf8(key.toLatin1()) == tabName)
-            return keyIn(PathGroup, key);
-    }
-    return QString();
+    const QString key = keyIn(PathGroup, tabName);
+    return ini.contains(key) ? key : QString();
 }
 
 void removeTabPath(IniFile &ini, const QString &tabName)
@@ -95,15 +88,51 @@ QDir folderOf(const QString &mainIni)
     return QFileInfo(mainIni).absoluteDir();
 }
 
-Tab tabNamed(const IniFile &ini, const QString &name)
+Tab::Reason readOnlyReason(const QString &name, const QString &file)
+{
+    if (!TabNames::isUsableAsFileName(name))
+        return Tab::Reason::UnusableName;
+    if (file.isEmpty())
+        return Tab::Reason::None;
+    switch (IniFile::check(file)) {
+    case IniFile::State::NotRegular:
+        return Tab::Reason::NotRegular;
+    case IniFile::State::TooLarge:
+        return Tab::Reason::TooLarge;
+    case IniFile::State::Unreadable:
+        return Tab::Reason::Unreadable;
+    case IniFile::State::Missing:
+    case IniFile::State::Readable:
+        break;
+    }
+    return Tab::Reason::None;
+}
+
+Tab tabWithFile(const QString &name, const QString &file)
 {
     Tab tab;
     tab.name = name;
-    const QString key = pathKeyOf(ini, name);
-    if (!key.isEmpty())
-        tab.file = ini.text(key);
-    tab.readOnly = !TabNames::isUsableAsFileName(name);
+    tab.file = file;
+    tab.reason = readOnlyReason(name, file);
+    tab.readOnly = tab.reason != Tab::Reason::None;
+    if (tab.reason == Tab::Reason::UnusableName)
+        FileNotices::add(FileNotices::Kind::UnusableTabName, name);
     return tab;
+}
+
+QList<Tab> tabsOf(const IniFile &ini)
+{
+    const QStringList keys = ini.orderedKeys(TabControlGroup);
+    if (keys.size() > MaxTabs)
+        FileNotices::add(FileNotices::Kind::TooManyTabs, ini.path(), keys.size());
+    const QStringList names = ini.texts(TabControlGroup, MaxTabs);
+    QList<Tab> result;
+    result.reserve(names.size());
+    for (const QString &name : names) {
+        const QString key = pathKeyOf(ini, name);
+        result << tabWithFile(name, key.isEmpty() ? QString() : ini.text(key));
+    }
+    return result;
 }
 
 // Queues a notice and returns true when the path is no tab file of the
@@ -156,9 +185,36 @@ QString joinEntry(const Entry &entry)
     return joinEntry(entry.name, entry.path, entry.services, entry.companions);
 }
 
+namespace {
+struct HeldFolder
+{
+    QMutex mutex;
+    QString path;
+};
+
+HeldFolder &heldFolder()
+{
+    static HeldFolder held;
+    return held;
+}
+} // namespace
+
+void setWorkingDirectory(const QString &folder)
+{
+    HeldFolder &held = heldFolder();
+    const QMutexLocker locker(&held.mutex);
+    held.path = QDir(folder).absolutePath();
+}
+
 QString workingDirectory()
 {
-    return QDir::currentPath();
+    HeldFolder &held = heldFolder();
+    const QMutexLocker locker(&held.mutex);
+    // Taken once: a folder that is deleted later reads as no path at all,
+    // and a file dialog may change the current one.
+    if (held.path.isNull())
+        held.path = QDir::currentPath();
+    return held.path;
 }
 
 QString mainIniPath()
@@ -195,7 +251,10 @@ bool ensureMainIni(const QString &mainIni)
     const QFileInfo info(mainIni);
     if (info.exists() || info.isSymLink())
         return false;
-    IniFile ini(mainIni, Access::Write);
+    IniFile ini(mainIni, Access::WriteIfFree);
+    // Another launcher may have written it since it was looked for.
+    if (ini.state() != IniFile::State::Missing && ini.isUsable())
+        return false;
     writeDefaults(ini);
     return ini.commit(FileNotices::Kind::DefaultsNotKept);
 }
@@ -215,30 +274,19 @@ QStringList tabNames(const QString &mainIni)
 
 QList<Tab> tabs(const QString &mainIni)
 {
-    const IniFile ini(mainIni, Access::Read);
-    const QStringList names = ini.texts(TabControlGroup);
-    QList<Tab> result;
-    result.reserve(names.size());
-    for (const QString &name : names) {
-        const Tab tab = tabNamed(ini, name);
-        if (tab.readOnly)
-            FileNotices::add(FileNotices::Kind::UnusableTabName, name);
-        result << tab;
-    }
-    return result;
+    return tabsOf(IniFile(mainIni, Access::Read));
 }
 
 QList<Tab> shownTabs(const QString &mainIni)
 {
-    const QFileInfo info(mainIni);
-    if (info.isFile())
-        return tabs(mainIni);
-    if (info.exists() || info.isSymLink())
-        FileNotices::add(FileNotices::Kind::NotRegular, mainIni);
+    const IniFile ini(mainIni, Access::Read);
+    if (ini.state() == IniFile::State::Readable)
+        return tabsOf(ini);
+    // Missing, or told as it was opened.
     QList<Tab> defaults;
     const QStringList names = defaultTabNames();
     for (const QString &name : names)
-        defaults << Tab{name, tabFilePath(name), false};
+        defaults << tabWithFile(name, tabFilePath(name));
     return defaults;
 }
 
@@ -250,19 +298,19 @@ QStringList tabFiles(const QString &mainIni)
 QStringList prunableTabFiles(const QString &mainIni)
 {
     const QDir folder = folderOf(mainIni);
-    const QStringList candidates = tabFiles(mainIni);
+    const QList<Tab> shown = tabs(mainIni);
     QStringList files;
     QSet<QString> seen;
-    for (const QString &file : candidates) {
-        if (!isTabFileOf(file, folder) || !isWritableTabFile(file))
+    for (const Tab &tab : shown) {
+        if (tab.readOnly || !isTabFileOf(tab.file, folder) || !isWritableTabFile(tab.file))
             continue;
-        // Two keys may name one file, spelt alike or not, or through a link:
+        // Two tabs may name one file, spelt alike or not, or through a link:
         // two tasks rewriting it at once would lose entries.
-        const QString canonical = QFileInfo(file).canonicalFilePath();
+        const QString canonical = QFileInfo(tab.file).canonicalFilePath();
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen.insert(canonical);
-        files << file;
+        files << tab.file;
     }
     return files;
 }
@@ -270,7 +318,7 @@ QStringList prunableTabFiles(const QString &mainIni)
 bool addTab(const QString &mainIni, int position, const QString &name)
 {
     IniFile ini(mainIni, Access::Write);
-    QVariantList names = ini.values(TabControlGroup);
+    QStringList names = ini.texts(TabControlGroup);
     names.insert(qBound(0, position - 1, names.size()), name);
     ini.rewrite(TabControlGroup, names);
     ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
@@ -321,14 +369,14 @@ bool writeTabOrder(const QString &mainIni, const QStringList &names)
 QSize windowSize(const QString &mainIni)
 {
     const IniFile ini(mainIni, Access::Read);
-    return QSize(ini.value(keyIn(SizeGroup, WidthKey)).toInt(), ini.value(keyIn(SizeGroup, HeightKey)).toInt());
+    return QSize(ini.text(keyIn(SizeGroup, WidthKey)).toInt(), ini.text(keyIn(SizeGroup, HeightKey)).toInt());
 }
 
 bool writeWindowSize(const QString &mainIni, const QSize &size)
 {
     IniFile ini(mainIni, Access::Write);
-    ini.setValue(keyIn(SizeGroup, WidthKey), size.width());
-    ini.setValue(keyIn(SizeGroup, HeightKey), size.height());
+    ini.setValue(keyIn(SizeGroup, WidthKey), QString::number(size.width()));
+    ini.setValue(keyIn(SizeGroup, HeightKey), QString::number(size.height()));
     return ini.commit();
 }
 
@@ -388,6 +436,15 @@ QStringList entryValues(const QString &tabFile)
     return IniFile(tabFile, Access::Read).texts(TabGroup);
 }
 
+QStringList shownEntryValues(const QString &tabFile)
+{
+    const IniFile ini(tabFile, Access::Read);
+    const int count = ini.orderedKeys(TabGroup).size();
+    if (count > MaxEntriesPerTab)
+        FileNotices::add(FileNotices::Kind::TooManyEntries, tabFile, count);
+    return ini.texts(TabGroup, MaxEntriesPerTab);
+}
+
 QString entryValue(const QString &tabFile, int position)
 {
     const IniFile ini(tabFile, Access::Read);
@@ -442,7 +499,7 @@ bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const
     if (refuseUnwritable(tabFile))
         return false;
     IniFile ini(tabFile, Access::Write);
-    QVariantList values = ini.values(TabGroup);
+    QStringList values = ini.texts(TabGroup);
     if (fromPosition >= 1 && fromPosition <= values.size())
         values.removeAt(fromPosition - 1);
     values.insert(qBound(0, newPosition - 1, values.size()), value);
@@ -456,17 +513,27 @@ bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)
         return false;
     if (refuseUnwritable(tabFile))
         return false;
-    IniFile ini(tabFile, Access::Write);
-    QVariantList kept;
-    bool removed = false;
-    const QStringList keys = ini.orderedKeys(TabGroup);
-    for (const QString &key : keys) {
-        if (isGone(splitEntry(ini.text(keyIn(TabGroup, key))).path))
-            removed = true;
-        else
-            kept << ini.value(keyIn(TabGroup, key));
+    // Asked without the lock: an answer may take as long as a slow volume.
+    QSet<QString> gone;
+    const QStringList shown = IniFile(tabFile, Access::Read).texts(TabGroup, MaxEntriesPerTab);
+    for (const QString &value : shown) {
+        const QString path = splitEntry(value).path;
+        if (isGone(path))
+            gone.insert(path);
     }
-    if (!removed)
+    if (gone.isEmpty())
+        return false;
+
+    // Under the lock, what the file holds now: an entry another launcher
+    // added meanwhile was not asked about and stays.
+    IniFile ini(tabFile, Access::WriteIfFree);
+    const QStringList values = ini.texts(TabGroup);
+    QStringList kept;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i >= MaxEntriesPerTab || !gone.contains(splitEntry(values.at(i)).path))
+            kept << values.at(i);
+    }
+    if (kept.size() == values.size())
         return false;
     // Removing and renumbering happen in this one object, so the file is
     // written once, and every value is taken before any key is rewritten.

@@ -36,11 +36,19 @@ struct Entry
 // One tab as main.ini lists it.
 struct Tab
 {
+    // Why a tab is shown without entries and its file never written.
+    enum class Reason {
+        None,
+        UnusableName, // its name is no safe file name (see TabNames)
+        NotRegular,   // its file is a folder, pipe, device or a link to nowhere
+        TooLarge,     // its file is larger than IniFile::MaxBytes
+        Unreadable,   // its file cannot be read (rights, a read error)
+    };
+
     QString name;
     QString file; // its Path value; empty when main.ini names none
-    // Its name is no safe file name (see TabNames): the tab is shown without
-    // entries and its file is never written.
-    bool readOnly = false;
+    bool readOnly = false; // reason != None
+    Reason reason = Reason::None;
 };
 
 // The four fields of an entry are joined by FieldSeparator; the services
@@ -48,6 +56,8 @@ struct Tab
 inline constexpr QChar FieldSeparator = u'|';
 inline constexpr QChar ListSeparator = u'?';
 
+// At most this many tabs of main.ini and entries of a tab are shown; the
+// rest stay in the files, and every writer keeps them.
 inline constexpr int MaxEntriesPerTab = 50;
 inline constexpr int MaxTabs = 30;
 
@@ -64,6 +74,12 @@ QString joinEntry(const QString &name, const QString &path, const QString &servi
 QStringList splitList(const QString &field);
 QString joinList(const QStringList &parts);
 
+// The absolute folder that holds main.ini and the tab files: the one set
+// here, else the current folder at the first call, kept from then on. A
+// folder that has gone stays the working directory: every save is then
+// refused with a FolderGone notice and nothing makes it again. Setting it
+// is for the start and for tests; any thread may ask.
+void setWorkingDirectory(const QString &folder);
 QString workingDirectory();
 QString mainIniPath();
 QString tabFilePath(const QString &tabName);
@@ -75,26 +91,29 @@ QStringList defaultTabNames();
 // Writes TabControl (all twelve) and then Path for the default tabs.
 bool writeDefaultTabs(const QString &mainIni);
 // Writes the default tabs unless something (even a link to nowhere) stands
-// at the path. Returns whether it wrote; when it could not, a
+// at the path. Never waits: while another launcher holds the lock, it leaves
+// the file alone. Returns whether it wrote; when it could not, a
 // DefaultsNotKept notice is queued.
 bool ensureMainIni(const QString &mainIni);
 // Empties main.ini and writes the default tabs, as the reset leaves it.
 bool resetMainIni(const QString &mainIni);
 
-// Values of TabControl in position order.
+// Every value of TabControl in position order, shown or not.
 QStringList tabNames(const QString &mainIni);
-// The tabs in position order, each with its file from Path. A name that is
-// no safe file name marks its tab read-only and queues an UnusableTabName
-// notice.
+// The first MaxTabs tabs in position order, each with its file from Path;
+// when main.ini lists more, a TooManyTabs notice is queued. A tab is
+// read-only when its name is no safe file name (an UnusableTabName notice)
+// or its file cannot be read (its notice is queued now).
 QList<Tab> tabs(const QString &mainIni);
 // The tabs to show: those of main.ini, or the default tabs while there is no
-// readable main.ini (a first start where it could not be created).
+// readable main.ini (missing, or not readable, which is told).
 QList<Tab> shownTabs(const QString &mainIni);
 // Every value of Path, however many keys a hand-edited file has.
 QStringList tabFiles(const QString &mainIni);
-// The files the start-up pruning may rewrite: each tab file of main.ini's
-// folder that Path names, once per file however many keys name it or however
-// it is spelt (compared after links), and only regular files.
+// The files the start-up pruning may rewrite: the files of the shown tabs
+// that are tab files of main.ini's folder and not read-only, once per file
+// however many tabs name it or however it is spelt (compared after links),
+// and only regular files.
 QStringList prunableTabFiles(const QString &mainIni);
 
 // Lists `name` at `position` (1-based) with its tab file; tabs from there on
@@ -134,8 +153,11 @@ bool removeTabFile(const QString &tabName);
 // directory: a usable tab name + ".ini" directly in it.
 bool isWritableTabFile(const QString &tabFile);
 
-// Entries of a tab file's group "Tab" in position order.
+// Entries of a tab file's group "Tab" in position order, all of them.
 QStringList entryValues(const QString &tabFile);
+// The entries a tab shows: the first MaxEntriesPerTab; when the file holds
+// more, a TooManyEntries notice is queued.
+QStringList shownEntryValues(const QString &tabFile);
 QString entryValue(const QString &tabFile, int position);
 // Replaces the entry at `position`; a position past the last appends.
 bool writeEntry(const QString &tabFile, int position, const QString &value);
@@ -152,8 +174,11 @@ bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const
 
 // Whether the program of an entry is really gone, given its path field.
 using ProgramGone = std::function<bool(const QString &path)>;
-// Removes every entry whose program `isGone` says is gone, then renumbers.
-// A file that loses nothing is not written. Returns whether anything went.
+// Removes every shown entry whose program `isGone` says is gone, then
+// renumbers. `isGone` is asked before the file is locked, so a slow answer
+// holds up no other launcher. Never waits for the lock: a file another
+// launcher is saving is left as it is. A file that loses nothing is not
+// written. Returns whether anything went.
 bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone);
 
 } // namespace IniStore

@@ -132,6 +132,7 @@ void TestHostileFiles::init()
     m_wd = outside(QStringLiteral("a/wd"));
     QVERIFY(QDir().mkpath(m_wd));
     QVERIFY(QDir::setCurrent(m_wd));
+    IniStore::setWorkingDirectory(m_wd);
     m_program = makeFile(outside(QStringLiteral("prog.exe")));
     QVERIFY(QDir().mkpath(outside(QStringLiteral("elsewhere"))));
     m_pipes.clear();
@@ -446,7 +447,11 @@ void TestHostileFiles::readOnlyFolderFirstStart()
         QSKIP(qPrintable(QStringLiteral("no read-only folder: ") + volume.error()));
     QVERIFY(volume.makeReadOnly());
     QVERIFY(QDir::setCurrent(volume.path()));
-    const auto back = qScopeGuard([this] { QDir::setCurrent(m_wd); });
+    IniStore::setWorkingDirectory(volume.path());
+    const auto back = qScopeGuard([this] {
+        QDir::setCurrent(m_wd);
+        IniStore::setWorkingDirectory(m_wd);
+    });
 
     const QStringList atStart = boxesOf([this] { startWindow(); });
     QCOMPARE(WindowDriver::tabTitles(*m_window), IniStore::defaultTabNames());
@@ -470,7 +475,11 @@ void TestHostileFiles::fullDisk()
     if (!volume.isMounted())
         QSKIP(qPrintable(QStringLiteral("no full disk: ") + volume.error()));
     QVERIFY(QDir::setCurrent(volume.path()));
-    const auto back = qScopeGuard([this] { QDir::setCurrent(m_wd); });
+    IniStore::setWorkingDirectory(volume.path());
+    const auto back = qScopeGuard([this] {
+        QDir::setCurrent(m_wd);
+        IniStore::setWorkingDirectory(m_wd);
+    });
     m_dir->writeMainIni({QStringLiteral("A")});
     m_dir->touch(QStringLiteral("A.ini"), tabText({QStringLiteral("Prog")}, {m_program}));
     startWindow();

@@ -570,15 +570,16 @@ void TestIniStore::renumberingKeepsEveryEntry_data()
 
     QStringList hundred20 = numbered("", 1, 99, 2) + numbered("", 100, 120, 3);
     QStringList names120 = numbered("e", 1, 120, 3);
+    // Pruning looks at the shown entries, the first 50; the rest stay.
     QStringList oneGone = names120;
-    oneGone[56] = "gone057";
-    QStringList without57 = names120;
-    without57.removeAt(56);
+    oneGone[36] = "gone037";
+    QStringList without37 = names120;
+    without37.removeAt(36);
     QStringList without50 = names120;
     without50.removeAt(49);
 
     QTest::newRow("01 ... 120, one program gone, start-up pruning")
-        << hundred20 << oneGone << "prune" << without57;
+        << hundred20 << oneGone << "prune" << without37;
     QTest::newRow("01 ... 120, Löschen of the 50th") << hundred20 << names120 << "remove 50" << without50;
     QTest::newRow("01 ... 120, renumbered") << hundred20 << names120 << "renumber" << names120;
     QTest::newRow("00 01 02, 03 gone, start-up pruning")
@@ -688,11 +689,11 @@ void TestIniStore::readsUtf8()
     QCOMPARE(splitEntry(values.at(0)).path, folder + "/app.exe");
 
     // The program is there, so only the second entry goes; the file is then
-    // written in the escaped form, whatever it was read as.
+    // written in UTF-8, whatever it was read as.
     QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), QStringList{values.at(0)});
     const QByteArray written = WorkDirFixture::readFile(file);
-    QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return uchar(c) < 0x80; }));
+    QVERIFY(written.contains(values.at(0).toUtf8()));
 
     // main.ini: the tab's name and its Path key, both typed in UTF-8.
     m_dir->touch("main.ini", "[TabControl]\n01=" + bytes + "\n[Path]\n" + keyBytes + "=" + path + "\n");
@@ -786,15 +787,21 @@ void TestIniStore::oneTaskPerPrunedFile()
         QVERIFY(OddEntries::makeSymbolicLink(tabFilePath("A"), m_dir->filePath("Link.ini")));
     {
         QSettings settings(mainIniPath(), QSettings::IniFormat);
-        settings.setValue("Path/A", tabFilePath("A"));
-        settings.setValue("Path/A2", m_dir->path() + "/./A.ini");
-        settings.setValue("Path/A3", "A.ini");
+        QList<QPair<QString, QString>> listed{{"A", tabFilePath("A")},
+                                              {"A2", m_dir->path() + "/./A.ini"},
+                                              {"A3", "A.ini"},
+                                              {"B", tabFilePath("B")},
+                                              {"B2", tabFilePath("B")},
+                                              {"Fehlt", tabFilePath("Fehlt")},
+                                              {"Draussen", m_dir->path() + "/../Draussen.ini"}};
         if (linked)
-            settings.setValue("Path/Link", m_dir->filePath("Link.ini"));
-        settings.setValue("Path/B", tabFilePath("B"));
-        settings.setValue("Path/B2", tabFilePath("B"));
-        settings.setValue("Path/Fehlt", tabFilePath("Fehlt"));
-        settings.setValue("Path/Draussen", m_dir->path() + "/../Draussen.ini");
+            listed.append({"Link", m_dir->filePath("Link.ini")});
+        for (int i = 0; i < listed.size(); ++i) {
+            settings.setValue("TabControl/" + entryKey(i + 1), listed.at(i).first);
+            settings.setValue("Path/" + listed.at(i).first, listed.at(i).second);
+        }
+        // A file that no shown tab names is no task.
+        settings.setValue("Path/Verwaist", m_dir->touch("Verwaist.ini", "[Tab]\n01=P|p||\n"));
     }
     const QStringList files = prunableTabFiles(mainIniPath());
     QCOMPARE(files.size(), 2);
@@ -921,7 +928,11 @@ void TestIniStore::failedWriteLeavesFileAndReaders()
     out.close();
     const QString previous = QDir::currentPath();
     QDir::setCurrent(scratch.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    IniStore::setWorkingDirectory(scratch.path());
+    const auto back = qScopeGuard([&] {
+        QDir::setCurrent(previous);
+        IniStore::setWorkingDirectory(previous);
+    });
 
     // Writing works while there is room and right: a malformed line must not
     // make a good write look failed.

@@ -9,14 +9,20 @@
 
 WorkDirFixture::WorkDirFixture()
     : m_previous(QDir::currentPath())
+    , m_previousHeld(IniStore::workingDirectory())
 {
-    if (m_dir.isValid())
+    if (m_dir.isValid()) {
         QDir::setCurrent(m_dir.path());
+        // The store keeps the folder it was given, as the launcher keeps the
+        // one it started in.
+        IniStore::setWorkingDirectory(QDir::currentPath());
+    }
 }
 
 WorkDirFixture::~WorkDirFixture()
 {
     QDir::setCurrent(m_previous);
+    IniStore::setWorkingDirectory(m_previousHeld);
 }
 
 bool WorkDirFixture::isValid() const

@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A fresh, empty working directory for the life of one test; the previous
-// working directory is restored afterwards.
+// A fresh, empty working directory for the life of one test, as the current
+// folder and as the store's working directory; the previous ones are
+// restored afterwards.
 class WorkDirFixture
 {
 public:
@@ -36,6 +37,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+    QString m_previousHeld;
 };
 
 #endif
