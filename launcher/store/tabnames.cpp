@@ -7,16 +7,25 @@ namespace TabNames {
 namespace {
 const QString ForbiddenCharacters = QStringLiteral("/\\:*?\"<>|");
 
-bool isReservedName(const QString &name)
+// The device names Windows reserves, as the part before the first dot and
+// without trailing blanks ("CON.txt" and "nul " name devices too).
+bool isDeviceName(const QString &name)
 {
     static const QStringList reserved = [] {
-        QStringList names{QStringLiteral("main"), QStringLiteral("con"), QStringLiteral("prn"),
-                          QStringLiteral("aux"), QStringLiteral("nul")};
-        for (int i = 1; i <= 9; ++i)
-            names << QStringLiteral("com%1").arg(i) << QStringLiteral("lpt%1").arg(i);
+        QStringList names{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"),
+                          QStringLiteral("nul"), QStringLiteral("conin$"), QStringLiteral("conout$")};
+        for (const QString &digit : QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                                QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                                QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                                QStringLiteral("9"), QStringLiteral("\u00b9"),
+                                                QStringLiteral("\u00b2"), QStringLiteral("\u00b3")})
+            names << QStringLiteral("com") + digit << QStringLiteral("lpt") + digit;
         return names;
     }();
-    return reserved.contains(name, Qt::CaseInsensitive);
+    QString base = name.section(QLatin1Char('.'), 0, 0);
+    while (!base.isEmpty() && base.back().isSpace())
+        base.chop(1);
+    return reserved.contains(base, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -31,7 +40,8 @@ bool isUsableAsFileName(const QString &name)
     }
     if (onlyDotsAndBlanks)
         return false;
-    return !isReservedName(name);
+    // "main" would make main.ini itself the tab's file.
+    return name.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0 && !isDeviceName(name);
 }
 
 } // namespace TabNames

@@ -2,12 +2,16 @@
 #include "workdirtestcase.h"
 
 #include "filenotices.h"
+#include "inifile.h"
+#include "tabnames.h"
+#include "withoutreadrights.h"
 #include "hangwatchdog.h"
 #include "oddentries.h"
 #include "scratchvolume.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +77,29 @@ private slots:
     void nonRegularFilesAreLeftAlone();
     void failedWriteLeavesFileAndReaders_data();
     void failedWriteLeavesFileAndReaders();
+
+    // What the store's own reader and writer keep
+    void tabInAPathSurvivesPruning();
+    void semicolonsAreText();
+    void unknownLinesSurviveEveryWriter_data();
+    void unknownLinesSurviveEveryWriter();
+    void fileKeepsItsLineEndsAndMark();
+    void deviceNamesAreRefused_data();
+    void deviceNamesAreRefused();
+
+    // Limits
+    void tenThousandTabs();
+    void eightyEntries();
+    void hugeFileIsNotRead();
+    void writeThatWouldPassTheLimit();
+
+    // Other launchers, a vanished folder, files without rights
+    void lockHeldByAnotherLauncher();
+    void lockReleasedWithinTheWait();
+    void lockOfACrashedLauncher();
+    void workingDirectoryHeldFromTheStart();
+    void vanishedFolderIsNotMadeAgain();
+    void unreadableFiles();
 
 private:
     // Runs one operation of the store by name, as the rows of the tables below give it.
@@ -950,6 +977,467 @@ void TestIniStore::failedWriteLeavesFileAndReaders()
     QCOMPARE(notices.size(), 2);
     QVERIFY(notices.at(0).kind == FileNotices::Kind::NotSaved);
     QCOMPARE(notices.at(0).subject, file);
+}
+
+namespace {
+QList<FileNotices::Kind> kindsOf(const QList<FileNotices::Notice> &notices)
+{
+    QList<FileNotices::Kind> kinds;
+    for (const FileNotices::Notice &notice : notices)
+        kinds << notice.kind;
+    return kinds;
+}
+
+// The largest resident memory of this process so far, in KiB; 0 where the
+// system does not tell.
+qint64 peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Another launcher saving a file: a child process that holds its lock.
+class OtherLauncher
+{
+public:
+    // After release() it waits `releaseAfterMs`, then adds `lastWrite` to the
+    // file as a line, then lets go.
+    explicit OtherLauncher(const QString &file, int releaseAfterMs = 0, const QString &lastWrite = QString())
+    {
+        QStringList arguments{file + QStringLiteral(".lock"), QString::number(releaseAfterMs)};
+        if (!lastWrite.isEmpty())
+            arguments << lastWrite;
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lockholder"), arguments);
+        m_locked = m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
+            && m_process.readAll().startsWith("locked");
+    }
+    ~OtherLauncher()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    bool isLocked() const { return m_locked; }
+    // Tells it to let go of the lock, after the delay it was started with.
+    void release()
+    {
+        m_process.write("\n");
+        m_process.waitForBytesWritten(10000);
+    }
+    // Lets go and waits until it has.
+    void end()
+    {
+        release();
+        m_process.waitForFinished(10000);
+    }
+    // Ends without letting go: the lock file stays behind.
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    bool m_locked = false;
+};
+} // namespace
+
+// An older launcher wrote a dropped file whose path holds a tab in the
+// escaped form; with the file present, the entry must survive the start.
+void TestIniStore::tabInAPathSurvivesPruning()
+{
+    const QString program = m_dir->filePath("tab\ttab.exe");
+    QFile made(program);
+    if (!made.open(QIODevice::WriteOnly))
+        QSKIP("this system allows no tab in a file name");
+    made.close();
+    const QString file = m_dir->touch("T.ini", "[Tab]\n01=Tab\\ttab|" + m_dir->path().toUtf8()
+                                                + "/tab\\ttab.exe||\n02=Weg|" + m_dir->path().toUtf8()
+                                                + "/weg.exe||\n");
+    const QString expected = joinEntry("Tab\ttab", program, QString(), QString());
+    QCOMPARE(entryValue(file, 1), expected);
+    QVERIFY(pruneMissingPrograms(file, isMissing));
+    QCOMPARE(entryValues(file), QStringList{expected});
+    QVERIFY(!pruneMissingPrograms(file, isMissing));
+    QCOMPARE(entryValues(file), QStringList{expected});
+}
+
+// A ";" in a line is text, not the start of a comment: neither the name nor
+// the services lose what follows it, at start or at a rewrite.
+void TestIniStore::semicolonsAreText()
+{
+    const QByteArray present = m_dir->touch("p.exe").toUtf8();
+    const QString file = m_dir->touch("T.ini", "[Tab]\n01=Semi;colon|" + present + "||\n02=Weg|"
+                                                + m_dir->path().toUtf8() + "/weg.exe||\n03=Dienste|" + present
+                                                + "|svcA;svcB|\n");
+    const QStringList kept{joinEntry("Semi;colon", present, "", ""), joinEntry("Dienste", present, "svcA;svcB", "")};
+    QVERIFY(pruneMissingPrograms(file, isMissing));
+    QCOMPARE(entryValues(file), kept);
+    QVERIFY(placeEntry(file, 1, 2, kept.at(1)));
+    QCOMPARE(entryValues(file), (QStringList{kept.at(1), kept.at(0)}));
+    // An older launcher reads them the same.
+    QSettings older(file, QSettings::IniFormat);
+    QCOMPARE(older.value("Tab/01").toString(), kept.at(1));
+}
+
+void TestIniStore::unknownLinesSurviveEveryWriter_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("add a tab") << "add";
+    QTest::newRow("rename a tab") << "rename";
+    QTest::newRow("remove a tab") << "remove";
+    QTest::newRow("tab order") << "order";
+    QTest::newRow("window size") << "size";
+}
+
+// main.ini may hold what a later launcher or the user put there: groups,
+// keys and comments the launcher does not know stay as they are.
+void TestIniStore::unknownLinesSurviveEveryWriter()
+{
+    QFETCH(QString, operation);
+    const QByteArray kept = "; Zerivurad: Tabs\n"
+                            "[Einstellungen]\n"
+                            "# eigene Notiz\n"
+                            "Farbe=\"blau, dunkel\"\n"
+                            "Pfad=C:\\temp\\neu\n"
+                            "Zeile ohne Gleichheitszeichen\n";
+    m_dir->touch("main.ini", kept + "\n[TabControl]\n01=A\n02=B\n; zwischen den Tabs\n03=C\n\n[Path]\nA="
+                                 + tabFilePath("A").toUtf8() + "\nB=" + tabFilePath("B").toUtf8() + "\nC="
+                                 + tabFilePath("C").toUtf8() + "\nAlt=irgendwo.ini\n");
+    if (operation == "add")
+        QVERIFY(addTab(mainIniPath(), 4, "D"));
+    else if (operation == "rename")
+        QVERIFY(renameTab(mainIniPath(), 2, "B", "Neu"));
+    else if (operation == "remove")
+        QVERIFY(removeTab(mainIniPath(), 2) && renumberTabs(mainIniPath()));
+    else if (operation == "order")
+        QVERIFY(writeTabOrder(mainIniPath(), {"C", "A", "B"}));
+    else
+        QVERIFY(writeWindowSize(mainIniPath(), QSize(900, 500)));
+
+    const QByteArray written = WorkDirFixture::readFile(mainIniPath());
+    QVERIFY2(written.startsWith(kept), written.constData());
+    QVERIFY(written.contains("; zwischen den Tabs\n"));
+    QVERIFY(written.contains("\nAlt=irgendwo.ini\n"));
+    const IniFile ini(mainIniPath(), IniFile::Access::Read);
+    QCOMPARE(ini.text("Einstellungen/Farbe"), QStringLiteral("blau, dunkel"));
+    QCOMPARE(ini.text("Einstellungen/Pfad"), QStringLiteral("C:\\temp\\neu"));
+}
+
+// A file saved by a Windows editor keeps its CR LF line ends and its
+// byte-order mark, and what was typed in UTF-8 stays UTF-8.
+void TestIniStore::fileKeepsItsLineEndsAndMark()
+{
+    const QString file = m_dir->touch("T.ini", "\xEF\xBB\xBF[Tab]\r\n01=B\xC3\xBCro|p||\r\n02=Zwei|z||\r\n");
+    QCOMPARE(entryValues(file), (QStringList{QString::fromUtf8("B\xC3\xBCro|p||"), "Zwei|z||"}));
+    QVERIFY(writeEntry(file, 2, QString::fromUtf8("Dr\xC3\xBC" "ben|d||")));
+    QCOMPARE(WorkDirFixture::readFile(file),
+             QByteArray("\xEF\xBB\xBF[Tab]\r\n01=B\xC3\xBCro|p||\r\n02=Dr\xC3\xBC" "ben|d||\r\n"));
+}
+
+void TestIniStore::deviceNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("CON") << "CON" << false;
+    QTest::newRow("con") << "con" << false;
+    QTest::newRow("NUL") << "NUL" << false;
+    QTest::newRow("AUX") << "AUX" << false;
+    QTest::newRow("PRN") << "PRN" << false;
+    QTest::newRow("COM1") << "COM1" << false;
+    QTest::newRow("com9") << "com9" << false;
+    QTest::newRow("LPT1") << "LPT1" << false;
+    QTest::newRow("LPT0") << "LPT0" << false;
+    QTest::newRow("COM superscript one") << QString::fromUtf8("COM\xC2\xB9") << false;
+    QTest::newRow("CONIN$") << "CONIN$" << false;
+    QTest::newRow("device before a dot") << "NUL.txt" << false;
+    QTest::newRow("device before a blank") << "con " << false;
+    QTest::newRow("drive-relative") << "a:b" << false;
+    QTest::newRow("drive") << "C:" << false;
+    QTest::newRow("up and over") << "..\\x" << false;
+    QTest::newRow("up") << "../x" << false;
+    QTest::newRow("dots") << ".." << false;
+    QTest::newRow("main") << "Main" << false;
+    QTest::newRow("COM10 is a name") << "COM10" << true;
+    QTest::newRow("CONSOLE is a name") << "CONSOLE" << true;
+    QTest::newRow("main.alt is a name") << "main.alt" << true;
+    QTest::newRow("Konsole") << "Konsole" << true;
+}
+
+// On Windows and Linux alike: the files travel between them.
+void TestIniStore::deviceNamesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    QCOMPARE(TabNames::isUsableAsFileName(name), usable);
+    QCOMPARE(isWritableTabFile(tabFilePath(name)), usable);
+}
+
+// The window shows 30 tabs however many main.ini lists; reading them costs
+// one pass over the file, and every writer keeps the rest.
+void TestIniStore::tenThousandTabs()
+{
+    constexpr int Count = 10000;
+    QByteArray text = "[TabControl]\n";
+    QByteArray paths = "[Path]\n";
+    QStringList names;
+    for (int i = 1; i <= Count; ++i) {
+        const QByteArray name = "Tab" + QByteArray::number(i);
+        names << QString::fromLatin1(name);
+        text += QByteArray::number(i) + '=' + name + '\n';
+        paths += name + '=' + tabFilePath(names.last()).toUtf8() + '\n';
+    }
+    m_dir->touch("main.ini", text + paths);
+    for (int i = 1; i <= 40; ++i)
+        m_dir->writeTab(names.at(i - 1), {"P|p||"});
+    FileNotices::take();
+
+    const QList<Tab> listed = shownTabs(mainIniPath());
+    QCOMPARE(listed.size(), MaxTabs);
+    QCOMPARE(listed.last().name, QStringLiteral("Tab30"));
+    QCOMPARE(listed.last().file, tabFilePath("Tab30"));
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.at(0).kind == FileNotices::Kind::TooManyTabs);
+    QCOMPARE(notices.at(0).count, Count);
+    QVERIFY(FileNotices::message(notices.at(0)).contains("10000 Tabs"));
+    QCOMPARE(prunableTabFiles(mainIniPath()).size(), MaxTabs);
+
+    // A rename of a shown tab keeps every hidden one, in its order.
+    QVERIFY(renameTab(mainIniPath(), 2, "Tab2", "Zwei"));
+    names[1] = "Zwei";
+    QCOMPARE(tabNames(mainIniPath()), names);
+    QCOMPARE(tabFiles(mainIniPath()).size(), Count);
+    QVERIFY(FileNotices::take().isEmpty()); // told once
+}
+
+// A tab shows its first 50 entries; an edit keeps the other 30.
+void TestIniStore::eightyEntries()
+{
+    const QString file = m_dir->writeTab("T", letters(26) + letters(26) + letters(26) + letters(2));
+    const QStringList all = entryValues(file);
+    QCOMPARE(all.size(), 80);
+    FileNotices::take();
+    QCOMPARE(shownEntryValues(file), all.mid(0, MaxEntriesPerTab));
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices), QList<FileNotices::Kind>{FileNotices::Kind::TooManyEntries});
+    QCOMPARE(notices.at(0).count, 80);
+    QVERIFY(FileNotices::message(notices.at(0)).contains("die ersten 50"));
+
+    QVERIFY(writeEntry(file, 3, "Neu|n||"));
+    QStringList expected = all;
+    expected[2] = "Neu|n||";
+    QCOMPARE(entryValues(file), expected);
+    QVERIFY(removeEntry(file, 1) && renumberEntries(file));
+    expected.removeFirst();
+    QCOMPARE(entryValues(file), expected);
+}
+
+// A file far over the limit is refused before a byte of it is read: at once
+// and without memory for it. It is never replaced.
+void TestIniStore::hugeFileIsNotRead()
+{
+    constexpr qint64 Size = 200 * 1024 * 1024;
+    const QString file = m_dir->touch("T.ini", "[Tab]\n01=A|a||\n");
+    QVERIFY(QFile::resize(file, Size)); // sparse: no disk space for it
+    m_dir->writeMainIni({"T"});
+    FileNotices::take();
+    const qint64 peakBefore = peakMemoryKiB();
+
+    QCOMPARE(entryValues(file), QStringList());
+    const QList<Tab> listed = tabs(mainIniPath());
+    QCOMPARE(listed.size(), 1);
+    QVERIFY(listed.at(0).readOnly);
+    QVERIFY(listed.at(0).reason == Tab::Reason::TooLarge);
+    QVERIFY(prunableTabFiles(mainIniPath()).isEmpty());
+    QVERIFY(!writeEntry(file, 1, "B|b||"));
+    QVERIFY(!pruneMissingPrograms(file, [](const QString &) { return true; }));
+
+    QCOMPARE(QFileInfo(file).size(), Size);
+    QCOMPARE(kindsOf(FileNotices::take()),
+             (QList<FileNotices::Kind>{FileNotices::Kind::TooLarge, FileNotices::Kind::NotSaved}));
+    if (peakBefore > 0)
+        QVERIFY2(peakMemoryKiB() - peakBefore < 20 * 1024, "the file was read into memory");
+
+    // main.ini itself: the default tabs stand in, and nothing is written.
+    QVERIFY(QFile::resize(mainIniPath(), Size));
+    QCOMPARE(shownTabs(mainIniPath()).size(), defaultTabNames().size());
+    QVERIFY(!writeWindowSize(mainIniPath(), QSize(800, 600)));
+    QVERIFY(!ensureMainIni(mainIniPath()));
+    QCOMPARE(QFileInfo(mainIniPath()).size(), Size);
+}
+
+// A change that would take a file over the limit is refused, so the file
+// stays one the launcher reads.
+void TestIniStore::writeThatWouldPassTheLimit()
+{
+    const QString file = m_dir->writeTab("T", {"A|a||"});
+    const QByteArray before = WorkDirFixture::readFile(file);
+    FileNotices::take();
+    QVERIFY(!writeEntry(file, 2, QString(IniFile::MaxBytes, 'x')));
+    QCOMPARE(WorkDirFixture::readFile(file), before);
+    QCOMPARE(kindsOf(FileNotices::take()), QList<FileNotices::Kind>{FileNotices::Kind::TooLargeToSave});
+}
+
+// While another launcher saves, a change waits briefly and is then refused
+// with its notice; start-up does not wait at all and leaves the file alone.
+void TestIniStore::lockHeldByAnotherLauncher()
+{
+    m_dir->writeMainIni({"A", "B"});
+    const QString tabFile = m_dir->writeTab("A", {"Weg|" + m_dir->filePath("weg.exe") + "||"});
+    const QByteArray mainBefore = WorkDirFixture::readFile(mainIniPath());
+    const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
+    OtherLauncher onMain(mainIniPath());
+    OtherLauncher onTab(tabFile);
+    QVERIFY(onMain.isLocked() && onTab.isLocked());
+    FileNotices::take();
+
+    QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
+    QVERIFY(!addTab(mainIniPath(), 3, "C"));
+    QVERIFY(!appendEntry(tabFile, "Neu|n||"));
+    QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices), QVector<FileNotices::Kind>(3, FileNotices::Kind::Busy).toList());
+    QCOMPARE(notices.at(0).subject, mainIniPath());
+    QCOMPARE(notices.at(2).subject, tabFile);
+    QVERIFY(FileNotices::message(notices.at(0)).contains("von einem anderen Zerivurad gespeichert"));
+
+    // Start-up: pruning and the first main.ini leave a locked file alone, silently.
+    QVERIFY(!pruneMissingPrograms(tabFile, isMissing));
+    QFile::remove(mainIniPath());
+    QVERIFY(!ensureMainIni(mainIniPath()));
+    QVERIFY(!QFile::exists(mainIniPath()));
+    QVERIFY(FileNotices::take().isEmpty());
+    QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
+
+    // Once it has let go, the same changes go through.
+    onTab.end();
+    onMain.end();
+    QVERIFY(pruneMissingPrograms(tabFile, isMissing));
+    QVERIFY(ensureMainIni(mainIniPath()));
+    QVERIFY(mainBefore != WorkDirFixture::readFile(mainIniPath()));
+}
+
+// A change waits for a lock that is let go within the wait, and then reads
+// the file under it: what the other launcher wrote stays.
+void TestIniStore::lockReleasedWithinTheWait()
+{
+    const QString tabFile = m_dir->writeTab("T", {"A|a||"});
+    OtherLauncher other(tabFile, 300, "02=B|b||");
+    QVERIFY(other.isLocked());
+    other.release();
+    QCOMPARE(appendEntry(tabFile, "C|c||"), 3);
+    QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||", "C|c||"}));
+}
+
+// The lock a crashed launcher left behind is taken over, also at start-up.
+void TestIniStore::lockOfACrashedLauncher()
+{
+    const QString kept = "A|" + m_dir->touch("a.exe") + "||";
+    const QString tabFile = m_dir->writeTab("T", {kept, "Weg|" + m_dir->filePath("weg.exe") + "||"});
+    OtherLauncher other(tabFile);
+    QVERIFY(other.isLocked());
+    other.crash();
+    QVERIFY(QFile::exists(tabFile + ".lock"));
+    QVERIFY(pruneMissingPrograms(tabFile, isMissing));
+    QCOMPARE(entryValues(tabFile), QStringList{kept});
+    QVERIFY(!QFile::exists(tabFile + ".lock"));
+}
+
+// The folder is taken once; a file dialog that changes the current folder
+// does not move the files.
+void TestIniStore::workingDirectoryHeldFromTheStart()
+{
+    const QString held = workingDirectory();
+    QVERIFY(QDir().mkpath(m_dir->filePath("anderswo")));
+    QVERIFY(QDir::setCurrent(m_dir->filePath("anderswo")));
+    QCOMPARE(workingDirectory(), held);
+    QCOMPARE(mainIniPath(), held + "/main.ini");
+    QVERIFY(QDir::setCurrent(held));
+}
+
+// The working directory deleted while the launcher runs: every save is
+// refused with a notice naming it, and nothing makes it again.
+void TestIniStore::vanishedFolderIsNotMadeAgain()
+{
+    const QString folder = m_dir->filePath("arbeit");
+    QVERIFY(QDir().mkpath(folder));
+    setWorkingDirectory(folder);
+    const auto back = qScopeGuard([this] { setWorkingDirectory(m_dir->path()); });
+    m_dir->writeMainIni({"A"});
+    const QString tabFile = m_dir->writeTab("A", {"P|p||"});
+    QVERIFY(QFileInfo(tabFile).absolutePath() == folder);
+    QVERIFY(QDir(folder).removeRecursively());
+    FileNotices::take();
+
+    QVERIFY(!addTab(mainIniPath(), 2, "B"));
+    QVERIFY(!appendEntry(tabFile, "Q|q||"));
+    QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
+    QVERIFY(!ensureMainIni(mainIniPath()));
+    QVERIFY(!QFileInfo::exists(folder));
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices), QVector<FileNotices::Kind>(4, FileNotices::Kind::FolderGone).toList());
+    QCOMPARE(notices.at(0).subject, folder);
+    QVERIFY(FileNotices::message(notices.at(0)).contains(QDir::toNativeSeparators(folder)));
+}
+
+// A file the user may not read is told once at start, its tab is read-only,
+// and no write replaces it.
+void TestIniStore::unreadableFiles()
+{
+    m_dir->writeMainIni({"A", "B"});
+    const QString tabFile = m_dir->writeTab("A", {"P|p||"});
+    m_dir->writeTab("B", {"Q|q||"});
+    const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
+    const QByteArray mainBefore = WorkDirFixture::readFile(mainIniPath());
+    {
+        WithoutReadRights probe;
+        if (!probe.unavailable().isEmpty())
+            QSKIP(qPrintable(probe.unavailable()));
+    }
+    QVERIFY(WithoutReadRights::openFolder(m_dir->path()));
+    QVERIFY(WithoutReadRights::lockOut(tabFile));
+    FileNotices::take();
+    {
+        WithoutReadRights user;
+        const QList<Tab> listed = shownTabs(mainIniPath());
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(listed.at(0).readOnly);
+        QVERIFY(listed.at(0).reason == Tab::Reason::Unreadable);
+        QVERIFY(!listed.at(1).readOnly);
+        QCOMPARE(prunableTabFiles(mainIniPath()), QStringList{tabFilePath("B")});
+        QVERIFY(!writeEntry(tabFile, 1, "X|x||"));
+        QVERIFY(!pruneMissingPrograms(tabFile, [](const QString &) { return true; }));
+        QCOMPARE(entryValues(tabFile), QStringList());
+    }
+    QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices),
+             (QList<FileNotices::Kind>{FileNotices::Kind::Unreadable, FileNotices::Kind::NotSaved}));
+    QCOMPARE(notices.at(0).subject, tabFile);
+    QVERIFY(FileNotices::message(notices.at(0)).contains("kann nicht gelesen werden"));
+
+    // main.ini itself: the default tabs stand in, told, and nothing replaces it.
+    QVERIFY(WithoutReadRights::lockOut(mainIniPath()));
+    {
+        WithoutReadRights user;
+        QCOMPARE(shownTabs(mainIniPath()).size(), defaultTabNames().size());
+        QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
+        QVERIFY(!ensureMainIni(mainIniPath()));
+    }
+    notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices).first(), FileNotices::Kind::Unreadable);
+    QCOMPARE(notices.first().subject, mainIniPath());
+    QVERIFY(QFile::setPermissions(tabFile, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(mainIniPath(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
+    QCOMPARE(WorkDirFixture::readFile(mainIniPath()), mainBefore);
 }
 
 QTEST_GUILESS_MAIN(TestIniStore)
