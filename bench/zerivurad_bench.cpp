@@ -12,6 +12,7 @@
 #include "probes.h"
 #include "samples.h"
 #include "searchfilter.h"
+#include "storereading.h"
 #include "takingturns.h"
 #include "windowdriver.h"
 
@@ -404,6 +405,7 @@ void registerBenchmarks()
         ->Iterations(1);
     benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
     SearchFilter::registerBenchmarks();
+    StoreReading::registerBenchmarks();
 }
 } // namespace
 

@@ -367,8 +367,9 @@ QStringList IniFile::orderedKeys(const QString &group) const
     }
     for (const QString &key : m_added.value(sectionId))
         sort(key);
-    // Ties (1 and 01) keep the order of the file.
-    std::stable_sort(numeric.begin(), numeric.end(), numericallyLess);
+    // Ties (1 and 01) keep the order of the file. The usual file is in order.
+    if (!std::is_sorted(numeric.cbegin(), numeric.cend(), numericallyLess))
+        std::stable_sort(numeric.begin(), numeric.end(), numericallyLess);
     return numeric + others;
 }
 
