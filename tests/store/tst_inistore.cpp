@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace IniStore;
 
@@ -97,6 +99,7 @@ private slots:
     void lockHeldByAnotherLauncher();
     void lockReleasedWithinTheWait();
     void lockOfACrashedLauncher();
+    void saveWhileAReaderHoldsTheFile();
     void workingDirectoryHeldFromTheStart();
     void vanishedFolderIsNotMadeAgain();
     void unreadableFiles();
@@ -1349,6 +1352,23 @@ void TestIniStore::lockOfACrashedLauncher()
     QVERIFY(pruneMissingPrograms(tabFile, isMissing));
     QCOMPARE(entryValues(tabFile), QStringList{kept});
     QVERIFY(!QFile::exists(tabFile + ".lock"));
+}
+
+// Windows replaces no file another program has open: a save tries again
+// while a reader briefly holds the old file.
+void TestIniStore::saveWhileAReaderHoldsTheFile()
+{
+    const QString tabFile = m_dir->writeTab("T", {"A|a||"});
+    QFile reader(tabFile);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    std::thread closing([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reader.close();
+    });
+    const int position = appendEntry(tabFile, "B|b||");
+    closing.join();
+    QCOMPARE(position, 2);
+    QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||"}));
 }
 
 // The folder is taken once; a file dialog that changes the current folder
