@@ -434,7 +434,10 @@ QString IniFile::composed() const
             if (change == m_changes.cend())
                 emitLine(line.text);
             else if (change->has_value() && m_sections.value(line.section).lines.value(line.key) == i)
-                emitLine(line.text.left(line.equals) + QLatin1Char('=') + IniCodec::encodeValue(**change));
+                // A value set to what it was keeps the line as it was typed.
+                emitLine(IniCodec::decodeValue(line.text.mid(line.equals + 1)) == **change
+                             ? line.text
+                             : line.text.left(line.equals) + QLatin1Char('=') + IniCodec::encodeValue(**change));
             // else: removed, or an earlier line of a key listed twice
             const auto appended = appendAt.constFind(i);
             if (appended != appendAt.cend())

@@ -723,7 +723,7 @@ void TestIniStore::readsUtf8()
     QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), QStringList{values.at(0)});
     const QByteArray written = WorkDirFixture::readFile(file);
-    QVERIFY(written.contains(values.at(0).toUtf8()));
+    QCOMPARE(QString::fromUtf8(written).toUtf8(), written);
 
     // main.ini: the tab's name and its Path key, both typed in UTF-8.
     m_dir->touch("main.ini", "[TabControl]\n01=" + bytes + "\n[Path]\n" + keyBytes + "=" + path + "\n");
@@ -774,6 +774,8 @@ void TestIniStore::readsBackslashesTypedByHand()
     const auto onlyZwei = [](const QString &path) { return path == QStringLiteral("fehlt.exe"); };
     QVERIFY(pruneMissingPrograms(file, onlyZwei));
     QCOMPARE(entryValues(file), (QStringList{before.at(0), before.at(2)}));
+    // The entry that kept its key and value keeps its line as typed.
+    QVERIFY(WorkDirFixture::readFile(file).contains("\n01=Eins|" + typed + "||\n"));
     QVERIFY(removeEntry(file, 1));
     QCOMPARE(entryValues(file), QStringList{before.at(2)});
 }
