@@ -6,9 +6,10 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 
 # Packages every build needs; the fonts and Qt's German texts
 # (qttranslations5-l10n) are what the launcher shows at run time, GIO
-# (libglib2.0-dev) launches desktop entries on Linux.
+# (libglib2.0-dev) launches desktop entries on Linux, and the key that calls
+# the launcher is grabbed on X11 through Qt's X11 extras and XCB.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools libglib2.0-dev fonts-dejavu-core
-    fonts-liberation2 qttranslations5-l10n)
+    fonts-liberation2 qttranslations5-l10n libqt5x11extras5-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev)
 
 # Making the Debian package: dpkg-shlibdeps finds its dependencies, CPack
 # finds the programs with file(1).

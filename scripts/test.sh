@@ -13,10 +13,11 @@ SANITIZER_BUILD_DIR=${SANITIZER_BUILD_DIR:-$BUILD_DIR-sanitizers}
 # built too; gio (libglib2.0-bin) launches the installed menu entry; the
 # validators check desktop entry and metainfo; the icon themes give
 # programs their icons; fuse3: the tests of entries on slow volumes mount a
-# FUSE file system of their own.
+# FUSE file system of their own; the global key's tests take keys from a
+# virtual X server (xvfb) and press them with xdotool.
 ensure_packages "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" dbus-daemon libbenchmark-dev \
     libglib2.0-bin desktop-file-utils appstream hicolor-icon-theme adwaita-icon-theme \
-    fuse3 libfuse3-dev
+    fuse3 libfuse3-dev xvfb xdotool
 export QT_QPA_PLATFORM=offscreen
 
 # The same tests built with the sanitizers that come with g++ (libasan,
