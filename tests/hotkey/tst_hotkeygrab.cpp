@@ -212,6 +212,8 @@ void TestHotkeyGrab::endingLetsGo()
 
 void TestHotkeyGrab::pressedKeyCalls_data()
 {
+    if (!m_desktop.keysWhyNot().isEmpty())
+        QSKIP(qPrintable(m_desktop.keysWhyNot()));
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("numLock");
@@ -255,8 +257,6 @@ void TestHotkeyGrab::pressedKeyCalls_data()
 
 void TestHotkeyGrab::pressedKeyCalls()
 {
-    if (!m_desktop.keysWhyNot().isEmpty())
-        QSKIP(qPrintable(m_desktop.keysWhyNot()));
     QFETCH(QKeySequence, shortcut);
     QFETCH(QString, keys);
     QFETCH(bool, numLock);
