@@ -13,7 +13,8 @@ class HotkeyGrabber;
 // The key that calls the launcher from any program: one key with modifiers,
 // taken from the whole desktop while it is set. Windows registers it
 // (RegisterHotKey), X11 grabs it on the root window; a Wayland session lets
-// no program do either, and there the object only says so.
+// no program do either, and there the object only says so. Made and used
+// on the GUI thread, while the QGuiApplication lives.
 class GlobalHotkey : public QObject
 {
     Q_OBJECT
