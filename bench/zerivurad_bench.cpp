@@ -4,6 +4,7 @@
 // the machine hits both, and the medians give the figure.
 
 #include "benchfixture.h"
+#include "catalogscan.h"
 #include "figuretable.h"
 #include "floor.h"
 #include "inistore.h"
@@ -406,6 +407,7 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
     SearchFilter::registerBenchmarks();
     StoreReading::registerBenchmarks();
+    CatalogScan::registerBenchmarks();
 }
 } // namespace
 

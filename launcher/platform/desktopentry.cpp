@@ -329,6 +329,12 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
     entry.m_tryExec = stringValue(file.get(), "TryExec");
     entry.m_workingDirectory = stringValue(file.get(), "Path");
     entry.m_icon = stringValue(file.get(), "Icon");
+    // A list: ";" separates, "\;" is one within a value.
+    if (g_key_file_has_key(file.get(), MainGroup, "Categories", nullptr)) {
+        entry.m_categories =
+            fromGLib(g_key_file_get_string_list(file.get(), MainGroup, "Categories", nullptr, nullptr));
+        entry.m_categories.removeAll(QString());
+    }
     return entry;
 }
 

@@ -2,6 +2,7 @@
 #define DESKTOPENTRY_H
 
 #include <QString>
+#include <QStringList>
 
 // A desktop entry file (".desktop"), the way Linux desktops describe an
 // installed program: the keys of its [Desktop Entry] group that the launcher
@@ -40,6 +41,8 @@ public:
     // The Path key: the folder the program wants to run in.
     QString workingDirectory() const { return m_workingDirectory; }
     QString icon() const { return m_icon; }
+    // The Categories key's values in their order, empty ones left out.
+    QStringList categories() const { return m_categories; }
     bool terminal() const { return m_terminal; }
     bool hidden() const { return m_hidden; }
     bool noDisplay() const { return m_noDisplay; }
@@ -54,6 +57,7 @@ private:
     QString m_tryExec;
     QString m_workingDirectory;
     QString m_icon;
+    QStringList m_categories;
     bool m_terminal = false;
     bool m_hidden = false;
     bool m_noDisplay = false;

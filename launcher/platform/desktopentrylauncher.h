@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class DesktopEntry;
+
 // Launching a desktop entry the way the desktop does, through GIO: its Exec
 // line with the field codes taken out (no files are passed), in its Path,
 // in a terminal when it says Terminal=true. GIO parses the line and starts
@@ -19,6 +21,11 @@ bool launch(const QString &path);
 // program it names (Exec, TryExec) is not installed or its Exec line cannot
 // be parsed.
 QString refusal(const QString &path);
+// The same judgement for an entry already read from `path`: GIO is given
+// the keys it decides by (Type, Exec, TryExec) instead of reading and
+// parsing the whole file again, which for many entries with all their
+// translations costs more than everything else.
+QString refusal(const QString &path, const DesktopEntry &entry);
 
 } // namespace DesktopEntryLauncher
 

@@ -7,6 +7,8 @@
 
 #include "desktopentrylauncher.h"
 
+#include "desktopentry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,18 @@ void enterFolder(gpointer folder)
         // Stays in the launcher's folder; starting matters more.
     }
 }
+
+// Empty when GIO made `info`, which it lets go of; else why not.
+QString judged(GDesktopAppInfo *info, const QString &path)
+{
+    if (info) {
+        g_object_unref(info);
+        return QString();
+    }
+    return QStringLiteral("Der Desktop-Eintrag \u201E%1\u201C kann nicht gestartet werden: sein Programm ist "
+                          "nicht installiert oder seine Exec-Zeile ist fehlerhaft.")
+        .arg(QFileInfo(path).fileName());
+}
 } // namespace
 
 bool launch(const QString &path)
@@ -60,14 +74,23 @@ bool launch(const QString &path)
 
 QString refusal(const QString &path)
 {
-    GDesktopAppInfo *info = loadEntry(path);
-    if (info) {
-        g_object_unref(info);
-        return QString();
-    }
-    return QStringLiteral("Der Desktop-Eintrag \u201E%1\u201C kann nicht gestartet werden: sein Programm ist "
-                          "nicht installiert oder seine Exec-Zeile ist fehlerhaft.")
-        .arg(QFileInfo(path).fileName());
+    return judged(loadEntry(path), path);
+}
+
+QString refusal(const QString &path, const DesktopEntry &entry)
+{
+    GKeyFile *keys = g_key_file_new();
+    const auto set = [keys](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            g_key_file_set_string(keys, G_KEY_FILE_DESKTOP_GROUP, key, value.toUtf8().constData());
+    };
+    set(G_KEY_FILE_DESKTOP_KEY_TYPE, entry.type());
+    set(G_KEY_FILE_DESKTOP_KEY_NAME, entry.name());
+    set(G_KEY_FILE_DESKTOP_KEY_EXEC, entry.exec());
+    set(G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, entry.tryExec());
+    GDesktopAppInfo *info = g_desktop_app_info_new_from_keyfile(keys);
+    g_key_file_unref(keys);
+    return judged(info, path);
 }
 
 } // namespace DesktopEntryLauncher

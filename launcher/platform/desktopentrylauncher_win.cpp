@@ -13,4 +13,9 @@ QString refusal(const QString &)
     return QStringLiteral("Desktop-Einträge können nur unter Linux gestartet werden.");
 }
 
+QString refusal(const QString &path, const DesktopEntry &)
+{
+    return refusal(path);
+}
+
 } // namespace DesktopEntryLauncher

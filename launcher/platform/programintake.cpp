@@ -25,4 +25,22 @@ QString fileDefaultName(const QString &path)
     return name;
 }
 
+QString storableName(QString name)
+{
+    for (QChar &c : name) {
+        if (c == QLatin1Char('|') || c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    name = name.simplified();
+    if (!name.isEmpty())
+        name[0] = name.at(0).toUpper();
+    return name;
+}
+
+QString entryName(const QString &givenName, const QString &path)
+{
+    const QString name = storableName(givenName);
+    return name.isEmpty() ? fileDefaultName(path) : name;
+}
+
 } // namespace ProgramIntake

@@ -28,6 +28,14 @@ QString defaultName(const QString &path);
 bool hasWindowsProgramEnding(const QString &path);
 // The file name up to its first dot, first character upper-cased.
 QString fileDefaultName(const QString &path);
+// A name taken from a program's own description (a desktop entry's Name, a
+// shortcut's name) as an entry can store and show it: "|" would split the
+// entry and a line break would not show on the icon, so both become blanks;
+// blanks simplified, first character upper-cased.
+QString storableName(QString name);
+// The name an entry gets from the name a program gives itself:
+// storableName(givenName), or fileDefaultName(path) when nothing is left.
+QString entryName(const QString &givenName, const QString &path);
 
 } // namespace ProgramIntake
 

@@ -6,22 +6,6 @@
 
 namespace ProgramIntake {
 
-namespace {
-// A desktop entry's Name goes into the tab file as the entry's first field:
-// "|" would split the entry and a line break would not show on the icon.
-QString storableName(QString name)
-{
-    for (QChar &c : name) {
-        if (c == QLatin1Char('|') || c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    name = name.simplified();
-    if (!name.isEmpty())
-        name[0] = name.at(0).toUpper();
-    return name;
-}
-} // namespace
-
 QString refusal(const QString &path)
 {
     if (ProgramFile::isDesktopEntry(path)) {
@@ -51,9 +35,7 @@ QString defaultName(const QString &path)
 {
     if (ProgramFile::isDesktopEntry(path)) {
         const DesktopEntry entry = DesktopEntry::read(path);
-        const QString name = entry.isValid() ? storableName(entry.name()) : QString();
-        if (!name.isEmpty())
-            return name;
+        return entryName(entry.isValid() ? entry.name() : QString(), path);
     }
     return fileDefaultName(path);
 }

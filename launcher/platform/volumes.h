@@ -15,6 +15,14 @@ struct Volume
     // A network share or a file system run by a program (FUSE): its lookups
     // may take any time, or never end.
     bool mayBeSlow = false;
+    // The folder the volume begins at, "/" separators: the mount point, the
+    // drive's root ("E:/"), the share ("//server/share").
+    QString root;
+    // A drive meant to be carried away: Windows' removable drives (sticks,
+    // cards); on Linux a mount whose block device the kernel calls
+    // removable, or any mount in udisks' places for them (below /media and
+    // /run/media), where USB disks that the kernel calls fixed go too.
+    bool removable = false;
 };
 
 // `path` absolute, with "/" as separator.

@@ -21,6 +21,7 @@ struct Mount
 {
     QString point;
     QString type;
+    bool removable = false;
 };
 
 // Types whose lookups go over a network or through a program of their own.
@@ -57,6 +58,45 @@ QString unescaped(const QByteArray &field)
     return QString::fromUtf8(out);
 }
 
+bool isBelow(const QString &path, const QString &point)
+{
+    if (point == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == point || (path.startsWith(point) && path.at(point.size()) == QLatin1Char('/'));
+}
+
+// "1" in a small file of sysfs; a file that is missing, or anything else
+// there, is not.
+bool readsOne(const char *path)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char value = 0;
+    const bool one = read(fd, &value, 1) == 1 && value == '1';
+    close(fd);
+    return one;
+}
+
+// The kernel's word on a block device ("8:17"): a partition has no
+// removable file of its own; its disk, the folder above it, has.
+bool isRemovableDevice(const QByteArray &device)
+{
+    if (device.startsWith("0:"))
+        return false; // no block device: tmpfs, proc, overlay, ...
+    const QByteArray folder = "/sys/dev/block/" + device;
+    return readsOne((folder + "/removable").constData()) || readsOne((folder + "/../removable").constData());
+}
+
+bool isInRemovablePlace(const QString &point)
+{
+    for (const QString &place : {QStringLiteral("/media"), QStringLiteral("/run/media")}) {
+        if (point != place && isBelow(point, place))
+            return true;
+    }
+    return false;
+}
+
 // "id parent major:minor root point options [optional...] - type source ..."
 QList<Mount> parseMounts(const QByteArray &table)
 {
@@ -67,7 +107,10 @@ QList<Mount> parseMounts(const QByteArray &table)
         const int dash = fields.indexOf("-");
         if (fields.size() < 5 || dash < 6 || dash + 1 >= fields.size())
             continue;
-        mounts << Mount{unescaped(fields.at(4)), QString::fromUtf8(fields.at(dash + 1))};
+        Mount mount{unescaped(fields.at(4)), QString::fromUtf8(fields.at(dash + 1))};
+        // Read when the table changes, never per lookup.
+        mount.removable = isInRemovablePlace(mount.point) || isRemovableDevice(fields.at(2));
+        mounts << mount;
     }
     return mounts;
 }
@@ -85,13 +128,6 @@ QByteArray readWhole(int fd)
         table.append(buffer, int(got));
     }
     return table;
-}
-
-bool isBelow(const QString &path, const QString &point)
-{
-    if (point == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == point || (path.startsWith(point) && path.at(point.size()) == QLatin1Char('/'));
 }
 
 // A start-up asks for every entry at once, so the table is read again only
@@ -127,8 +163,8 @@ Volume holding(const QString &path)
             best = &mount;
     }
     if (!best)
-        return Volume{QStringLiteral("/"), false};
-    return Volume{best->point, isSlowType(best->type)};
+        return Volume{QStringLiteral("/"), false, QStringLiteral("/"), false};
+    return Volume{best->point, isSlowType(best->type), best->point, best->removable};
 }
 
 } // namespace Volumes

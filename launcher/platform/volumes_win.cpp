@@ -28,16 +28,18 @@ QString shareOf(const QString &path)
 Volume holding(const QString &path)
 {
     const QString clean = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (isShare(clean))
-        return Volume{shareOf(clean), true};
+    if (isShare(clean)) {
+        const QString share = shareOf(clean);
+        return Volume{share, true, share, false};
+    }
     if (clean.size() >= 2 && clean.at(1) == QLatin1Char(':')) {
         const QString drive = clean.left(2).toUpper();
         const QString root = drive + QLatin1Char('\\');
         const UINT type = GetDriveTypeW(reinterpret_cast<const wchar_t *>(root.utf16()));
         // A mapped network drive is a share under a letter.
-        return Volume{drive, type == DRIVE_REMOTE};
+        return Volume{drive, type == DRIVE_REMOTE, drive + QLatin1Char('/'), type == DRIVE_REMOVABLE};
     }
-    return Volume{QString(), false};
+    return Volume{QString(), false, QString(), false};
 }
 
 } // namespace Volumes

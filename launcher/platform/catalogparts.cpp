@@ -1,0 +1,115 @@
+#include "catalogparts.h"
+
+#include <QCollator>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace CatalogParts {
+
+namespace {
+struct Walk
+{
+    QString ending;
+    IsReadableFile isReadable;
+    // The real folders entered so far: a link back up is not entered again.
+    QSet<QString> entered;
+    QList<FoundFile> found;
+
+    void enter(const QString &folder, const QString &relative, int depth)
+    {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        // No real path: a link that loops or leads nowhere.
+        if (real.isEmpty() || entered.contains(real))
+            return;
+        entered.insert(real);
+
+        QStringList files;
+        QStringList folders;
+        QDirIterator names(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        while (names.hasNext()) {
+            names.next();
+            const QString name = names.fileName();
+            // Named like a program file, it is one or nothing: a folder
+            // named "x.desktop" is no more entered than read.
+            if (name.endsWith(ending, Qt::CaseInsensitive)) {
+                if (isReadable(names.filePath()))
+                    files << name;
+            } else if (depth < ProgramCatalog::MaxDepth && names.fileInfo().isDir()) {
+                folders << name;
+            }
+        }
+        std::sort(files.begin(), files.end());
+        std::sort(folders.begin(), folders.end());
+        for (const QString &name : qAsConst(files))
+            found << FoundFile{relative + name, folder + QLatin1Char('/') + name};
+        for (const QString &name : qAsConst(folders))
+            enter(folder + QLatin1Char('/') + name, relative + name + QLatin1Char('/'), depth + 1);
+    }
+};
+
+QCollator germanCollator()
+{
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+} // namespace
+
+QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable)
+{
+    Walk walk{ending, isReadable, {}, {}};
+    walk.enter(QDir::cleanPath(QDir::fromNativeSeparators(root)), QString(), 0);
+    return walk.found;
+}
+
+void inParallel(int count, const std::function<void(int index)> &work)
+{
+    std::atomic<int> next{0};
+    const auto takeTurns = [&next, count, &work] {
+        for (int index = next++; index < count; index = next++)
+            work(index);
+    };
+    // Small batches are not worth a thread.
+    const int helpers = qMin(QThread::idealThreadCount(), count / 16) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(takeTurns);
+    takeTurns();
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+QList<ProgramCatalog::Group> grouped(const QHash<QString, QList<ProgramCatalog::Program>> &programs,
+                                     const QString &pinned, Pinned where)
+{
+    const QCollator collator = germanCollator();
+    QStringList names = programs.keys();
+    names.removeOne(pinned);
+    std::sort(names.begin(), names.end(),
+              [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    if (programs.contains(pinned))
+        names.insert(where == Pinned::First ? 0 : names.size(), pinned);
+
+    QList<ProgramCatalog::Group> groups;
+    for (const QString &name : qAsConst(names)) {
+        ProgramCatalog::Group group{name, programs.value(name)};
+        std::stable_sort(group.programs.begin(), group.programs.end(),
+                         [&collator](const ProgramCatalog::Program &a, const ProgramCatalog::Program &b) {
+                             return collator.compare(a.name, b.name) < 0;
+                         });
+        groups << group;
+    }
+    return groups;
+}
+
+} // namespace CatalogParts

@@ -1,0 +1,51 @@
+#ifndef CATALOGPARTS_H
+#define CATALOGPARTS_H
+
+#include "programcatalog.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// What both platforms' program catalogs share: walking a folder tree of a
+// hostile file system, and putting programs and groups in the order the
+// user reads them.
+namespace CatalogParts {
+
+struct FoundFile
+{
+    // Below the root folder, "/" between folders.
+    QString relativePath;
+    // The root folder joined with relativePath.
+    QString path;
+};
+
+// Whether the file at `path`, named with the ending looked for, may be read:
+// a regular file, after links where the system has them. Platform file.
+using IsReadableFile = std::function<bool(const QString &path)>;
+
+// The files below `root` whose names end in `ending` (letter case ignored)
+// and that `isReadable` accepts, folders entered at most MaxDepth deep and
+// each real folder once however links lead back to it. In each folder the
+// files come in the order of their names, then its subfolders' files.
+QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable);
+
+// Calls work(0) .. work(count - 1), spread over the processor's cores, and
+// returns when all have returned. `work` must be safe on any thread; each
+// index is worked on once.
+void inParallel(int count, const std::function<void(int index)> &work);
+
+// Where the one group that is not sorted by its name goes.
+enum class Pinned { First, Last };
+
+// The groups of `programs` (group name -> its programs): in the order of
+// their names (German, letter case ignored), except `pinned`, which goes
+// first or last; each group's programs in the order of their names.
+QList<ProgramCatalog::Group> grouped(const QHash<QString, QList<ProgramCatalog::Program>> &programs,
+                                     const QString &pinned, Pinned where);
+
+} // namespace CatalogParts
+
+#endif

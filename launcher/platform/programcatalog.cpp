@@ -1,0 +1,10 @@
+#include "programcatalog.h"
+
+namespace ProgramCatalog {
+
+QList<Group> list()
+{
+    return list(systemFolders());
+}
+
+} // namespace ProgramCatalog
