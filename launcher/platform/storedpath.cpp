@@ -25,6 +25,14 @@ QString parentOf(const QString &path)
     return path.left(isRoot ? slash + 1 : slash);
 }
 
+// Whether `path` begins at the root of `volume`: not so a path rooted on
+// whatever drive is current ("\x") or relative to a drive's current
+// folder ("C:x"), which only Windows has.
+bool beginsAtRoot(const QString &path, const Volumes::Volume &volume)
+{
+    return !volume.root.isEmpty() && comparisonKey(path).startsWith(comparisonKey(volume.root));
+}
+
 bool isUnreachable(Presence presence)
 {
     return presence == Presence::Missing || presence == Presence::EmptyFolder;
@@ -52,7 +60,8 @@ QString forStorage(const QString &path, const QString &workingDirectory, const S
     const QString program = clean(path);
     const QString folder = clean(workingDirectory);
     const Volumes::Volume here = system.volumeOf(folder);
-    if (!here.removable || system.volumeOf(program).key != here.key)
+    const Volumes::Volume there = system.volumeOf(program);
+    if (!here.removable || !beginsAtRoot(program, there) || there.key != here.key)
         return path;
     return QDir::toNativeSeparators(QDir(folder).relativeFilePath(program));
 }
@@ -67,8 +76,6 @@ Resolved resolve(const QString &stored, const QString &workingDirectory, const S
         resolved.path = QDir::toNativeSeparators(QDir::cleanPath(joined(folder, QDir::fromNativeSeparators(stored))));
         return resolved;
     }
-    if (!QDir::isAbsolutePath(stored))
-        return resolved;
 
     // The tables first: nothing is touched unless the launcher itself
     // lives on a removable drive, and never a volume that may hang.
@@ -77,7 +84,7 @@ Resolved resolve(const QString &stored, const QString &workingDirectory, const S
     if (!here.removable)
         return resolved;
     const Volumes::Volume there = system.volumeOf(program);
-    if (there.mayBeSlow || there.key == here.key)
+    if (!beginsAtRoot(program, there) || there.mayBeSlow || there.key == here.key)
         return resolved;
     if (!isUnreachable(system.presence(parentOf(program))))
         return resolved;

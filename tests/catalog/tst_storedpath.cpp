@@ -71,7 +71,13 @@ public:
 private:
     Volumes::Volume volumeOf(const QString &path) const
     {
-        QString root = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : path.left(3);
+        // As the systems tell it: every path lies on "/"; on Windows a
+        // path lies on its drive, a path without one on no volume.
+        QString root = QStringLiteral("/");
+        if (FileNameCase == Qt::CaseInsensitive) {
+            const bool drive = path.size() >= 3 && path.at(1) == QLatin1Char(':') && path.at(2) == QLatin1Char('/');
+            root = drive ? path.left(3) : QString();
+        }
         QString kind = QStringLiteral("fixed");
         for (int i = 0; i < m_volumes.size(); i += 2) {
             const QString &candidate = m_volumes.at(i);
@@ -126,6 +132,9 @@ private slots:
 #ifdef Q_OS_LINUX
     void realStickMountedTwice();
 #endif
+#ifdef Q_OS_WIN
+    void driveLettersOfOneStick();
+#endif
 };
 
 void TestStoredPath::forStorage_data()
@@ -152,6 +161,10 @@ void TestStoredPath::forStorage_data()
                                 << "E:/Zerivurad" << "//server/share/x.exe";
     QTest::newRow("already relative") << stick << "..\\Programme\\X.exe" << "E:/Zerivurad"
                                       << "..\\Programme\\X.exe";
+    QTest::newRow("rooted on the current drive") << stick << "\\Programme\\X.exe" << "E:/Zerivurad"
+                                                 << "\\Programme\\X.exe";
+    QTest::newRow("relative to a drive's current folder") << stick << "E:Programme\\X.exe" << "E:/Zerivurad"
+                                                          << "E:Programme\\X.exe";
 #else
     const QStringList stick{"fixed /", "removable /media/anna/STICK"};
     QTest::newRow("on the launcher's stick: relative") << stick << "/media/anna/STICK/Programme/X/X"
@@ -233,8 +246,11 @@ void TestStoredPath::resolve_data()
     QTest::newRow("a share is never touched")
         << fStick + QStringList{"slow //server/share"} << onF << none << "//server/share/Programme/X/X.exe"
         << "F:/Zerivurad" << "//server/share/Programme/X/X.exe" << "" << false;
-    QTest::newRow("neither relative nor absolute") << fStick << onF << none << "\\Programme\\X\\X.exe"
-                                                   << "F:/Zerivurad" << "\\Programme\\X\\X.exe" << "" << false;
+    QTest::newRow("rooted on the current drive") << fStick << onF << none << "\\Programme\\X\\X.exe"
+                                                 << "F:/Zerivurad" << "\\Programme\\X\\X.exe" << "" << false;
+    QTest::newRow("relative to a drive's current folder")
+        << fStick << onF << none << "E:Programme\\X\\X.exe" << "F:/Zerivurad" << "E:Programme\\X\\X.exe" << ""
+        << false;
 #else
     const QStringList newStick{"fixed /", "removable /media/anna/NEW"};
     const QStringList onNew{"/media/anna/NEW/Programme/X/X", "/media/anna/NEW/Zerivurad/main.ini",
@@ -380,6 +396,46 @@ void TestStoredPath::realStickMountedTwice()
     QCOMPARE(removed.path, throughTwo);
     QCOMPARE(removed.foundOn, two);
     const QString elsewhere = one + QStringLiteral("/Programme/Y/Y");
+    QCOMPARE(StoredPath::resolve(elsewhere, workingDirectory).path, elsewhere);
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Run by storedpath-under-wine.sh in a Wine prefix of its own, where the two
+// drive letters ZERIVURAD_STICK_DRIVES names ("M: N:") map one folder, a
+// stick, and Wine's registry calls both removable. In the phase "moved" the
+// first letter is gone, as when Windows gives the stick another one.
+void TestStoredPath::driveLettersOfOneStick()
+{
+    const QStringList drives = qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (drives.size() != 2)
+        QSKIP("needs the drive letters tests/catalog/storedpath-under-wine.sh maps");
+    const QString old = drives.at(0);
+    const QString current = drives.at(1);
+    const bool moved = qEnvironmentVariable("ZERIVURAD_STICK_PHASE") == QLatin1String("moved");
+    const QString workingDirectory = current + QStringLiteral("/Zerivurad");
+    const QString program = QStringLiteral("\\Programme\\X\\X.exe");
+    const QString onCurrent = current + program;
+    const QString onOld = old + program;
+
+    const Volumes::Volume volume = Volumes::holding(workingDirectory);
+    QVERIFY2(volume.removable, "Wine calls a drive removable that its registry types as floppy");
+    QCOMPARE(volume.root, current + QLatin1Char('/'));
+    QCOMPARE(StoredPath::forStorage(onCurrent, workingDirectory), QStringLiteral("..\\Programme\\X\\X.exe"));
+    QCOMPARE(StoredPath::resolve(QStringLiteral("..\\Programme\\X\\X.exe"), workingDirectory).path, onCurrent);
+    // The same stick under its other letter is another drive to Windows.
+    QCOMPARE(StoredPath::forStorage(onOld, workingDirectory), onOld);
+
+    const StoredPath::Resolved resolved = StoredPath::resolve(onOld, workingDirectory);
+    if (!moved) {
+        QCOMPARE(resolved.path, onOld);
+        QVERIFY(!resolved.wasMoved());
+        return;
+    }
+    QVERIFY(!QFileInfo::exists(onOld));
+    QCOMPARE(resolved.path, onCurrent);
+    QCOMPARE(resolved.foundOn, current + QLatin1Char('\\'));
+    const QString elsewhere = old + QStringLiteral("\\Programme\\Y\\Y.exe");
     QCOMPARE(StoredPath::resolve(elsewhere, workingDirectory).path, elsewhere);
 }
 #endif
