@@ -53,7 +53,8 @@ QString counts(const Plan &plan)
 {
     QStringList parts;
     for (const TabPlan &tab : plan.tabs)
-        parts << tab.name + (tab.isNew ? QStringLiteral("* ") : QStringLiteral(" ")) + QString::number(tab.append.size());
+        parts << tab.name + (tab.isNew ? QStringLiteral("* ") : QStringLiteral(" "))
+                + QString::number(tab.append.size());
     return parts.join(QStringLiteral(", "));
 }
 
@@ -65,7 +66,8 @@ QString names(const Plan &plan)
         QStringList entries;
         for (const Program &program : tab.append)
             entries << program.name;
-        parts << tab.name + (tab.isNew ? QStringLiteral("*: ") : QStringLiteral(": ")) + entries.join(QStringLiteral(", "));
+        parts << tab.name + (tab.isNew ? QStringLiteral("*: ") : QStringLiteral(": "))
+                + entries.join(QStringLiteral(", "));
     }
     return parts.join(QStringLiteral(" | "));
 }
@@ -105,6 +107,36 @@ QStringList skips(const Plan &plan)
     flush();
     return lines;
 }
+
+// The columns of every plan test: the tabs there are, the choices, the
+// plan as the row's rendering shows it, and what is skipped.
+void planColumns()
+{
+    QTest::addColumn<QList<ExistingTab>>("tabs");
+    QTest::addColumn<QList<GroupChoice>>("choices");
+    QTest::addColumn<QString>("planned");
+    QTest::addColumn<QStringList>("skipped");
+}
+
+// Computes the row's plan and compares it, shown by `render`, and what it
+// skips; every chosen program is either added or skipped, and the new tabs
+// are those marked new.
+void checkPlan(QString (*render)(const Plan &))
+{
+    QFETCH(QList<ExistingTab>, tabs);
+    QFETCH(QList<GroupChoice>, choices);
+    QFETCH(QString, planned);
+    QFETCH(QStringList, skipped);
+
+    const Plan plan = compute(choices, tabs, TheLaunchersRules);
+    QCOMPARE(render(plan), planned);
+    QCOMPARE(skips(plan), skipped);
+    int chosen = 0;
+    for (const GroupChoice &choice : choices)
+        chosen += choice.programs.size();
+    QCOMPARE(plan.addedCount() + plan.skipped.size(), chosen);
+    QCOMPARE(plan.newTabCount(), planned.count(QLatin1Char('*')));
+}
 } // namespace
 
 class TestImportPlan : public QObject
@@ -126,10 +158,7 @@ private slots:
 
 void TestImportPlan::tabsFillUpToTheLimits_data()
 {
-    QTest::addColumn<QList<ExistingTab>>("tabs");
-    QTest::addColumn<QList<GroupChoice>>("choices");
-    QTest::addColumn<QString>("planned");
-    QTest::addColumn<QStringList>("skipped");
+    planColumns();
 
     using Tabs = QList<ExistingTab>;
     using Choices = QList<GroupChoice>;
@@ -176,64 +205,42 @@ void TestImportPlan::tabsFillUpToTheLimits_data()
 
 void TestImportPlan::tabsFillUpToTheLimits()
 {
-    QFETCH(QList<ExistingTab>, tabs);
-    QFETCH(QList<GroupChoice>, choices);
-    QFETCH(QString, planned);
-    QFETCH(QStringList, skipped);
-
-    const Plan plan = compute(choices, tabs, TheLaunchersRules);
-    QCOMPARE(counts(plan), planned);
-    QCOMPARE(skips(plan), skipped);
-    int chosen = 0;
-    for (const GroupChoice &choice : choices)
-        chosen += choice.programs.size();
-    QCOMPARE(plan.addedCount() + plan.skipped.size(), chosen);
+    checkPlan(counts);
 }
 
 void TestImportPlan::namesAreUniquePerTab_data()
 {
-    QTest::addColumn<QList<ExistingTab>>("tabs");
-    QTest::addColumn<QList<GroupChoice>>("choices");
-    QTest::addColumn<QString>("planned");
+    planColumns();
 
     using Tabs = QList<ExistingTab>;
     using Choices = QList<GroupChoice>;
     QTest::newRow("a name the tab holds, in any letter case")
         << Tabs{{"Werkzeug", listed({"Editor=/old/editor"})}}
         << Choices{{"Zubehör", "Werkzeug", listed({"Editor=/a", "editor=/b", "EDITOR=/c"})}}
-        << "Werkzeug: Editor (2), Editor (3), EDITOR (4)";
+        << "Werkzeug: Editor (2), Editor (3), EDITOR (4)" << QStringList();
     QTest::newRow("the first free number")
         << Tabs{{"Werkzeug", listed({"Editor (2)=/old/2", "editor=/old/1"})}}
         << Choices{{"Zubehör", "Werkzeug", listed({"Editor=/a", "Editor (3)=/b"})}}
-        << "Werkzeug: Editor (3), Editor (3) (2)";
+        << "Werkzeug: Editor (3), Editor (3) (2)" << QStringList();
     QTest::newRow("each tab on its own")
         << Tabs{filled("Spiele", 49)} << Choices{{"Spiele", "Spiele", listed({"Schach=/a", "Schach=/b"})}}
-        << "Spiele: Schach | Spiele 2*: Schach";
+        << "Spiele: Schach | Spiele 2*: Schach" << QStringList();
     QTest::newRow("names made storable")
         << Tabs() << Choices{{"Büro", "Büro", listed({"a|b=/a", " two\nlines =/b", "|=/c/tool.exe"})}}
-        << "Büro*: A b, Two lines, Tool";
+        << "Büro*: A b, Two lines, Tool" << QStringList();
     QTest::newRow("umlauts in other letter case, the first letter made upper case")
         << Tabs{{"Büro", listed({"Übersetzer=/old"})}} << Choices{{"Büro", "Büro", listed({"übersetzer=/new"})}}
-        << "Büro: Übersetzer (2)";
+        << "Büro: Übersetzer (2)" << QStringList();
 }
 
 void TestImportPlan::namesAreUniquePerTab()
 {
-    QFETCH(QList<ExistingTab>, tabs);
-    QFETCH(QList<GroupChoice>, choices);
-    QFETCH(QString, planned);
-
-    const Plan plan = compute(choices, tabs, TheLaunchersRules);
-    QCOMPARE(names(plan), planned);
-    QVERIFY(plan.skipped.isEmpty());
+    checkPlan(names);
 }
 
 void TestImportPlan::programsAlreadyThereAreSkipped_data()
 {
-    QTest::addColumn<QList<ExistingTab>>("tabs");
-    QTest::addColumn<QList<GroupChoice>>("choices");
-    QTest::addColumn<QString>("planned");
-    QTest::addColumn<QStringList>("skipped");
+    planColumns();
 
     using Tabs = QList<ExistingTab>;
     using Choices = QList<GroupChoice>;
@@ -253,7 +260,8 @@ void TestImportPlan::programsAlreadyThereAreSkipped_data()
         << Tabs{{"Andere", listed({"Schach=/s/schach"})}} << Choices{{"Spiele", "Spiele", listed({"Schach=/s/schach"})}}
         << "Spiele*: Schach" << QStringList();
     QTest::newRow("chosen twice for one tab")
-        << Tabs() << Choices{{"Büro", "Arbeit", listed({"A=/a", "A again=/a"})}, {"System", "arbeit", listed({"A=/a"})}}
+        << Tabs()
+        << Choices{{"Büro", "Arbeit", listed({"A=/a", "A again=/a"})}, {"System", "arbeit", listed({"A=/a"})}}
         << "Arbeit*: A" << QStringList{"Arbeit: already x2"};
     QTest::newRow("chosen twice for two tabs")
         << Tabs() << Choices{{"Büro", "Büro", listed({"A=/a"})}, {"System", "System", listed({"A=/a"})}}
@@ -262,22 +270,12 @@ void TestImportPlan::programsAlreadyThereAreSkipped_data()
 
 void TestImportPlan::programsAlreadyThereAreSkipped()
 {
-    QFETCH(QList<ExistingTab>, tabs);
-    QFETCH(QList<GroupChoice>, choices);
-    QFETCH(QString, planned);
-    QFETCH(QStringList, skipped);
-
-    const Plan plan = compute(choices, tabs, TheLaunchersRules);
-    QCOMPARE(names(plan), planned);
-    QCOMPARE(skips(plan), skipped);
+    checkPlan(names);
 }
 
 void TestImportPlan::whatCannotBeStoredIsReported_data()
 {
-    QTest::addColumn<QList<ExistingTab>>("tabs");
-    QTest::addColumn<QList<GroupChoice>>("choices");
-    QTest::addColumn<QString>("planned");
-    QTest::addColumn<QStringList>("skipped");
+    planColumns();
 
     using Tabs = QList<ExistingTab>;
     using Choices = QList<GroupChoice>;
@@ -285,7 +283,8 @@ void TestImportPlan::whatCannotBeStoredIsReported_data()
         << Tabs() << Choices{{"Audio/Video", "Audio/Video", programs("m", 2)}, {"Büro", "Büro", programs("b", 1)}}
         << "Büro* 1" << QStringList{"Audio/Video: tab name x2"};
     QTest::newRow("reserved and empty names")
-        << Tabs() << Choices{{"x", "CON", programs("a", 1)}, {"y", "main", programs("b", 1)}, {"z", "", programs("c", 1)}}
+        << Tabs()
+        << Choices{{"x", "CON", programs("a", 1)}, {"y", "main", programs("b", 1)}, {"z", "", programs("c", 1)}}
         << "" << QStringList{"CON: tab name", "main: tab name", ": tab name"};
     QTest::newRow("an existing tab that cannot be written")
         << Tabs{filled("a:b", 1)} << Choices{{"x", "A:B", programs("a", 1)}} << ""
@@ -297,15 +296,7 @@ void TestImportPlan::whatCannotBeStoredIsReported_data()
 
 void TestImportPlan::whatCannotBeStoredIsReported()
 {
-    QFETCH(QList<ExistingTab>, tabs);
-    QFETCH(QList<GroupChoice>, choices);
-    QFETCH(QString, planned);
-    QFETCH(QStringList, skipped);
-
-    const Plan plan = compute(choices, tabs, TheLaunchersRules);
-    QCOMPARE(counts(plan), planned);
-    QCOMPARE(skips(plan), skipped);
-    QCOMPARE(plan.newTabCount(), planned.count(QLatin1Char('*')));
+    checkPlan(counts);
 }
 
 void TestImportPlan::skipsSayWhyInGerman()

@@ -6,6 +6,7 @@
 #include "desktopentry.h"
 #include "hangwatchdog.h"
 #include "oddentries.h"
+#include "cataloglayout.h"
 #include "programcatalog.h"
 #include "scopedenvironment.h"
 #include "workdirtestcase.h"
@@ -29,19 +30,6 @@ QStringList namesOf(const QList<ProgramCatalog::Group> &groups)
             names << program.name;
     }
     return names;
-}
-
-// "Group: Name, Name | Group: Name"
-QString layoutOf(const QList<ProgramCatalog::Group> &groups)
-{
-    QStringList parts;
-    for (const ProgramCatalog::Group &group : groups) {
-        QStringList names;
-        for (const ProgramCatalog::Program &program : group.programs)
-            names << program.name;
-        parts << group.name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
-    }
-    return parts.join(QStringLiteral(" | "));
 }
 } // namespace
 
@@ -154,7 +142,7 @@ void TestProgramCatalog::groupsAndProgramsAreInGermanOrder()
         write(QStringLiteral("home"), QStringLiteral("e%1.desktop").arg(++i),
               entry(item.first, "Categories=" + item.second + "\n"));
 
-    QCOMPARE(layoutOf(listHome()),
+    QCOMPARE(catalogLayout(listHome()),
              QStringLiteral("Bildung: Atlas | Büro: Calc, Writer | Multimedia: Player | "
                             "Spiele: Apfel, Äpfel, Banane, Zebra | System: Terminal | Sonstige: Rest"));
 }
@@ -171,7 +159,7 @@ void TestProgramCatalog::programTellsWhatAnEntryNeeds()
                                    entry("pipe|line\tname", "Icon=/opt/p/p.png\n"));
 
     const QList<ProgramCatalog::Group> groups = listHome();
-    QCOMPARE(layoutOf(groups), QStringLiteral("Zubehör: Textbearbeitung | Sonstige: Pipe line name"));
+    QCOMPARE(catalogLayout(groups), QStringLiteral("Zubehör: Textbearbeitung | Sonstige: Pipe line name"));
     const ProgramCatalog::Program editor = groups.at(0).programs.first();
     QCOMPARE(editor.path, path);
     QCOMPARE(editor.icon, QStringLiteral("accessories-text-editor"));

@@ -3,6 +3,7 @@
 // interface, grouped by their first subfolder, with their targets looked up
 // and their icons named; and what is no shortcut, or a damaged one.
 
+#include "cataloglayout.h"
 #include "programcatalog.h"
 #include "workdirtestcase.h"
 
@@ -49,18 +50,6 @@ QString unusedDrive()
             return QString(QLatin1Char(letter)) + QLatin1Char(':');
     }
     return QString();
-}
-
-QString layoutOf(const QList<ProgramCatalog::Group> &groups)
-{
-    QStringList parts;
-    for (const ProgramCatalog::Group &group : groups) {
-        QStringList names;
-        for (const ProgramCatalog::Program &program : group.programs)
-            names << program.name;
-        parts << group.name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
-    }
-    return parts.join(QStringLiteral(" | "));
 }
 
 const ProgramCatalog::Program *find(const QList<ProgramCatalog::Group> &groups, const QString &name)
@@ -135,8 +124,8 @@ void TestStartMenuCatalog::shortcutsGroupedByTheirFolder()
     QVERIFY(makeShortcut(user + QStringLiteral("/Ordner.lnk/Drin/Versteckt.lnk"), program));
 
     const QList<ProgramCatalog::Group> groups = ProgramCatalog::list({user, common});
-    QCOMPARE(layoutOf(groups), QStringLiteral("Startmenü: Editor | Spiele: Apfel, Äpfel, Schach | "
-                                              "Werkzeuge: Brenner, Packer, Rechner"));
+    QCOMPARE(catalogLayout(groups), QStringLiteral("Startmenü: Editor | Spiele: Apfel, Äpfel, Schach | "
+                                                   "Werkzeuge: Brenner, Packer, Rechner"));
     // The user's shortcut hides all users' one of the same place.
     QCOMPARE(find(groups, QStringLiteral("Editor"))->path, user + QStringLiteral("/Editor.lnk"));
     QCOMPARE(find(groups, QStringLiteral("Packer"))->path, user + QStringLiteral("/Werkzeuge/Tiefer/Packer.lnk"));
@@ -150,12 +139,13 @@ void TestStartMenuCatalog::shortcutsTellTargetAndIcon()
     if (drive.isEmpty())
         QSKIP("no unused drive letter from Q: to Y:");
     QVERIFY(makeShortcut(folder + QStringLiteral("/Da.lnk"), program));
-    QVERIFY(makeShortcut(folder + QStringLiteral("/Mit Bild.lnk"), program, QStringLiteral("%SystemRoot%\\system32\\shell32.dll"), 12));
+    QVERIFY(makeShortcut(folder + QStringLiteral("/Mit Bild.lnk"), program,
+                         QStringLiteral("%SystemRoot%\\system32\\shell32.dll"), 12));
     QVERIFY(makeShortcut(folder + QStringLiteral("/Weg.lnk"), m_dir->filePath(QStringLiteral("programs/gone.exe"))));
     QVERIFY(makeShortcut(folder + QStringLiteral("/Laufwerk fehlt.lnk"), drive + QStringLiteral("/Programme/x.exe")));
 
     const QList<ProgramCatalog::Group> groups = ProgramCatalog::list({folder});
-    QCOMPARE(layoutOf(groups), QStringLiteral("Startmenü: Da, Laufwerk fehlt, Mit Bild, Weg"));
+    QCOMPARE(catalogLayout(groups), QStringLiteral("Startmenü: Da, Laufwerk fehlt, Mit Bild, Weg"));
     const ProgramCatalog::Program *present = find(groups, QStringLiteral("Da"));
     QCOMPARE(present->reach, ProgramReach::Present);
     QCOMPARE(present->icon.toLower(), program.toLower());

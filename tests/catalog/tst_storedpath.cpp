@@ -407,7 +407,8 @@ void TestStoredPath::realStickMountedTwice()
 // first letter is gone, as when Windows gives the stick another one.
 void TestStoredPath::driveLettersOfOneStick()
 {
-    const QStringList drives = qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList drives =
+        qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (drives.size() != 2)
         QSKIP("needs the drive letters tests/catalog/storedpath-under-wine.sh maps");
     const QString old = drives.at(0);
