@@ -1,5 +1,7 @@
 #include "catalogscan.h"
 
+#include "desktopentry.h"
+#include "desktopentrylauncher.h"
 #include "figuretable.h"
 #include "programcatalog.h"
 #include "samples.h"
@@ -88,6 +90,29 @@ int readEach(const QString &folder)
     return read;
 }
 
+// Where the catalog's time goes, for the running report: reading every
+// entry, and GIO's judgement of the entries read.
+std::pair<double, double> readAndJudge(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        paths << files.next();
+    const QString locale = DesktopEntry::preferredLocale();
+    QElapsedTimer timer;
+    timer.start();
+    QList<DesktopEntry> entries;
+    for (const QString &path : qAsConst(paths))
+        entries << DesktopEntry::read(path, locale);
+    const double read = timer.nsecsElapsed() / 1e6;
+    timer.start();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString why = DesktopEntryLauncher::refusal(paths.at(i), entries.at(i));
+        benchmark::DoNotOptimize(why.constData());
+    }
+    return {read, timer.nsecsElapsed() / 1e6};
+}
+
 void list1000(benchmark::State &state)
 {
     QTemporaryDir root;
@@ -98,8 +123,13 @@ void list1000(benchmark::State &state)
     }
     Samples ours;
     Samples floor;
+    Samples reading;
+    Samples judging;
     TakingTurns turns;
     for (auto _ : state) {
+        const auto [read, judged] = readAndJudge(folder);
+        reading.add(read);
+        judging.add(judged);
         QElapsedTimer timer;
         const auto [our, least] = turns.run(
             [&] {
@@ -121,6 +151,9 @@ void list1000(benchmark::State &state)
         state.SetIterationTime(our.first / 1e3);
     }
     FigureTable::report(state, ours.median(), floor.median(), 2, FigureTable::RatioAtMost, "ms");
+    // Only in the running report.
+    state.counters["read_ms"] = reading.median();
+    state.counters["gio_ms"] = judging.median();
 }
 } // namespace
 

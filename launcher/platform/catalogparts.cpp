@@ -6,12 +6,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace CatalogParts {
 
@@ -70,23 +66,6 @@ QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsR
     Walk walk{ending, isReadable, {}, {}};
     walk.enter(QDir::cleanPath(QDir::fromNativeSeparators(root)), QString(), 0);
     return walk.found;
-}
-
-void inParallel(int count, const std::function<void(int index)> &work)
-{
-    std::atomic<int> next{0};
-    const auto takeTurns = [&next, count, &work] {
-        for (int index = next++; index < count; index = next++)
-            work(index);
-    };
-    // Small batches are not worth a thread.
-    const int helpers = qMin(QThread::idealThreadCount(), count / 16) - 1;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i)
-        threads.emplace_back(takeTurns);
-    takeTurns();
-    for (std::thread &thread : threads)
-        thread.join();
 }
 
 QList<ProgramCatalog::Group> grouped(const QHash<QString, QList<ProgramCatalog::Program>> &programs,

@@ -32,11 +32,6 @@ using IsReadableFile = std::function<bool(const QString &path)>;
 // files come in the order of their names, then its subfolders' files.
 QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable);
 
-// Calls work(0) .. work(count - 1), spread over the processor's cores, and
-// returns when all have returned. `work` must be safe on any thread; each
-// index is worked on once.
-void inParallel(int count, const std::function<void(int index)> &work);
-
 // Where the one group that is not sorted by its name goes.
 enum class Pinned { First, Last };
 

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QVector>
 
 namespace ProgramCatalog {
 
@@ -109,26 +108,18 @@ QList<Group> list(const QStringList &folders)
     }
 
     // Then each entry read and judged, as a drop judges it: the file's own
-    // checks, then whether GIO finds its program. Reading many entries
-    // with all their translations takes longest, so all cores take part.
+    // checks, then whether GIO finds its program.
     const QString locale = DesktopEntry::preferredLocale();
-    QVector<QString> groupOfEntry(shown.size());
-    QVector<Program> programOfEntry(shown.size());
-    CatalogParts::inParallel(shown.size(), [&](int index) {
-        const QString &path = shown.at(index).path;
-        const DesktopEntry entry = DesktopEntry::read(path, locale);
-        if (!entry.refusal().isEmpty() || !DesktopEntryLauncher::refusal(path, entry).isEmpty())
-            return;
-        groupOfEntry[index] = groupOf(entry.categories());
-        programOfEntry[index] =
-            Program{ProgramIntake::entryName(entry.name(), path), path, ProgramReach::Present, entry.icon(), 0};
-    });
-
     QHash<QString, QList<Program>> programs;
-    for (int index = 0; index < shown.size(); ++index) {
-        if (!groupOfEntry.at(index).isEmpty())
-            programs[groupOfEntry.at(index)] << programOfEntry.at(index);
+    for (const CatalogParts::FoundFile &file : qAsConst(shown)) {
+        const DesktopEntry entry = DesktopEntry::read(file.path, locale);
+        if (!entry.refusal().isEmpty() || !DesktopEntryLauncher::refusal(file.path, entry).isEmpty())
+            continue;
+        programs[groupOf(entry.categories())]
+            << Program{ProgramIntake::entryName(entry.name(), file.path), file.path, ProgramReach::Present,
+                       entry.icon(), 0};
     }
+
     return CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last);
 }
 
