@@ -55,6 +55,9 @@ struct ExistingTab
     QList<Program> entries;
 };
 
+// The launcher's limits and its test for tab names (IniStore::MaxTabs,
+// IniStore::MaxEntriesPerTab, TabNames::isUsableAsFileName); all three are
+// needed: without the test no tab name is usable.
 struct Rules
 {
     int maxTabs = 0;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <iterator>
 #include <string>
 
 #include <qt_windows.h>
