@@ -296,7 +296,7 @@ void TestDrop::expertModeOpensEntryDialog()
     QCOMPARE(shownName, QStringLiteral("Foo"));
     QCOMPARE(shownPath, path);
     QCOMPARE(shownId, QStringLiteral("4"));
-    QCOMPARE(IniStore::entryValue(tabFile, 4), QStringLiteral("Foo|") + path + "||");
+    QCOMPARE(IniStore::entryValues(tabFile).value(4 - 1), QStringLiteral("Foo|") + path + "||");
     QCOMPARE(currentNames(*window), (QStringList{"P1", "P2", "P3", "Foo"}));
 
     // Back in normal mode the next drop is written at once, without a dialog.
@@ -304,7 +304,7 @@ void TestDrop::expertModeOpensEntryDialog()
     const QString second = m_dir->touch(QStringLiteral("Tools/bar.exe"));
     drop(*window, fileDrop({second}));
     QCOMPARE(m_answerer->seen().size(), 1);
-    QCOMPARE(IniStore::entryValue(tabFile, 5), QStringLiteral("Bar|") + second + "||");
+    QCOMPARE(IniStore::entryValues(tabFile).value(5 - 1), QStringLiteral("Bar|") + second + "||");
     QCOMPARE(currentNames(*window).last(), QStringLiteral("Bar"));
 }
 

@@ -173,9 +173,9 @@ void TestEntryFlows::addAtPositionShiftsAndReloads()
     WindowDriver::button(*window, "pushButton_4")->click();
 
     QCOMPARE(storedNames(toolsFile), after);
-    QCOMPARE(IniStore::entryValue(toolsFile, id.toInt()), QStringLiteral("Notepad|") + notepad + "||");
+    QCOMPARE(IniStore::entryValues(toolsFile).value(id.toInt() - 1), QStringLiteral("Notepad|") + notepad + "||");
     if (after.size() == 10) {
-        QCOMPARE(IniStore::splitEntry(IniStore::entryValue(toolsFile, 10)).name, QStringLiteral("P9"));
+        QCOMPARE(IniStore::splitEntry(IniStore::entryValues(toolsFile).value(10 - 1)).name, QStringLiteral("P9"));
         QVERIFY(QSettings(toolsFile, QSettings::IniFormat).contains(QStringLiteral("Tab/10")));
     }
     QCOMPARE(currentNames(*window), after);
@@ -194,7 +194,7 @@ void TestEntryFlows::prefilledAddFlowShowsNameAndPath()
     // A drop in the expert mode opens the dialog with what the file gives.
     WindowDriver::button(*window, "pushButton_3")->click();
     WindowDriver::entryFlow(*window)->addDropped(dropped);
-    QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Setup|") + dropped + "||");
+    QCOMPARE(IniStore::entryValues(toolsFile).value(2 - 1), QStringLiteral("Setup|") + dropped + "||");
     QCOMPARE(currentNames(*window), (QStringList{"A", "Setup"}));
 }
 
@@ -307,8 +307,8 @@ void TestEntryFlows::editFillsDialogFromEntry()
         fillAndSave(QString(), QString())(w);
     });
     WindowDriver::editSelected(*window);
-    QCOMPARE(IniStore::entryValue(toolsFile, 2), QStringLiteral("Kurz|") + program + storedTail);
-    QCOMPARE(IniStore::entryValue(toolsFile, 1), values.first());
+    QCOMPARE(IniStore::entryValues(toolsFile).value(2 - 1), QStringLiteral("Kurz|") + program + storedTail);
+    QCOMPARE(IniStore::entryValues(toolsFile).value(1 - 1), values.first());
 }
 
 void TestEntryFlows::editWithoutSelectionDoesNothing()

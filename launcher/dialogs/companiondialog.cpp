@@ -41,7 +41,7 @@ void CompanionDialog::loadPrograms(const QString &mainFile)
     int page = 0;
     for (const IniStore::Tab &tab : tabs) {
         auto *widget = new CompanionPage;
-        const QStringList values = tab.file.isEmpty() ? QStringList() : IniStore::entryValues(tab.file);
+        const QStringList values = tab.file.isEmpty() ? QStringList() : IniStore::shownEntryValues(tab.file);
         for (int i = 0; i < values.size(); ++i) {
             const IniStore::Entry entry = IniStore::splitEntry(values.at(i));
             widget->addPath(entry.path);

@@ -26,25 +26,22 @@ bool startProcess(const QFileInfo &info, const QString &folder)
     return QProcess::startDetached(program, QStringList(), directory);
 }
 
-// Programs and companions run in the folder that holds them; the service
-// starter in the launcher's working directory, where its hand-off file lies.
-QString folderFor(Role role, const QFileInfo &info)
-{
-    return role == Role::ServiceStarter ? QDir::currentPath() : info.absolutePath();
-}
 } // namespace
 
-bool start(Role role, const QString &path)
+bool start(Role role, const QString &path, const QString &workingDirectory)
 {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
+    // Programs and companions run in the folder that holds them; the service
+    // starter in the launcher's working directory, where its hand-off file lies.
+    const QString folder = role == Role::ServiceStarter ? workingDirectory : info.absolutePath();
     switch (methodFor(role, path)) {
     case Method::Process:
-        return startProcess(info, folderFor(role, info));
+        return startProcess(info, folder);
     case Method::Desktop:
         // Only a service starter that did not start is told by the window.
-        return openWithDesktop(info.absoluteFilePath(), folderFor(role, info), role == Role::ServiceStarter);
+        return openWithDesktop(info.absoluteFilePath(), folder, role == Role::ServiceStarter);
     case Method::DesktopEntry:
         return DesktopEntryLauncher::launch(info.absoluteFilePath());
     }

@@ -44,9 +44,10 @@ bool openWithDesktop(const QString &path, const QString &folder, bool quiet);
 // working directory, where it finds its hand-off file.
 QString serviceStarterPath(const QString &workingDirectory);
 
-// Starts `path` in `role` the way methodFor() gives, without waiting for it.
-// Returns whether it was handed on; an empty path starts nothing.
-bool start(Role role, const QString &path);
+// Starts `path` in `role` the way methodFor() gives, without waiting for it;
+// the service starter runs in the launcher's `workingDirectory`. Returns
+// whether it was handed on; an empty path starts nothing.
+bool start(Role role, const QString &path, const QString &workingDirectory);
 
 // Whether a path names a shortcut: ".lnk" anywhere in it, in any letter case,
 // as stored entries have always been told apart.

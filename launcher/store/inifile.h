@@ -61,6 +61,8 @@ public:
     State state() const { return m_state; }
     // Missing or read: what it holds (nothing, when missing) is known.
     bool isUsable() const { return m_state == State::Missing || m_state == State::Readable; }
+    // Opened for writing and read under its lock: commit() may save.
+    bool canWrite() const { return m_canWrite; }
     const QString &path() const { return m_path; }
 
     // Keys are "group/key".

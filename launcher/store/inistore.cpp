@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 namespace IniStore {
 
@@ -29,15 +30,6 @@ using Access = IniFile::Access;
 QString keyIn(const QString &group, const QString &key)
 {
     return group + QLatin1Char('/') + key;
-}
-
-// The key of the entry (or tab) at a 1-based position, empty when there is none.
-QString keyAt(const IniFile &ini, const QString &group, int position)
-{
-    const QStringList keys = ini.orderedKeys(group);
-    if (position < 1 || position > keys.size())
-        return QString();
-    return keyIn(group, keys.at(position - 1));
 }
 
 // The Path key that belongs to a tab name; keys count without regard to case.
@@ -315,55 +307,92 @@ QStringList prunableTabFiles(const QString &mainIni)
     return files;
 }
 
-bool addTab(const QString &mainIni, int position, const QString &name)
+namespace {
+// The key of the tab `name` in TabControl, empty when main.ini lists none.
+QString tabKeyOf(const IniFile &ini, const QString &name)
 {
-    IniFile ini(mainIni, Access::Write);
-    QStringList names = ini.texts(TabControlGroup);
-    names.insert(qBound(0, position - 1, names.size()), name);
-    ini.rewrite(TabControlGroup, names);
-    ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
-    return ini.commit();
+    const QStringList keys = ini.orderedKeys(TabControlGroup);
+    for (const QString &key : keys) {
+        if (ini.text(keyIn(TabControlGroup, key)) == name)
+            return keyIn(TabControlGroup, key);
+    }
+    return QString();
 }
 
-bool renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName)
+bool listsTab(const IniFile &ini, const QString &name)
+{
+    return ini.texts(TabControlGroup).contains(name, Qt::CaseInsensitive);
+}
+
+Outcome committed(IniFile &ini)
+{
+    return ini.commit() ? Outcome::Done : Outcome::NotSaved;
+}
+} // namespace
+
+Outcome addTab(const QString &mainIni, const QString &name)
 {
     IniFile ini(mainIni, Access::Write);
+    if (!ini.canWrite())
+        return committed(ini);
+    if (listsTab(ini, name))
+        return Outcome::Changed;
     ini.renumber(TabControlGroup);
-    ini.setValue(keyIn(TabControlGroup, entryKey(position)), newName);
+    ini.setValue(keyIn(TabControlGroup, entryKey(ini.orderedKeys(TabControlGroup).size() + 1)), name);
+    ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
+    return committed(ini);
+}
+
+Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName)
+{
+    IniFile ini(mainIni, Access::Write);
+    if (!ini.canWrite())
+        return committed(ini);
+    const QString key = tabKeyOf(ini, oldName);
+    const bool otherTakesName = newName.compare(oldName, Qt::CaseInsensitive) != 0 && listsTab(ini, newName);
+    if (key.isEmpty() || otherTakesName)
+        return Outcome::Changed;
+    ini.setValue(key, newName);
     removeTabPath(ini, oldName);
     ini.setValue(keyIn(PathGroup, newName), tabFilePath(newName));
-    return ini.commit();
+    return committed(ini);
 }
 
-bool removeTab(const QString &mainIni, int position, QString *removedName)
+Outcome removeTab(const QString &mainIni, const QString &name)
 {
     IniFile ini(mainIni, Access::Write);
-    const QString key = keyAt(ini, TabControlGroup, position);
-    const QString name = key.isEmpty() ? QString() : ini.text(key);
-    if (!key.isEmpty()) {
-        ini.remove(key);
-        removeTabPath(ini, name);
+    if (!ini.canWrite())
+        return committed(ini);
+    const QString key = tabKeyOf(ini, name);
+    if (key.isEmpty())
+        return Outcome::Changed;
+    ini.remove(key);
+    removeTabPath(ini, name);
+    ini.renumber(TabControlGroup);
+    return committed(ini);
+}
+
+Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder)
+{
+    IniFile ini(mainIni, Access::Write);
+    if (!ini.canWrite())
+        return committed(ini);
+    QStringList names = ini.texts(TabControlGroup);
+    // The places the shown tabs hold now, filled with them in the shown order.
+    QList<int> places;
+    QStringList placed;
+    for (const QString &name : shownOrder) {
+        const int at = names.indexOf(name);
+        if (at >= 0 && !placed.contains(name)) {
+            places << at;
+            placed << name;
+        }
     }
-    const bool saved = ini.commit();
-    if (removedName)
-        *removedName = saved ? name : QString();
-    return saved;
-}
-
-bool renumberTabs(const QString &mainIni)
-{
-    IniFile ini(mainIni, Access::Write);
-    ini.renumber(TabControlGroup);
-    return ini.commit();
-}
-
-bool writeTabOrder(const QString &mainIni, const QStringList &names)
-{
-    IniFile ini(mainIni, Access::Write);
-    ini.renumber(TabControlGroup);
-    for (int i = 0; i < names.size(); ++i)
-        ini.setValue(keyIn(TabControlGroup, entryKey(i + 1)), names.at(i));
-    return ini.commit();
+    std::sort(places.begin(), places.end());
+    for (int i = 0; i < places.size(); ++i)
+        names[places.at(i)] = placed.at(i);
+    ini.rewrite(TabControlGroup, names);
+    return committed(ini);
 }
 
 QSize windowSize(const QString &mainIni)
@@ -445,66 +474,74 @@ QStringList shownEntryValues(const QString &tabFile)
     return ini.texts(TabGroup, MaxEntriesPerTab);
 }
 
-QString entryValue(const QString &tabFile, int position)
+int positionOf(const QStringList &values, const ShownEntry &entry)
 {
-    const IniFile ini(tabFile, Access::Read);
-    const QString key = keyAt(ini, TabGroup, position);
-    return key.isEmpty() ? QString() : ini.text(key);
+    if (entry.position >= 1 && entry.position <= values.size() && values.at(entry.position - 1) == entry.value)
+        return entry.position;
+    return values.indexOf(entry.value) + 1;
 }
 
-bool writeEntry(const QString &tabFile, int position, const QString &value)
+int positionOf(const QString &tabFile, const ShownEntry &entry)
 {
-    if (refuseUnwritable(tabFile))
-        return false;
-    IniFile ini(tabFile, Access::Write);
-    ini.renumber(TabGroup);
-    const int count = ini.orderedKeys(TabGroup).size();
-    ini.setValue(keyIn(TabGroup, entryKey(qBound(1, position, count + 1))), value);
-    return ini.commit();
+    return positionOf(entryValues(tabFile), entry);
 }
 
 int appendEntry(const QString &tabFile, const QString &value)
 {
+    return insertEntry(tabFile, INT_MAX, value);
+}
+
+int insertEntry(const QString &tabFile, int position, const QString &value)
+{
     if (refuseUnwritable(tabFile))
         return 0;
     IniFile ini(tabFile, Access::Write);
-    ini.renumber(TabGroup);
-    const int position = ini.orderedKeys(TabGroup).size() + 1;
-    ini.setValue(keyIn(TabGroup, entryKey(position)), value);
-    return ini.commit() ? position : 0;
-}
-
-bool removeEntry(const QString &tabFile, int position)
-{
-    if (refuseUnwritable(tabFile))
-        return false;
-    IniFile ini(tabFile, Access::Write);
-    const QString key = keyAt(ini, TabGroup, position);
-    if (!key.isEmpty())
-        ini.remove(key);
-    return ini.commit();
-}
-
-bool renumberEntries(const QString &tabFile)
-{
-    if (refuseUnwritable(tabFile))
-        return false;
-    IniFile ini(tabFile, Access::Write);
-    ini.renumber(TabGroup);
-    return ini.commit();
-}
-
-bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value)
-{
-    if (refuseUnwritable(tabFile))
-        return false;
-    IniFile ini(tabFile, Access::Write);
     QStringList values = ini.texts(TabGroup);
-    if (fromPosition >= 1 && fromPosition <= values.size())
-        values.removeAt(fromPosition - 1);
-    values.insert(qBound(0, newPosition - 1, values.size()), value);
+    if (values.size() >= MaxEntriesPerTab)
+        return 0;
+    const int at = qBound(0, position - 1, values.size());
+    values.insert(at, value);
     ini.rewrite(TabGroup, values);
-    return ini.commit();
+    return ini.commit() ? at + 1 : 0;
+}
+
+namespace {
+// Finds the entry in the file under its lock and hands the values to
+// `change`, which edits them at the index it is given; writes them whole.
+template<typename Change>
+Outcome changeEntry(const QString &tabFile, const ShownEntry &entry, Change change)
+{
+    if (refuseUnwritable(tabFile))
+        return Outcome::NotSaved;
+    IniFile ini(tabFile, Access::Write);
+    if (!ini.canWrite())
+        return committed(ini);
+    QStringList values = ini.texts(TabGroup);
+    const int position = positionOf(values, entry);
+    if (position == 0)
+        return Outcome::Changed;
+    change(values, position - 1);
+    ini.rewrite(TabGroup, values);
+    return committed(ini);
+}
+} // namespace
+
+Outcome removeEntry(const QString &tabFile, const ShownEntry &entry)
+{
+    return changeEntry(tabFile, entry, [](QStringList &values, int at) { values.removeAt(at); });
+}
+
+Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value)
+{
+    return changeEntry(tabFile, entry, [&value](QStringList &values, int at) { values[at] = value; });
+}
+
+Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const QString &value)
+{
+    return changeEntry(tabFile, entry, [&](QStringList &values, int at) {
+        values.removeAt(at);
+        values.insert(qBound(0, newPosition - 1, values.size()), value);
+    });
 }
 
 bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)

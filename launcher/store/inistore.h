@@ -116,19 +116,27 @@ QStringList tabFiles(const QString &mainIni);
 // and only regular files.
 QStringList prunableTabFiles(const QString &mainIni);
 
-// Lists `name` at `position` (1-based) with its tab file; tabs from there on
-// move one position up.
-bool addTab(const QString &mainIni, int position, const QString &name);
-// The tab at `position` gets `newName`; oldName's Path goes, newName's comes.
-bool renameTab(const QString &mainIni, int position, const QString &oldName, const QString &newName);
-// Removes the tab at `position` and its Path and gives its name (empty when
-// there was none or no tab is at that position). The positions after it
-// keep their gap until renumberTabs().
-bool removeTab(const QString &mainIni, int position, QString *removedName = nullptr);
-// Gives the tabs the positions 1..N in their present order.
-bool renumberTabs(const QString &mainIni);
-// Stores `names` as the tabs at positions 1..names.size().
-bool writeTabOrder(const QString &mainIni, const QStringList &names);
+// Every change to a tab or entry the user saw is made on the file as it is
+// now, under its lock, and only when the tab or entry is still what the user
+// saw; what others wrote in between stays.
+enum class Outcome {
+    Done,     // the file holds the change
+    Changed,  // the tab or entry is gone or no longer as shown: nothing written
+    NotSaved, // it could not be written; a FileNotices notice says why
+};
+
+// Adds `name` after the last tab with its tab file. Changed when main.ini
+// lists that name (in any letter case) by now.
+Outcome addTab(const QString &mainIni, const QString &name);
+// The tab `oldName` gets `newName`; oldName's Path goes, newName's comes.
+// Changed when there is no tab `oldName` any more, or one `newName` by now.
+Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName);
+// Removes the tab `name` and its Path; the tabs after it move up.
+Outcome removeTab(const QString &mainIni, const QString &name);
+// The tabs of `shownOrder` take that order among the places they hold in
+// main.ini; tabs it does not name (added elsewhere, or not shown) keep
+// theirs, and names main.ini no longer lists are passed over.
+Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder);
 
 // The stored window size; a missing or non-numeric value reads as 0.
 QSize windowSize(const QString &mainIni);
@@ -158,19 +166,33 @@ QStringList entryValues(const QString &tabFile);
 // The entries a tab shows: the first MaxEntriesPerTab; when the file holds
 // more, a TooManyEntries notice is queued.
 QStringList shownEntryValues(const QString &tabFile);
-QString entryValue(const QString &tabFile, int position);
-// Replaces the entry at `position`; a position past the last appends.
-bool writeEntry(const QString &tabFile, int position, const QString &value);
+// An entry as the user saw it: the position it had when its tab was read
+// and its whole value. It is the same entry while a file holds that value:
+// at that position if it is still there, else the first one that does.
+struct ShownEntry
+{
+    int position = 0;
+    QString value;
+};
+
+// Where the entry stands in the values now (1-based), 0 when none is it.
+int positionOf(const QStringList &values, const ShownEntry &entry);
+// Where the entry stands in the file now, 0 when it is gone or changed.
+int positionOf(const QString &tabFile, const ShownEntry &entry);
 // Adds the entry after the last one the file holds and returns its
 // position, or 0 when it could not be stored.
 int appendEntry(const QString &tabFile, const QString &value);
-
-bool removeEntry(const QString &tabFile, int position);
-bool renumberEntries(const QString &tabFile);
-// Writes the entry at newPosition and shifts the entries between it and
-// fromPosition by one, so no position is lost or doubled. A fromPosition
-// past the last entry places a new one.
-bool placeEntry(const QString &tabFile, int newPosition, int fromPosition, const QString &value);
+// Adds the entry at `position` of the file as it is now (past the end: at
+// the end), moving the ones from there on; returns its position, or 0. A
+// file that holds MaxEntriesPerTab entries by now (another launcher added
+// some) takes none.
+int insertEntry(const QString &tabFile, int position, const QString &value);
+Outcome removeEntry(const QString &tabFile, const ShownEntry &entry);
+// Replaces the entry with `value` where it stands.
+Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value);
+// Replaces the entry with `value` and moves it to `newPosition` of the file
+// as it is then, moving the ones between by one.
+Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const QString &value);
 
 // Whether the program of an entry is really gone, given its path field.
 using ProgramGone = std::function<bool(const QString &path)>;

@@ -5,14 +5,20 @@
 #include "inistore.h"
 #include "launchertabs.h"
 #include "programintake.h"
-#include "tabnames.h"
 #include "warning.h"
 
 #include <QAction>
 #include <QMenu>
 
+#include <climits>
 #include <functional>
 #include <memory>
+
+namespace {
+// A position past any the file can hold.
+constexpr int AtTheEnd = INT_MAX;
+const QString TabFullMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+} // namespace
 
 EntryFlow::EntryFlow(LauncherTabs *tabs, QWidget *window)
     : QObject(window)
@@ -43,13 +49,7 @@ void EntryFlow::addDropped(const QString &path)
         addThroughDialog(name, path);
         return;
     }
-    const QString tabName = m_tabs->currentTabName();
-    const int count = m_tabs->tileCount(tabName);
-    const QString value = IniStore::joinEntry(name, path, QString(), QString());
-    if (IniStore::appendEntry(IniStore::tabFilePath(tabName), value) == count + 1)
-        m_tabs->appendTile(tabName, value);
-    else
-        m_tabs->reloadTab(tabName); // not stored, or the file held more than shown
+    store(m_tabs->currentTabName(), AtTheEnd, IniStore::joinEntry(name, path, QString(), QString()));
 }
 
 void EntryFlow::addThroughDialog(const QString &name, const QString &path)
@@ -57,25 +57,30 @@ void EntryFlow::addThroughDialog(const QString &name, const QString &path)
     if (m_tabs->currentIndex() < 0 || refuseAddingHere())
         return;
     const QString tabName = m_tabs->currentTabName();
-    const QString tabFile = IniStore::tabFilePath(tabName);
     const int count = m_tabs->tileCount(tabName);
-
     EntryDialog dialog;
-    dialog.prepareAdd(name, path, count, IniStore::mainIniPath(), tabFile);
+    dialog.prepareAdd(name, path, count, IniStore::mainIniPath(), IniStore::tabFilePath(tabName));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Into the file as it is now, which others may have changed meanwhile:
+    // the Id after the last one shown means after the last one there is.
+    store(tabName, dialog.id() == count + 1 ? AtTheEnd : dialog.id(),
+          IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
+}
 
-    const QString value = IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions());
-    if (dialog.id() == count + 1) {
-        // Appending moves nobody, so the tab only needs the one new tile.
-        if (IniStore::appendEntry(tabFile, value) == count + 1)
-            m_tabs->appendTile(tabName, value);
-        else
-            m_tabs->reloadTab(tabName); // not stored, or the file held more than shown
-        return;
-    }
-    IniStore::placeEntry(tabFile, dialog.id(), dialog.fromPosition(), value);
-    m_tabs->reloadTab(tabName);
+void EntryFlow::store(const QString &tabName, int position, const QString &value)
+{
+    const int count = m_tabs->tileCount(tabName);
+    const QString tabFile = IniStore::tabFilePath(tabName);
+    const int stored = IniStore::insertEntry(tabFile, position, value);
+    if (stored == 0 && IniStore::entryValues(tabFile).size() >= IniStore::MaxEntriesPerTab)
+        warn(TabFullMessage); // others filled it meanwhile
+    // Appending after what the tab shows moves nobody: the tab only needs
+    // the one new tile. Anything else shows the file as it is now.
+    if (stored == count + 1 && position == AtTheEnd)
+        m_tabs->appendTile(tabName, value);
+    else
+        m_tabs->reloadTab(tabName);
 }
 
 void EntryFlow::edit(const EntryRef &entry)
@@ -83,26 +88,38 @@ void EntryFlow::edit(const EntryRef &entry)
     if (!entry.isValid())
         return;
     const QString tabFile = IniStore::tabFilePath(entry.tabName);
+    const int position = IniStore::positionOf(tabFile, {entry.position, entry.value});
+    if (position == 0) {
+        tellChanged(entry);
+        return;
+    }
     // A value edited by hand may lack fields; they open empty.
-    const IniStore::Entry stored = IniStore::splitEntry(IniStore::entryValue(tabFile, entry.position));
-
+    const IniStore::Entry shown = IniStore::splitEntry(entry.value);
     EntryDialog dialog;
-    dialog.prepareEdit(stored.name, stored.path, stored.services, stored.companions, entry.position,
+    dialog.prepareEdit(shown.name, shown.path, shown.services, shown.companions, position,
                        m_tabs->tileCount(entry.tabName), IniStore::mainIniPath(), tabFile);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    IniStore::placeEntry(tabFile, dialog.id(), dialog.fromPosition(),
-                         IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
-    m_tabs->reloadTab(entry.tabName);
+    // Saved into the file as it is then: the entry may have moved, been
+    // changed or removed by someone else while the dialog was open.
+    const IniStore::Outcome outcome
+        = IniStore::placeEntry(tabFile, {position, entry.value}, dialog.id(),
+                               IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
+    if (outcome == IniStore::Outcome::Changed)
+        tellChanged(entry);
+    else
+        m_tabs->reloadTab(entry.tabName);
 }
 
 void EntryFlow::remove(const EntryRef &entry)
 {
     if (!entry.isValid())
         return;
-    const QString tabFile = IniStore::tabFilePath(entry.tabName);
-    IniStore::removeEntry(tabFile, entry.position);
-    IniStore::renumberEntries(tabFile);
+    if (IniStore::removeEntry(IniStore::tabFilePath(entry.tabName), {entry.position, entry.value})
+        == IniStore::Outcome::Changed) {
+        tellChanged(entry);
+        return;
+    }
     m_tabs->reloadTab(entry.tabName);
 }
 
@@ -111,15 +128,26 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
     if (!entry.isValid())
         return;
     const QString tabFile = IniStore::tabFilePath(entry.tabName);
-    const QString stored = IniStore::entryValue(tabFile, entry.position);
-    if (stored.isEmpty())
-        return;
-    // The look its tile was given says it: asking the volume now could hang.
-    if (m_tabs->isUnreachable(entry)) {
-        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + IniStore::splitEntry(stored).path);
+    const int position = IniStore::positionOf(tabFile, {entry.position, entry.value});
+    if (position == 0) {
+        tellChanged(entry);
         return;
     }
-    EntryLaunch::start(m_window, tabFile, entry.position, stored, scope);
+    // The look its tile was given says it: asking the volume now could hang.
+    if (m_tabs->isUnreachable(entry)) {
+        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + IniStore::splitEntry(entry.value).path);
+        return;
+    }
+    EntryLaunch::start(m_window, tabFile, {position, entry.value}, scope);
+}
+
+void EntryFlow::tellChanged(const EntryRef &entry)
+{
+    // What the user saw is gone: nothing is started or written, and the tab
+    // shows what is there now.
+    m_tabs->reloadTab(entry.tabName);
+    warn(QStringLiteral("Der Eintrag „%1“ wurde inzwischen geändert oder entfernt.")
+             .arg(IniStore::splitEntry(entry.value).name));
 }
 
 void EntryFlow::showMenu(const EntryRef &entry, const QPoint &position)
@@ -153,7 +181,7 @@ bool EntryFlow::refuseAddingHere()
 {
     const QString tabName = m_tabs->currentTabName();
     if (m_tabs->tileCount(tabName) >= IniStore::MaxEntriesPerTab) {
-        warn(QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!"));
+        warn(TabFullMessage);
         return true;
     }
     return refuseReadOnlyTab(tabName);
@@ -161,11 +189,10 @@ bool EntryFlow::refuseAddingHere()
 
 bool EntryFlow::refuseReadOnlyTab(const QString &tabName)
 {
-    if (TabNames::isUsableAsFileName(tabName))
+    const QString reason = m_tabs->readOnlyReason(tabName);
+    if (reason.isEmpty())
         return false;
-    warn(QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
-                        "taugt. Bitte den Tab umbenennen.")
-             .arg(tabName));
+    warn(reason);
     return true;
 }
 

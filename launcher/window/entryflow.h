@@ -43,11 +43,16 @@ signals:
 private:
     // The entry dialog for a new entry, prefilled with a name and path.
     void addThroughDialog(const QString &name, const QString &path);
+    // Stores a new entry at `position` of the tab's file as it is now
+    // (AtTheEnd: after its last) and shows it.
+    void store(const QString &tabName, int position, const QString &value);
+    // Tells the user that the entry they chose is no longer as shown.
+    void tellChanged(const EntryRef &entry);
     // Tells the user and returns true when the tab shown takes no more
     // entries, or no change at all.
     bool refuseAddingHere();
     // Tells the user and returns true when a tab's file is never written:
-    // its name, from a hand-edited main.ini, is no safe file name.
+    // its name is no safe file name, or its file cannot be read.
     bool refuseReadOnlyTab(const QString &tabName);
     QMessageBox::StandardButton warn(const QString &text);
 

@@ -29,7 +29,7 @@ bool startServices(QWidget *parent, const QStringList &names)
                                 .arg(listed));
         return false;
     }
-    if (!LaunchTable::start(LaunchTable::Role::ServiceStarter, starter)) {
+    if (!LaunchTable::start(LaunchTable::Role::ServiceStarter, starter, directory)) {
         Handoff::takeBack(directory, names);
         showWarning(parent, QStringLiteral("Die Dienste konnten nicht gestartet werden: %1. Das Programm wird "
                                            "nicht gestartet.")
@@ -42,11 +42,11 @@ bool startServices(QWidget *parent, const QStringList &names)
 
 namespace EntryLaunch {
 
-void start(QWidget *parent, const QString &tabFile, int position, const QString &value, StartScope scope)
+void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope)
 {
-    const IniStore::Entry entry = IniStore::splitEntry(value);
+    const IniStore::Entry entry = IniStore::splitEntry(shown.value);
     if (scope == StartScope::ProgramOnly) {
-        LaunchTable::start(LaunchTable::Role::Program, entry.path);
+        LaunchTable::start(LaunchTable::Role::Program, entry.path, IniStore::workingDirectory());
         return;
     }
 
@@ -61,14 +61,14 @@ void start(QWidget *parent, const QString &tabFile, int position, const QString 
     for (const QString &companion : companions) {
         if (!QFile::exists(companion))
             continue;
-        LaunchTable::start(LaunchTable::Role::Companion, companion);
+        LaunchTable::start(LaunchTable::Role::Companion, companion, IniStore::workingDirectory());
         kept << companion;
     }
     const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services, IniStore::joinList(kept));
-    if (updated != value)
-        IniStore::writeEntry(tabFile, position, updated);
+    if (updated != shown.value)
+        IniStore::replaceEntry(tabFile, shown, updated);
 
-    LaunchTable::start(LaunchTable::Role::Program, entry.path);
+    LaunchTable::start(LaunchTable::Role::Program, entry.path, IniStore::workingDirectory());
 }
 
 } // namespace EntryLaunch

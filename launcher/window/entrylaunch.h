@@ -2,9 +2,9 @@
 #define ENTRYLAUNCH_H
 
 #include "entryrequest.h"
+#include "inistore.h"
 
 class QWidget;
-class QString;
 
 // Starting an entry: with everything, its services first (handed to the
 // service starter), then its companion programs, then the program; or the
@@ -12,9 +12,9 @@ class QString;
 // nothing else starts: the programs may need them.
 namespace EntryLaunch {
 
-// Starts the entry stored as `value` at `position` of `tabFile`. Companions
-// that are gone are dropped from the stored entry for good.
-void start(QWidget *parent, const QString &tabFile, int position, const QString &value, StartScope scope);
+// Starts the entry of `tabFile`. Companions that are gone are dropped from
+// the stored entry for good, as long as it is still the same entry.
+void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &entry, StartScope scope);
 
 } // namespace EntryLaunch
 

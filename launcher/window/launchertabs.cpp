@@ -9,6 +9,7 @@
 #include "tabnames.h"
 #include "warning.h"
 
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -41,6 +42,25 @@ const QString UnusableNameMessage = QStringLiteral(
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
     "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
 const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+
+QString readOnlyText(const IniStore::Tab &tab)
+{
+    switch (tab.reason) {
+    case IniStore::Tab::Reason::None:
+        return QString();
+    case IniStore::Tab::Reason::UnusableName:
+        return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
+                              "taugt. Bitte den Tab umbenennen.")
+            .arg(tab.name);
+    case IniStore::Tab::Reason::NotRegular:
+    case IniStore::Tab::Reason::TooLarge:
+    case IniStore::Tab::Reason::Unreadable:
+        break;
+    }
+    return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil seine Datei „%2“ nicht gelesen "
+                          "werden kann.")
+        .arg(tab.name, QDir::toNativeSeparators(tab.file));
+}
 } // namespace
 
 LauncherTabs::LauncherTabs(TabModelLoader *loader, QWidget *parent)
@@ -89,6 +109,7 @@ QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
     // A tab main.ini names no file for reads and writes the file of its name.
     const QString file = tab.readOnly ? QString() : tab.file.isEmpty() ? IniStore::tabFilePath(tab.name) : tab.file;
     QListView *view = createView(file, true);
+    view->setProperty("readOnlyReason", readOnlyText(tab));
     // Into its tab before it gets its entries: a styled view that joins
     // the window lays out every item at once, which it does again anyway
     // when it is first shown.
@@ -207,6 +228,12 @@ EntryRef LauncherTabs::entryAt(const QListView *view, int row) const
     return EntryRef{tabText(index), row + 1, model->item(row)->data(ProgramItem::ValueRole).toString()};
 }
 
+QString LauncherTabs::readOnlyReason(const QString &tabName) const
+{
+    const QListView *view = viewOf(tabName);
+    return view ? view->property("readOnlyReason").toString() : QString();
+}
+
 bool LauncherTabs::isUnreachable(const EntryRef &entry) const
 {
     const QListView *view = viewOf(entry.tabName);
@@ -232,13 +259,22 @@ void LauncherTabs::addTab()
                 continue;
             return;
         }
-        const int position = count();
-        if (!IniStore::addTab(IniStore::mainIniPath(), position + 1, name))
+        switch (IniStore::addTab(IniStore::mainIniPath(), name)) {
+        case IniStore::Outcome::NotSaved:
             return; // main.ini does not list it, so neither does the tab bar
+        case IniStore::Outcome::Changed:
+            // Another launcher added a tab of that name meanwhile.
+            syncWithFiles();
+            if (warn(NameTakenMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                continue;
+            return;
+        case IniStore::Outcome::Done:
+            break;
+        }
         // A file left behind under this name is what the tab will show after
         // the next start, and new entries are numbered after what it shows.
         QListView *view = createView(IniStore::tabFilePath(name), false);
-        insertTab(position, view, name);
+        insertTab(count(), view, name);
         setViewModel(view, m_loader->load(QFile::exists(fileOf(view)) ? fileOf(view) : QString()));
         emit shownFilesChanged();
         return;
@@ -247,10 +283,9 @@ void LauncherTabs::addTab()
 
 void LauncherTabs::renameCurrentTab()
 {
-    const int index = currentIndex();
-    if (index < 0)
+    if (currentIndex() < 0)
         return;
-    const QString oldName = tabText(index);
+    const QString oldName = currentTabName();
     QString newName;
     for (;;) {
         bool confirmed = false;
@@ -272,10 +307,17 @@ void LauncherTabs::renameCurrentTab()
         break;
     }
 
-    // The key at this position must be the chosen tab's.
+    // An action while tabs are dragged keeps the order they were dragged to.
     if (m_reordering)
         storeShownOrder();
-    if (!IniStore::renameTab(IniStore::mainIniPath(), index + 1, oldName, newName))
+    const IniStore::Outcome outcome = IniStore::renameTab(IniStore::mainIniPath(), oldName, newName);
+    // The tab may have moved, or gone, while the name was being typed.
+    const int index = tabNames().indexOf(oldName);
+    if (outcome == IniStore::Outcome::Changed || index < 0) {
+        tellChanged(oldName);
+        return;
+    }
+    if (outcome == IniStore::Outcome::NotSaved)
         return; // main.ini keeps the old name, so the tab does too
     setTabText(index, newName);
     IniStore::renameTabFile(oldName, newName);
@@ -296,13 +338,21 @@ void LauncherTabs::closeTab(int index)
         return;
     if (m_reordering)
         storeShownOrder();
-    QString name;
-    if (!IniStore::removeTab(IniStore::mainIniPath(), index + 1, &name))
+    // The tab shown there, by its name: main.ini may list its tabs in
+    // another order by now.
+    const QString name = tabText(index);
+    switch (IniStore::removeTab(IniStore::mainIniPath(), name)) {
+    case IniStore::Outcome::NotSaved:
         return; // main.ini still lists the tab, so it stays
+    case IniStore::Outcome::Changed:
+        tellChanged(name);
+        return;
+    case IniStore::Outcome::Done:
+        break;
+    }
     const std::unique_ptr<QWidget> page(widget(index));
     removeTab(index);
     IniStore::removeTabFile(name);
-    IniStore::renumberTabs(IniStore::mainIniPath());
     emit shownFilesChanged();
 }
 
@@ -311,9 +361,12 @@ void LauncherTabs::toggleReordering()
     m_reordering = !m_reordering;
     setMovable(m_reordering);
     emit reorderingChanged(m_reordering);
-    // The bar shows the order main.ini really holds when it could not be stored.
-    if (!m_reordering && !IniStore::writeTabOrder(IniStore::mainIniPath(), tabNames()))
-        showStoredTabs();
+    // The bar then shows the order main.ini holds: the one dragged to,
+    // merged with what others changed, or the old one when it could not be stored.
+    if (!m_reordering) {
+        storeShownOrder();
+        syncWithFiles();
+    }
 }
 
 void LauncherTabs::showNextTab()
@@ -386,6 +439,12 @@ QString LauncherTabs::nameRefusal(const QString &name) const
 void LauncherTabs::storeShownOrder()
 {
     IniStore::writeTabOrder(IniStore::mainIniPath(), tabNames());
+}
+
+void LauncherTabs::tellChanged(const QString &tabName)
+{
+    syncWithFiles();
+    warn(QStringLiteral("Der Tab „%1“ wurde inzwischen geändert oder entfernt.").arg(tabName));
 }
 
 QMessageBox::StandardButton LauncherTabs::warn(const QString &text, QMessageBox::StandardButtons buttons)

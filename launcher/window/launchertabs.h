@@ -52,6 +52,8 @@ public:
     EntryRef entryAt(const QListView *view, int row) const;
     // Whether the tile's program could not be reached when it was looked up.
     bool isUnreachable(const EntryRef &entry) const;
+    // Why the tab takes no changes, in German; empty when it does.
+    QString readOnlyReason(const QString &tabName) const;
 
     // The user's own changes to the tabs, each asking and telling as needed.
     void addTab();
@@ -88,8 +90,10 @@ private:
     QListView *viewOf(const QString &tabName) const;
     // Why a name cannot be a new tab's (or a tab's new) name; empty when it can.
     QString nameRefusal(const QString &name) const;
-    // While tabs are being dragged, main.ini still holds the old order.
+    // Stores the order the bar shows, merged into main.ini as it is now.
     void storeShownOrder();
+    // Tells the user that a tab is no longer as shown, and shows it as it is.
+    void tellChanged(const QString &tabName);
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

@@ -38,8 +38,10 @@ TabModelLoader::TabModelLoader(QObject *parent)
 
 void TabModelLoader::requestPrograms(const QStringList &tabFiles)
 {
+    // Only what the tabs will show; the user hears about the rest when the
+    // tabs are built, after the start-up pruning.
     for (const QString &tabFile : tabFiles)
-        requestEntries(IniStore::entryValues(tabFile));
+        requestEntries(IniStore::entryValues(tabFile).mid(0, IniStore::MaxEntriesPerTab));
 }
 
 void TabModelLoader::requestEntries(const QStringList &values)
@@ -87,7 +89,7 @@ QStandardItemModel *TabModelLoader::load(const QString &tabFile)
 QStandardItemModel *TabModelLoader::buildModel(const QString &tabFile)
 {
     auto *model = new QStandardItemModel;
-    const QStringList values = IniStore::entryValues(tabFile);
+    const QStringList values = IniStore::shownEntryValues(tabFile);
     // All at once, so a slow volume is waited for once, not once per entry.
     // At start-up the pruning has asked already and this finds the answers.
     requestEntries(values);
@@ -116,7 +118,7 @@ QStandardItem *TabModelLoader::buildTile(const QString &value)
 
 bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
 {
-    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
+    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::shownEntryValues(tabFile);
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)
         shown << model->item(row)->data(ProgramItem::ValueRole).toString();

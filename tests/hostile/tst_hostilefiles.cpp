@@ -309,8 +309,10 @@ void TestHostileFiles::startsWithOddFiles_data()
     QTest::newRow("tab keys 1 2 10") << "tab keys 1 2 10" << QStringList{"A", "B", "C"} << QList<int>{0, 0, 0}
                                      << QString();
     QTest::newRow("UTF-8 typed by hand") << "UTF-8 typed by hand" << QStringList{"Büro"} << QList<int>{1} << QString();
+    // The first 50 are shown, and the user hears about the others.
     QTest::newRow("120 entries, one program gone") << "120 entries, one program gone" << QStringList{"T"}
-                                                   << QList<int>{119} << QString();
+                                                   << QList<int>{50}
+                                                   << "enthält 119 Einträge; angezeigt werden nur die ersten 50";
     QTest::newRow("two Path keys name one file") << "two Path keys name one file" << QStringList{"A", "B"}
                                                  << QList<int>{5, 5} << QString();
 }
@@ -352,7 +354,8 @@ void TestHostileFiles::startsWithOddFiles()
             if (i != 37)
                 expected << QStringLiteral("E%1").arg(i);
         }
-        QCOMPARE(WindowDriver::shownNames(*m_window, 0), expected);
+        QCOMPARE(WindowDriver::shownNames(*m_window, 0), expected.mid(0, 50));
+        QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("T"))).size(), 119);
     }
     if (setup == "two Path keys name one file")
         QCOMPARE(WindowDriver::shownNames(*m_window, 0), (QStringList{"E1", "E3", "E5", "E7", "E9"}));
@@ -366,7 +369,8 @@ void TestHostileFiles::refusesWritesItCannotKeep_data()
     QTest::addColumn<QStringList>("titlesAfter");
 
     QTest::newRow("drop onto a tab whose file is a pipe")
-        << "tab file is a pipe" << "drop on 0" << QStringList{"A.ini“ konnte nicht gespeichert werden"}
+        << "tab file is a pipe" << "drop on 0"
+        << QStringList{"Der Tab „A“ kann nicht verändert werden, weil seine Datei", "A.ini“ nicht gelesen werden kann"}
         << QStringList{"A", "B"};
     QTest::newRow("drop onto the tab ../../x")
         << "tab name ../../x" << "drop on 1"

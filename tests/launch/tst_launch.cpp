@@ -243,7 +243,7 @@ void TestLaunch::servicesAreHandedOff()
     QCOMPARE(starts.first().args, QStringList());
     QVERIFY(m_desktop.urls.isEmpty());
     // The entry itself is left as it was: services are not "companions".
-    QCOMPARE(IniStore::entryValue(m_tabFile, 1),
+    QCOMPARE(IniStore::entryValues(m_tabFile).value(1 - 1),
              IniStore::joinEntry(QStringLiteral("Prog"), program, services, QString()));
 }
 
@@ -400,7 +400,7 @@ void TestLaunch::companionsOpenAndMissingOnesAreDropped()
     QCOMPARE(m_desktop.paths(), expected);
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);
     const QString expectedValue = IniStore::joinEntry(QStringLiteral("Prog"), program, QString(), expand(kept));
-    QCOMPARE(IniStore::entryValue(m_tabFile, 1), expectedValue);
+    QCOMPARE(IniStore::entryValues(m_tabFile).value(1 - 1), expectedValue);
     if (expectedValue == stored) {
         QCOMPARE(WorkDirFixture::readFile(m_tabFile), bytesBefore);
         QCOMPARE(QFileInfo(m_tabFile).lastModified(), before);

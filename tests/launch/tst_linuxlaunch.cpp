@@ -260,7 +260,7 @@ void TestLinuxLaunch::serviceStarterBesideTheLauncher()
     QCOMPARE(LaunchTable::serviceStarterPath(m_dir->path()), beside);
 
     const QString elsewhere = MarkerRuns::install(m_dir->filePath(QStringLiteral("usr/bin/Virivuz")));
-    QVERIFY(LaunchTable::start(LaunchTable::Role::ServiceStarter, elsewhere));
+    QVERIFY(LaunchTable::start(LaunchTable::Role::ServiceStarter, elsewhere, QDir::currentPath()));
     QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(elsewhere).size(), 1, StartTimeout);
     QCOMPARE(MarkerRuns::read(elsewhere).first().cwd, m_dir->path());
     QCOMPARE(MarkerRuns::read(elsewhere).first().args, QStringList());

@@ -191,7 +191,7 @@ void TestLinuxIntake::dropAddsDesktopEntryUnderItsName()
     DragSender::drop(*window, DragSender::fileDrop({path}));
 
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
-    QCOMPARE(IniStore::entryValue(tabFile, 2),
+    QCOMPARE(IniStore::entryValues(tabFile).value(2 - 1),
              IniStore::joinEntry(QStringLiteral("Texteditor"), path, QString(), QString()));
     auto *view = qobject_cast<QListView *>(WindowDriver::tabs(*window)->currentWidget());
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Texteditor"));

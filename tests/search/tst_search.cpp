@@ -304,7 +304,7 @@ void TestSearch::startsAsTheMenuDoes()
     handoff.replace('\r', QByteArray());
     QCOMPARE(handoff, everything ? QByteArray("DienstA\nDienstB\n") : QByteArray());
     // "Starten" drops the companion that is gone; "Starte" writes nothing.
-    QCOMPARE(IniStore::entryValue(tabFile, 2),
+    QCOMPARE(IniStore::entryValues(tabFile).value(2 - 1),
              everything ? IniStore::joinEntry(QStringLiteral("Prüfprogramm"), program,
                                               QStringLiteral("DienstA?DienstB"), companion)
                         : stored);
@@ -330,7 +330,7 @@ void TestSearch::editsAsTheMenuDoes()
     openWindow(tabs, searching ? 0 : 1);
     QListView *second = tabView(*m_window, 1);
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Zweiter"));
-    const QString path = IniStore::splitEntry(IniStore::entryValue(tabFile, 2)).path;
+    const QString path = IniStore::splitEntry(IniStore::entryValues(tabFile).value(2 - 1)).path;
 
     QString shownName;
     QString shownId;
@@ -357,7 +357,7 @@ void TestSearch::editsAsTheMenuDoes()
     QCOMPARE(m_answerer->seen().first().objectName, QStringLiteral("ConfAddDialog"));
     QCOMPARE(shownName, QStringLiteral("Käse"));
     QCOMPARE(shownId, QStringLiteral("2"));
-    QCOMPARE(IniStore::entryValue(tabFile, 2), IniStore::joinEntry(QStringLiteral("Quark"), path, QString(), QString()));
+    QCOMPARE(IniStore::entryValues(tabFile).value(2 - 1), IniStore::joinEntry(QStringLiteral("Quark"), path, QString(), QString()));
     QCOMPARE(shownNames(*m_window, 1), (QStringList{"Alpha", "Quark", "Gamma"}));
     if (searching) {
         // The search stays and follows the edit: the new name no longer matches.

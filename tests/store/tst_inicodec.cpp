@@ -1,5 +1,6 @@
 #include "inicodec.h"
 #include "inifile.h"
+#include "entryat.h"
 #include "inistore.h"
 #include "workdirtestcase.h"
 
@@ -89,10 +90,10 @@ void TestIniCodec::valuesRoundTrip()
 
     // Through the store, as an entry of a tab.
     const QString tabFile = tabFilePath("T");
-    QVERIFY(writeEntry(tabFile, 1, value));
-    QVERIFY(writeEntry(tabFile, 2, "after|x||"));
+    QVERIFY(EntryAt::write(tabFile, 1, value));
+    QVERIFY(EntryAt::write(tabFile, 2, "after|x||"));
     QCOMPARE(entryValues(tabFile), (QStringList{value, "after|x||"}));
-    QCOMPARE(entryValue(tabFile, 1), value);
+    QCOMPARE(entryValues(tabFile).value(1 - 1), value);
 
     // An older launcher reads a UTF-8 file with the UTF-8 codec.
     {
@@ -109,9 +110,9 @@ void TestIniCodec::valuesRoundTrip()
         older.setValue("Tab/01", value);
     }
     if (olderFileReadsSame)
-        QCOMPARE(entryValue(olderFile, 1), value);
+        QCOMPARE(entryValues(olderFile).value(1 - 1), value);
     else
-        QVERIFY(entryValue(olderFile, 1) != value);
+        QVERIFY(entryValues(olderFile).value(1 - 1) != value);
 }
 
 void TestIniCodec::handTypedValues_data()
@@ -158,7 +159,7 @@ void TestIniCodec::handTypedValues()
     const QString file = m_dir->touch("T.ini", "[Tab]\n01=" + typed + "\n02=Zwei|z||\n");
     QCOMPARE(entryValues(file), (QStringList{meant, "Zwei|z||"}));
     // A change elsewhere in the file leaves the line as it was typed.
-    QVERIFY(writeEntry(file, 2, "Neu|n||"));
+    QVERIFY(EntryAt::write(file, 2, "Neu|n||"));
     QVERIFY(WorkDirFixture::readFile(file).contains("01=" + typed + "\n"));
     QCOMPARE(entryValues(file), (QStringList{meant, "Neu|n||"}));
 }

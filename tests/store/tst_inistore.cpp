@@ -1,3 +1,4 @@
+#include "entryat.h"
 #include "inistore.h"
 #include "workdirtestcase.h"
 
@@ -30,6 +31,15 @@ bool isMissing(const QString &path)
     return !QFile::exists(path);
 }
 } // namespace
+
+// One change of a tab file: which, and at which position(s).
+struct Step
+{
+    enum Change { Prune, Remove, Renumber, Append, Write, Place } change;
+    int position = 0;
+    int from = 0; // Place: the entry's position before
+};
+Q_DECLARE_METATYPE(Step)
 
 class TestIniStore : public WorkDirTestCase
 {
@@ -105,8 +115,8 @@ private slots:
     void unreadableFiles();
 
 private:
-    // Runs one operation of the store by name, as the rows of the tables below give it.
-    bool run(const QString &operation, const QString &file);
+    // Runs one change of the store on a tab file, as a row of the table gives it.
+    bool run(const struct Step &step, const QString &file);
     QStringList letters(int count) const;
     static QStringList groupKeys(const QString &file, const QString &group);
 };
@@ -170,7 +180,7 @@ void TestIniStore::keysEnumerateInPositionOrder()
 {
     const QString file = m_dir->filePath("T.ini");
     for (int p = 1; p <= 11; ++p)
-        QVERIFY(writeEntry(file, p, QString::number(p)));
+        QVERIFY(EntryAt::write(file, p, QString::number(p)));
     QStringList expected;
     for (int p = 1; p <= 11; ++p)
         expected << QString::number(p);
@@ -218,8 +228,7 @@ void TestIniStore::removeAndRenumber()
     QFETCH(int, position);
     const QStringList values = letters(count);
     const QString file = m_dir->writeTab("T", values);
-    removeEntry(file, position);
-    renumberEntries(file);
+    EntryAt::remove(file, position);
     QStringList expected = values;
     expected.removeAt(position - 1);
     QCOMPARE(entryValues(file), expected);
@@ -234,8 +243,7 @@ void TestIniStore::removeAndRenumber()
 void TestIniStore::removingMissingKeyIsHarmless()
 {
     const QString file = m_dir->writeTab("T", letters(3));
-    removeEntry(file, 7);
-    renumberEntries(file);
+    EntryAt::remove(file, 7);
     QCOMPARE(entryValues(file), letters(3));
 }
 
@@ -296,7 +304,7 @@ void TestIniStore::placeEntryShiftsKeys()
     QFETCH(QString, after);
     const QString placed = QStringLiteral("X|C:/x.exe|s1?s2|C:/c.exe");
     const QString file = m_dir->writeTab("T", letters(count));
-    placeEntry(file, newPosition, fromPosition, placed);
+    EntryAt::place(file, newPosition, fromPosition, placed);
 
     QStringList expected;
     for (const QChar letter : after)
@@ -401,14 +409,13 @@ void TestIniStore::tabOperations()
     writeWindowSize(mainIniPath(), QSize(900, 500));
 
     if (operation == "add") {
-        addTab(mainIniPath(), position, name);
+        QCOMPARE(addTab(mainIniPath(), name), Outcome::Done);
     } else if (operation == "rename") {
-        renameTab(mainIniPath(), position, before.at(position - 1), name);
+        QCOMPARE(renameTab(mainIniPath(), before.at(position - 1), name), Outcome::Done);
     } else {
-        QString removed;
-        QVERIFY(removeTab(mainIniPath(), position, &removed));
-        QCOMPARE(removed, before.value(position - 1));
-        renumberTabs(mainIniPath());
+        // A tab past the end is none the user sees: nothing is written.
+        QCOMPARE(removeTab(mainIniPath(), before.value(position - 1, QStringLiteral("?"))),
+                 position <= before.size() ? Outcome::Done : Outcome::Changed);
     }
 
     QCOMPARE(tabNames(mainIniPath()), after);
@@ -572,22 +579,26 @@ QStringList namesOf(const QStringList &values)
 }
 } // namespace
 
-bool TestIniStore::run(const QString &operation, const QString &file)
+bool TestIniStore::run(const Step &step, const QString &file)
 {
-    const QStringList words = operation.split(' ');
     const QString value = joinEntry("new", m_dir->filePath("present.exe"), "", "");
-    if (words.at(0) == "prune")
+    switch (step.change) {
+    case Step::Prune:
         return pruneMissingPrograms(file, isMissing);
-    if (words.at(0) == "remove")
-        return removeEntry(file, words.at(1).toInt()) && renumberEntries(file);
-    if (words.at(0) == "renumber")
-        return renumberEntries(file);
-    if (words.at(0) == "append")
+    case Step::Remove:
+        return EntryAt::remove(file, step.position);
+    case Step::Renumber: {
+        IniFile ini(file, IniFile::Access::Write);
+        ini.renumber(QStringLiteral("Tab"));
+        return ini.commit();
+    }
+    case Step::Append:
         return appendEntry(file, value) > 0;
-    if (words.at(0) == "write")
-        return writeEntry(file, words.at(1).toInt(), value);
-    if (words.at(0) == "place")
-        return placeEntry(file, words.at(1).toInt(), words.at(2).toInt(), value);
+    case Step::Write:
+        return EntryAt::write(file, step.position, value);
+    case Step::Place:
+        return EntryAt::place(file, step.position, step.from, value);
+    }
     return false;
 }
 
@@ -595,7 +606,7 @@ void TestIniStore::renumberingKeepsEveryEntry_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QString>("operation");
+    QTest::addColumn<Step>("step");
     QTest::addColumn<QStringList>("after"); // names, in position order
 
     QStringList hundred20 = numbered("", 1, 99, 2) + numbered("", 100, 120, 3);
@@ -609,36 +620,36 @@ void TestIniStore::renumberingKeepsEveryEntry_data()
     without50.removeAt(49);
 
     QTest::newRow("01 ... 120, one program gone, start-up pruning")
-        << hundred20 << oneGone << "prune" << without37;
-    QTest::newRow("01 ... 120, Löschen of the 50th") << hundred20 << names120 << "remove 50" << without50;
-    QTest::newRow("01 ... 120, renumbered") << hundred20 << names120 << "renumber" << names120;
+        << hundred20 << oneGone << Step{Step::Prune} << without37;
+    QTest::newRow("01 ... 120, Löschen of the 50th") << hundred20 << names120 << Step{Step::Remove, 50} << without50;
+    QTest::newRow("01 ... 120, renumbered") << hundred20 << names120 << Step{Step::Renumber} << names120;
     QTest::newRow("00 01 02, 03 gone, start-up pruning")
-        << QStringList{"00", "01", "02", "03"} << QStringList{"z", "a", "b", "gone"} << "prune"
+        << QStringList{"00", "01", "02", "03"} << QStringList{"z", "a", "b", "gone"} << Step{Step::Prune}
         << QStringList{"z", "a", "b"};
     QTest::newRow("1 2 3, the second removed")
-        << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << "remove 2" << QStringList{"a", "c"};
+        << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << Step{Step::Remove, 2} << QStringList{"a", "c"};
     QTest::newRow("10 2 1 in file order, renumbered")
-        << QStringList{"10", "2", "1"} << QStringList{"ten", "two", "one"} << "renumber"
+        << QStringList{"10", "2", "1"} << QStringList{"ten", "two", "one"} << Step{Step::Renumber}
         << QStringList{"one", "two", "ten"};
     QTest::newRow("1 and 01 both, renumbered: file order between them")
-        << QStringList{"1", "01", "02"} << QStringList{"first", "second", "third"} << "renumber"
+        << QStringList{"1", "01", "02"} << QStringList{"first", "second", "third"} << Step{Step::Renumber}
         << QStringList{"first", "second", "third"};
     QTest::newRow("names after numbers, in file order")
-        << QStringList{"b", "02", "a", "01"} << QStringList{"bee", "two", "ay", "one"} << "renumber"
+        << QStringList{"b", "02", "a", "01"} << QStringList{"bee", "two", "ay", "one"} << Step{Step::Renumber}
         << QStringList{"one", "two", "bee", "ay"};
     QTest::newRow("gap 01 03, appended: 03 is kept")
-        << QStringList{"01", "03"} << QStringList{"a", "c"} << "append" << QStringList{"a", "c", "new"};
-    QTest::newRow("1 2 3, appended") << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << "append"
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << Step{Step::Append} << QStringList{"a", "c", "new"};
+    QTest::newRow("1 2 3, appended") << QStringList{"1", "2", "3"} << QStringList{"a", "b", "c"} << Step{Step::Append}
                                      << QStringList{"a", "b", "c", "new"};
     QTest::newRow("gap 01 03, second replaced")
-        << QStringList{"01", "03"} << QStringList{"a", "c"} << "write 2" << QStringList{"a", "new"};
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << Step{Step::Write, 2} << QStringList{"a", "new"};
     QTest::newRow("gap 01 03, written past the end")
-        << QStringList{"01", "03"} << QStringList{"a", "c"} << "write 9" << QStringList{"a", "c", "new"};
+        << QStringList{"01", "03"} << QStringList{"a", "c"} << Step{Step::Write, 9} << QStringList{"a", "c", "new"};
     QTest::newRow("1 2 10, new one placed first")
-        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << "place 1 4"
+        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << Step{Step::Place, 1, 4}
         << QStringList{"new", "a", "b", "c"};
     QTest::newRow("1 2 10, third moved to 1")
-        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << "place 1 3" << QStringList{"new", "a", "b"};
+        << QStringList{"1", "2", "10"} << QStringList{"a", "b", "c"} << Step{Step::Place, 1, 3} << QStringList{"new", "a", "b"};
 }
 
 // Whatever keys a hand-edited file has, an operation reads them by value
@@ -648,12 +659,12 @@ void TestIniStore::renumberingKeepsEveryEntry()
 {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, names);
-    QFETCH(QString, operation);
+    QFETCH(Step, step);
     QFETCH(QStringList, after);
     m_dir->touch("present.exe");
     const QString file = m_dir->touch("T.ini", tabText(keys, names, m_dir->path()));
 
-    QVERIFY(run(operation, file));
+    QVERIFY(run(step, file));
 
     QCOMPARE(namesOf(entryValues(file)), after);
     QStringList keysAfter = launcherKeys(after.size());
@@ -670,16 +681,13 @@ void TestIniStore::tabKeysByValue()
     QCOMPARE(tabNames(mainIniPath()), (QStringList{"A", "B", "C", "D"}));
 
     // Closing the second tab, as the window does it.
-    QString removed;
-    QVERIFY(removeTab(mainIniPath(), 2, &removed));
-    QCOMPARE(removed, QStringLiteral("B"));
-    QVERIFY(renumberTabs(mainIniPath()));
+    QCOMPARE(removeTab(mainIniPath(), "B"), Outcome::Done);
     QCOMPARE(tabNames(mainIniPath()), (QStringList{"A", "C", "D"}));
     QCOMPARE(groupKeys(mainIniPath(), "TabControl"), launcherKeys(3));
     QCOMPARE(groupKeys(mainIniPath(), "Path"), (QStringList{"A", "C", "D"}));
 
-    QVERIFY(addTab(mainIniPath(), 4, "E"));
-    QVERIFY(writeTabOrder(mainIniPath(), {"E", "D", "C", "A"}));
+    QCOMPARE(addTab(mainIniPath(), "E"), Outcome::Done);
+    QCOMPARE(writeTabOrder(mainIniPath(), {"E", "D", "C", "A"}), Outcome::Done);
     QCOMPARE(tabNames(mainIniPath()), (QStringList{"E", "D", "C", "A"}));
     QCOMPARE(groupKeys(mainIniPath(), "TabControl"), launcherKeys(4));
 }
@@ -732,7 +740,7 @@ void TestIniStore::readsUtf8()
     QCOMPARE(listed.at(0).name, expected);
     QCOMPARE(listed.at(0).file, folder + "/app.exe");
     // Removing the tab finds that key as well.
-    QVERIFY(removeTab(mainIniPath(), 1));
+    QCOMPARE(removeTab(mainIniPath(), expected), Outcome::Done);
     QCOMPARE(groupKeys(mainIniPath(), "Path"), QStringList());
 }
 
@@ -776,7 +784,7 @@ void TestIniStore::readsBackslashesTypedByHand()
     QCOMPARE(entryValues(file), (QStringList{before.at(0), before.at(2)}));
     // The entry that kept its key and value keeps its line as typed.
     QVERIFY(WorkDirFixture::readFile(file).contains("\n01=Eins|" + typed + "||\n"));
-    QVERIFY(removeEntry(file, 1));
+    QVERIFY(EntryAt::remove(file, 1));
     QCOMPARE(entryValues(file), QStringList{before.at(2)});
 }
 
@@ -801,7 +809,7 @@ void TestIniStore::unusableTabNamesAreReadOnly()
     // folder nor one of such a name.
     for (const QString &name : {QString("../../x"), QString("a:b"), QString("sub/x")}) {
         QVERIFY(!isWritableTabFile(tabFilePath(name)));
-        QVERIFY(!writeEntry(tabFilePath(name), 1, "P|p||"));
+        QVERIFY(!EntryAt::write(tabFilePath(name), 1, "P|p||"));
         QCOMPARE(appendEntry(tabFilePath(name), "P|p||"), 0);
         QVERIFY(!QFileInfo::exists(tabFilePath(name)));
     }
@@ -898,8 +906,8 @@ void TestIniStore::nonRegularFilesAreLeftAlone()
 
     HangWatchdog watchdog(10, {odd});
     const QStringList values = entryValues(tabFile);
-    QVERIFY(!writeEntry(tabFile, 1, "Neu|n||"));
-    QVERIFY(!removeEntry(tabFile, 1));
+    QVERIFY(!EntryAt::write(tabFile, 1, "Neu|n||"));
+    QVERIFY(!EntryAt::remove(tabFile, 1));
     QVERIFY(!pruneMissingPrograms(tabFile, isMissing));
     entryValues(tabFile);
     QVERIFY2(!watchdog.fired(), "a pipe was opened");
@@ -968,14 +976,14 @@ void TestIniStore::failedWriteLeavesFileAndReaders()
 
     // Writing works while there is room and right: a malformed line must not
     // make a good write look failed.
-    QVERIFY(writeEntry(file, 3, "C|c||"));
+    QVERIFY(EntryAt::write(file, 3, "C|c||"));
     QCOMPARE(namesOf(entryValues(file)), (QStringList{"A", "B", "C"}));
     const QByteArray held = WorkDirFixture::readFile(file);
     FileNotices::take();
 
     QVERIFY(volume == "full" ? scratch.fill() : scratch.makeReadOnly());
-    QVERIFY(!writeEntry(file, 4, QString(4000, 'D') + "|d||"));
-    QVERIFY(!placeEntry(file, 1, 3, "X|x||"));
+    QVERIFY(!EntryAt::write(file, 4, QString(4000, 'D') + "|d||"));
+    QVERIFY(!EntryAt::place(file, 1, 3, "X|x||"));
     QCOMPARE(WorkDirFixture::readFile(file), held);
     QCOMPARE(namesOf(entryValues(file)), (QStringList{"A", "B", "C"}));
     const QList<FileNotices::Notice> notices = FileNotices::take();
@@ -1068,7 +1076,7 @@ void TestIniStore::tabInAPathSurvivesPruning()
                                                 + "/tab\\ttab.exe||\n02=Weg|" + m_dir->path().toUtf8()
                                                 + "/weg.exe||\n");
     const QString expected = joinEntry("Tab\ttab", program, QString(), QString());
-    QCOMPARE(entryValue(file, 1), expected);
+    QCOMPARE(entryValues(file).value(1 - 1), expected);
     QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), QStringList{expected});
     QVERIFY(!pruneMissingPrograms(file, isMissing));
@@ -1086,7 +1094,7 @@ void TestIniStore::semicolonsAreText()
     const QStringList kept{joinEntry("Semi;colon", present, "", ""), joinEntry("Dienste", present, "svcA;svcB", "")};
     QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), kept);
-    QVERIFY(placeEntry(file, 1, 2, kept.at(1)));
+    QVERIFY(EntryAt::place(file, 1, 2, kept.at(1)));
     QCOMPARE(entryValues(file), (QStringList{kept.at(1), kept.at(0)}));
     // An older launcher reads them the same.
     QSettings older(file, QSettings::IniFormat);
@@ -1118,13 +1126,13 @@ void TestIniStore::unknownLinesSurviveEveryWriter()
                                  + tabFilePath("A").toUtf8() + "\nB=" + tabFilePath("B").toUtf8() + "\nC="
                                  + tabFilePath("C").toUtf8() + "\nAlt=irgendwo.ini\n");
     if (operation == "add")
-        QVERIFY(addTab(mainIniPath(), 4, "D"));
+        QCOMPARE(addTab(mainIniPath(), "D"), Outcome::Done);
     else if (operation == "rename")
-        QVERIFY(renameTab(mainIniPath(), 2, "B", "Neu"));
+        QCOMPARE(renameTab(mainIniPath(), "B", "Neu"), Outcome::Done);
     else if (operation == "remove")
-        QVERIFY(removeTab(mainIniPath(), 2) && renumberTabs(mainIniPath()));
+        QCOMPARE(removeTab(mainIniPath(), "B"), Outcome::Done);
     else if (operation == "order")
-        QVERIFY(writeTabOrder(mainIniPath(), {"C", "A", "B"}));
+        QCOMPARE(writeTabOrder(mainIniPath(), {"C", "A", "B"}), Outcome::Done);
     else
         QVERIFY(writeWindowSize(mainIniPath(), QSize(900, 500)));
 
@@ -1143,7 +1151,7 @@ void TestIniStore::fileKeepsItsLineEndsAndMark()
 {
     const QString file = m_dir->touch("T.ini", "\xEF\xBB\xBF[Tab]\r\n01=B\xC3\xBCro|p||\r\n02=Zwei|z||\r\n");
     QCOMPARE(entryValues(file), (QStringList{QString::fromUtf8("B\xC3\xBCro|p||"), "Zwei|z||"}));
-    QVERIFY(writeEntry(file, 2, QString::fromUtf8("Dr\xC3\xBC" "ben|d||")));
+    QVERIFY(EntryAt::write(file, 2, QString::fromUtf8("Dr\xC3\xBC" "ben|d||")));
     QCOMPARE(WorkDirFixture::readFile(file),
              QByteArray("\xEF\xBB\xBF[Tab]\r\n01=B\xC3\xBCro|p||\r\n02=Dr\xC3\xBC" "ben|d||\r\n"));
 }
@@ -1217,7 +1225,7 @@ void TestIniStore::tenThousandTabs()
     QCOMPARE(prunableTabFiles(mainIniPath()).size(), MaxTabs);
 
     // A rename of a shown tab keeps every hidden one, in its order.
-    QVERIFY(renameTab(mainIniPath(), 2, "Tab2", "Zwei"));
+    QCOMPARE(renameTab(mainIniPath(), "Tab2", "Zwei"), Outcome::Done);
     names[1] = "Zwei";
     QCOMPARE(tabNames(mainIniPath()), names);
     QCOMPARE(tabFiles(mainIniPath()).size(), Count);
@@ -1237,11 +1245,11 @@ void TestIniStore::eightyEntries()
     QCOMPARE(notices.at(0).count, 80);
     QVERIFY(FileNotices::message(notices.at(0)).contains("die ersten 50"));
 
-    QVERIFY(writeEntry(file, 3, "Neu|n||"));
+    QVERIFY(EntryAt::write(file, 3, "Neu|n||"));
     QStringList expected = all;
     expected[2] = "Neu|n||";
     QCOMPARE(entryValues(file), expected);
-    QVERIFY(removeEntry(file, 1) && renumberEntries(file));
+    QVERIFY(EntryAt::remove(file, 1));
     expected.removeFirst();
     QCOMPARE(entryValues(file), expected);
 }
@@ -1263,7 +1271,7 @@ void TestIniStore::hugeFileIsNotRead()
     QVERIFY(listed.at(0).readOnly);
     QVERIFY(listed.at(0).reason == Tab::Reason::TooLarge);
     QVERIFY(prunableTabFiles(mainIniPath()).isEmpty());
-    QVERIFY(!writeEntry(file, 1, "B|b||"));
+    QVERIFY(!EntryAt::write(file, 1, "B|b||"));
     QVERIFY(!pruneMissingPrograms(file, [](const QString &) { return true; }));
 
     QCOMPARE(QFileInfo(file).size(), Size);
@@ -1287,7 +1295,7 @@ void TestIniStore::writeThatWouldPassTheLimit()
     const QString file = m_dir->writeTab("T", {"A|a||"});
     const QByteArray before = WorkDirFixture::readFile(file);
     FileNotices::take();
-    QVERIFY(!writeEntry(file, 2, QString(IniFile::MaxBytes, 'x')));
+    QVERIFY(!EntryAt::write(file, 2, QString(IniFile::MaxBytes, 'x')));
     QCOMPARE(WorkDirFixture::readFile(file), before);
     QCOMPARE(kindsOf(FileNotices::take()), QList<FileNotices::Kind>{FileNotices::Kind::TooLargeToSave});
 }
@@ -1306,7 +1314,7 @@ void TestIniStore::lockHeldByAnotherLauncher()
     FileNotices::take();
 
     QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
-    QVERIFY(!addTab(mainIniPath(), 3, "C"));
+    QCOMPARE(addTab(mainIniPath(), "C"), Outcome::NotSaved);
     QVERIFY(!appendEntry(tabFile, "Neu|n||"));
     QList<FileNotices::Notice> notices = FileNotices::take();
     QCOMPARE(kindsOf(notices), QVector<FileNotices::Kind>(3, FileNotices::Kind::Busy).toList());
@@ -1399,7 +1407,7 @@ void TestIniStore::vanishedFolderIsNotMadeAgain()
     QVERIFY(QDir(folder).removeRecursively());
     FileNotices::take();
 
-    QVERIFY(!addTab(mainIniPath(), 2, "B"));
+    QCOMPARE(addTab(mainIniPath(), "B"), Outcome::NotSaved);
     QVERIFY(!appendEntry(tabFile, "Q|q||"));
     QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
     QVERIFY(!ensureMainIni(mainIniPath()));
@@ -1435,7 +1443,7 @@ void TestIniStore::unreadableFiles()
         QVERIFY(listed.at(0).reason == Tab::Reason::Unreadable);
         QVERIFY(!listed.at(1).readOnly);
         QCOMPARE(prunableTabFiles(mainIniPath()), QStringList{tabFilePath("B")});
-        QVERIFY(!writeEntry(tabFile, 1, "X|x||"));
+        QVERIFY(!EntryAt::write(tabFile, 1, "X|x||"));
         QVERIFY(!pruneMissingPrograms(tabFile, [](const QString &) { return true; }));
         QCOMPARE(entryValues(tabFile), QStringList());
     }
