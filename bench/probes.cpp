@@ -5,6 +5,7 @@
 #include "launchertabs.h"
 #include "mainwindow.h"
 #include "searchpanel.h"
+#include "sharedfolder.h"
 #include "residentmemory.h"
 #include "windowdriver.h"
 
@@ -19,7 +20,6 @@
 
 namespace Probes {
 
-namespace {
 qint64 settledResidentBytes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -27,6 +27,7 @@ qint64 settledResidentBytes()
     return ResidentMemory::bytes();
 }
 
+namespace {
 int print(qint64 value)
 {
     std::printf("%lld\n", static_cast<long long>(value));
@@ -82,6 +83,8 @@ int run(const QStringList &arguments)
     }
     if (kind == QLatin1String("edits"))
         return edits(arguments.value(1).toInt(), arguments.value(2).toInt());
+    if (kind == QLatin1String("outside"))
+        return SharedFolder::outsideChanges(arguments.value(1).toInt(), arguments.value(2).toInt());
     std::fprintf(stderr, "unknown probe: %s\n", qPrintable(kind));
     return 2;
 }

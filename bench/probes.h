@@ -18,8 +18,12 @@ inline const char *const Flag = "--probe";
 //   floor          resident bytes after the floor's start-up work
 //   edits N W      growth in resident bytes over N edit cycles after W
 //                  cycles of warm-up, on the first tab
+//   outside N W    the same over N tab files saved by someone else
 // Returns the exit code.
 int run(const QStringList &arguments);
+
+// Resident bytes once deferred deletions and posted events are done.
+qint64 settledResidentBytes();
 
 // Parent side: runs a probe in `workingDirectory` and returns its number,
 // or NaN when it failed.

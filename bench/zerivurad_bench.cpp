@@ -13,6 +13,7 @@
 #include "probes.h"
 #include "samples.h"
 #include "searchfilter.h"
+#include "sharedfolder.h"
 #include "storereading.h"
 #include "takingturns.h"
 #include "windowdriver.h"
@@ -408,6 +409,7 @@ void registerBenchmarks()
     SearchFilter::registerBenchmarks();
     StoreReading::registerBenchmarks();
     CatalogScan::registerBenchmarks();
+    SharedFolder::registerBenchmarks();
 }
 } // namespace
 

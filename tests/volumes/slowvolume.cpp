@@ -117,6 +117,11 @@ void SlowVolume::take(const QString &relativePath)
         QFile::remove(path);
 }
 
+QString SlowVolume::sourceOf(const QString &relativePath) const
+{
+    return m_files + QLatin1Char('/') + relativePath;
+}
+
 QString SlowVolume::pathOf(const QString &relativePath) const
 {
     return m_mount + QLatin1Char('/') + relativePath;

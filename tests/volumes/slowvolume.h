@@ -41,6 +41,9 @@ public:
     void take(const QString &relativePath);
     // Where `relativePath` lies as seen through the mount.
     QString pathOf(const QString &relativePath) const;
+    // Where it lies behind the mount: writing there is what another
+    // computer writing to a share looks like from here.
+    QString sourceOf(const QString &relativePath) const;
 
 private:
     void writeControl(const QByteArray &word);

@@ -10,7 +10,11 @@
 #                 program in its own folder, and the service starter through
 #                 the shell, which has the service manager start the entry's
 #                 service and removes the hand-off file;
-#   shortcut      an entry whose path is a shortcut (.lnk) starts its target.
+#   shortcut      an entry whose path is a shortcut (.lnk) starts its target;
+#   second_start  a second start in the same folder ends and brings the
+#                 first window forward;
+#   outside_change a tab file written by someone else while the launcher runs
+#                 shows within seconds: its new entry's icon starts its program.
 set -uo pipefail
 case_name=$1
 SESSION=$2
@@ -133,8 +137,71 @@ shortcut() {
     check "\"Beenden\" closes the window" close_launcher
 }
 
+# launcher_count : how many windows of the launcher show.
+launcher_count() { xdotool search --onlyvisible --name "^$LauncherTitle\$" 2>/dev/null | wc -l; }
+# foreground_title : the window Windows holds in the foreground.
+foreground_title() { wine_run "$(windows_path "$programs/foregroundprobe.exe")" | tr -d '\r' | sed -n 's/^title=//p'; }
+# launcher_has_focus : the launcher's window is the foreground window.
+launcher_has_focus() { [ "$(foreground_title)" = "$LauncherTitle" ]; }
+
+second_start() {
+    local work=$drive_c/zer-second
+    mkdir -p "$work"
+    if ! start_launcher "$work" "$launcher"; then
+        not_ok "the window \"$LauncherTitle\" did not show"
+        return
+    fi
+    sleep 2
+    # Another program in front: Wine's own text editor, focused by hand.
+    start_in "$work" notepad
+    local editor
+    if poll 30 window_shown "Unbenannt - Editor" || poll 1 window_shown "Untitled - Notepad"; then
+        editor=$(window_of "Unbenannt - Editor")
+        [ -n "$editor" ] || editor=$(window_of "Untitled - Notepad")
+        xdotool windowfocus --sync "$editor" 2>/dev/null
+    fi
+    check "another window has the focus before the second start" eval '! launcher_has_focus'
+
+    start_in "$work" "$launcher"
+    local second=${started_pids[-1]}
+    check "the second start ends by itself" poll 60 eval "! kill -0 $second 2>/dev/null"
+    check "one launcher window shows, not two" test "$(launcher_count)" = 1
+    if poll 15 launcher_has_focus; then
+        ok "the first window has come forward with the focus"
+    else
+        not_ok "the first window did not get the focus"
+        screenshot "$output/launcher-second-start-failed.png"
+    fi
+    check "\"Beenden\" closes the window" close_launcher
+}
+
+outside_change() {
+    local work=$drive_c/zer-outside progs=$drive_c/zer-outside-progs
+    mkdir -p "$work" "$progs"
+    cp "$programs/startmarker.exe" "$progs/Alt.exe"
+    cp "$programs/startmarker.exe" "$progs/Neu.exe"
+    printf '[TabControl]\r\n01=Tools\r\n\r\n[Path]\r\nTools=C:/zer-outside/Tools.ini\r\n' >"$work/main.ini"
+    printf '[Tab]\r\n01=Alt|C:/zer-outside-progs/Alt.exe||\r\n' >"$work/Tools.ini"
+    if ! start_launcher "$work" "$launcher"; then
+        not_ok "the window \"$LauncherTitle\" did not show"
+        return
+    fi
+    sleep 2
+    # Another launcher (or an editor) adds an entry, saving by rename.
+    printf '[Tab]\r\n01=Alt|C:/zer-outside-progs/Alt.exe||\r\n02=Neu|C:/zer-outside-progs/Neu.exe||\r\n' \
+        >"$work/Tools.ini.neu"
+    mv "$work/Tools.ini.neu" "$work/Tools.ini"
+    sleep 3
+    screenshot "$output/launcher-outside-change.png"
+    double_click_cell 1 0
+    check "the entry added from outside shows and starts its program" \
+        poll 30 marker_is "$progs/Neu.exe.marker" "cwd=C:\\zer-outside-progs args=0"
+    check "the entry shown before started nothing" test ! -e "$progs/Alt.exe.marker"
+    check "\"Beenden\" closes the window" close_launcher
+}
+
 case $case_name in
-first_start | double_click | shortcut) "$case_name" ;;
+first_start | double_click | shortcut | second_start | outside_change) "$case_name" ;;
 *)
     echo "unknown case $case_name" >&2
     exit 2
