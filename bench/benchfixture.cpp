@@ -18,15 +18,10 @@ void writeText(const QString &path, const QString &text)
 
 BenchFixture::BenchFixture()
     : m_dir(QDir::tempPath() + QStringLiteral("/zerivurad-bench-XXXXXX"))
-    , m_previous(QDir::currentPath())
 {
 }
 
-BenchFixture::~BenchFixture()
-{
-    QDir::setCurrent(m_previous);
-    IniStore::setWorkingDirectory(m_previous);
-}
+BenchFixture::~BenchFixture() = default;
 
 bool BenchFixture::isValid() const
 {
@@ -47,8 +42,7 @@ QString BenchFixture::mainIni() const
 
 void BenchFixture::enter()
 {
-    QDir::setCurrent(path());
-    IniStore::setWorkingDirectory(path());
+    m_folder.enter(path());
 }
 
 QString BenchFixture::tabName(int tab)

@@ -1,6 +1,8 @@
 #ifndef BENCHFIXTURE_H
 #define BENCHFIXTURE_H
 
+#include "folderswitch.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -47,7 +49,7 @@ private:
     void writeTabFile(int tab, const QStringList &values);
 
     QTemporaryDir m_dir;
-    QString m_previous;
+    FolderSwitch m_folder;
 };
 
 #endif

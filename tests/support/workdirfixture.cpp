@@ -8,22 +8,12 @@
 #include <QSettings>
 
 WorkDirFixture::WorkDirFixture()
-    : m_previous(QDir::currentPath())
-    , m_previousHeld(IniStore::workingDirectory())
 {
-    if (m_dir.isValid()) {
-        QDir::setCurrent(m_dir.path());
-        // The store keeps the folder it was given, as the launcher keeps the
-        // one it started in.
-        IniStore::setWorkingDirectory(QDir::currentPath());
-    }
+    if (m_dir.isValid())
+        m_folder.enter(m_dir.path());
 }
 
-WorkDirFixture::~WorkDirFixture()
-{
-    QDir::setCurrent(m_previous);
-    IniStore::setWorkingDirectory(m_previousHeld);
-}
+WorkDirFixture::~WorkDirFixture() = default;
 
 bool WorkDirFixture::isValid() const
 {

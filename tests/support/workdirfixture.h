@@ -1,6 +1,8 @@
 #ifndef WORKDIRFIXTURE_H
 #define WORKDIRFIXTURE_H
 
+#include "folderswitch.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,8 +38,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QString m_previous;
-    QString m_previousHeld;
+    FolderSwitch m_folder;
 };
 
 #endif
