@@ -1,5 +1,6 @@
 #include "probes.h"
 
+#include "figuretable.h"
 #include "floor.h"
 #include "inistore.h"
 #include "launchertabs.h"
@@ -101,6 +102,19 @@ double measure(const QString &workingDirectory, const QStringList &arguments)
     bool ok = false;
     const double value = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
     return ok ? value : std::nan("");
+}
+
+void reportGrowth(benchmark::State &state, const QString &workingDirectory, const QStringList &arguments,
+                  double goalKiB)
+{
+    double growth = std::nan("");
+    for (auto _ : state)
+        growth = measure(workingDirectory, arguments);
+    if (std::isnan(growth)) {
+        state.SkipWithError("the probe failed");
+        return;
+    }
+    FigureTable::report(state, growth / 1024.0, std::nan(""), goalKiB, FigureTable::OursBelow, "KiB");
 }
 
 } // namespace Probes

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
+
 // Memory is measured in a fresh process per figure: what earlier benchmarks
 // allocated would otherwise stay resident and blur the difference. The
 // benchmark program starts itself with "--probe <kind> ..." in a prepared
@@ -28,6 +30,11 @@ qint64 settledResidentBytes();
 // Parent side: runs a probe in `workingDirectory` and returns its number,
 // or NaN when it failed.
 double measure(const QString &workingDirectory, const QStringList &arguments);
+
+// A growth probe (edits, outside) run once in `workingDirectory`, reported
+// in KiB against `goalKiB`.
+void reportGrowth(benchmark::State &state, const QString &workingDirectory, const QStringList &arguments,
+                  double goalKiB);
 
 } // namespace Probes
 

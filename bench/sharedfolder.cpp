@@ -284,15 +284,8 @@ void memoryOverOutsideChanges(benchmark::State &state)
         state.SkipWithError("no temporary directory");
         return;
     }
-    double growth = Nan;
-    for (auto _ : state)
-        growth = Probes::measure(folder.path(), {QStringLiteral("outside"), QStringLiteral("1000"),
-                                                 QStringLiteral("100")});
-    if (std::isnan(growth)) {
-        state.SkipWithError("the probe failed");
-        return;
-    }
-    FigureTable::report(state, growth / 1024.0, Nan, 512, FigureTable::OursBelow, "KiB");
+    Probes::reportGrowth(state, folder.path(), {QStringLiteral("outside"), QStringLiteral("1000"),
+                                                QStringLiteral("100")}, 512);
 }
 } // namespace
 

@@ -373,15 +373,8 @@ void memoryEditCycles(benchmark::State &state)
     if (!fixtureReady(state, fixture))
         return;
     fixture.writeLayout(30, 50);
-    double growth = Nan;
-    for (auto _ : state)
-        growth = Probes::measure(fixture.path(), {QStringLiteral("edits"), QStringLiteral("1000"),
-                                                  QStringLiteral("100")});
-    if (std::isnan(growth)) {
-        state.SkipWithError("the edit probe failed");
-        return;
-    }
-    FigureTable::report(state, growth / 1024.0, Nan, 1024, FigureTable::OursBelow, "KiB");
+    Probes::reportGrowth(state, fixture.path(), {QStringLiteral("edits"), QStringLiteral("1000"),
+                                                 QStringLiteral("100")}, 1024);
 }
 
 void registerBenchmarks()

@@ -88,11 +88,9 @@ void EntryFlow::edit(const EntryRef &entry)
     if (!entry.isValid())
         return;
     const QString tabFile = IniStore::tabFilePath(entry.tabName);
-    const int position = IniStore::positionOf(tabFile, {entry.position, entry.value});
-    if (position == 0) {
-        tellChanged(entry);
+    const int position = positionNow(entry);
+    if (position == 0)
         return;
-    }
     // A value edited by hand may lack fields; they open empty.
     const IniStore::Entry shown = IniStore::splitEntry(entry.value);
     EntryDialog dialog;
@@ -127,18 +125,23 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
 {
     if (!entry.isValid())
         return;
-    const QString tabFile = IniStore::tabFilePath(entry.tabName);
-    const int position = IniStore::positionOf(tabFile, {entry.position, entry.value});
-    if (position == 0) {
-        tellChanged(entry);
+    const int position = positionNow(entry);
+    if (position == 0)
         return;
-    }
     // The look its tile was given says it: asking the volume now could hang.
     if (m_tabs->isUnreachable(entry)) {
         warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + IniStore::splitEntry(entry.value).path);
         return;
     }
-    EntryLaunch::start(m_window, tabFile, {position, entry.value}, scope);
+    EntryLaunch::start(m_window, IniStore::tabFilePath(entry.tabName), {position, entry.value}, scope);
+}
+
+int EntryFlow::positionNow(const EntryRef &entry)
+{
+    const int position = IniStore::positionOf(IniStore::tabFilePath(entry.tabName), {entry.position, entry.value});
+    if (position == 0)
+        tellChanged(entry);
+    return position;
 }
 
 void EntryFlow::tellChanged(const EntryRef &entry)

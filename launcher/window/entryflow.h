@@ -46,6 +46,9 @@ private:
     // Stores a new entry at `position` of the tab's file as it is now
     // (AtTheEnd: after its last) and shows it.
     void store(const QString &tabName, int position, const QString &value);
+    // Where the entry stands in its file now; 0, told to the user, when it
+    // is no longer as shown.
+    int positionNow(const EntryRef &entry);
     // Tells the user that the entry they chose is no longer as shown.
     void tellChanged(const EntryRef &entry);
     // Tells the user and returns true when the tab shown takes no more
