@@ -31,9 +31,14 @@ int main(int argc, char *argv[])
         }
     }
 
-    // One launcher per folder: a second start brings the first one forward.
+    // One launcher per folder: a second start brings the first one forward,
+    // or with --toggle (the desktop's own shortcut, where no program may take
+    // keys) shows or hides it as the global key does. Without a running
+    // launcher either starts one.
+    const bool toggle = app.arguments().contains(QStringLiteral("--toggle"));
     InstanceChannel channel(InstanceChannel::nameFor(QDir::currentPath()));
-    if (channel.claim(QByteArrayLiteral("show")) == InstanceChannel::Claim::AnotherRuns)
+    if (channel.claim(toggle ? QByteArrayLiteral("toggle") : QByteArrayLiteral("show"))
+        == InstanceChannel::Claim::AnotherRuns)
         return 0;
 
     auto *splash = new QSplashScreen(QPixmap());
@@ -45,7 +50,13 @@ int main(int argc, char *argv[])
     QObject::connect(&channel, &InstanceChannel::requested, &window, [&window](const QByteArray &request) {
         if (request == "show")
             window.bringToFront();
+        else if (request == "toggle")
+            window.toggle();
     });
+    // The window may be hidden in the notification area while a box of its
+    // own is closed; only closing the window for good ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &MainWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     QTimer::singleShot(1100, splash, &QSplashScreen::close);
     QTimer::singleShot(950, &window, &MainWindow::show);

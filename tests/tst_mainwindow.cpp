@@ -129,9 +129,10 @@ void TestMainWindow::shellAroundTheTabs()
 
     QMenu *menu = WindowDriver::button(w, "pushButton_5")->menu();
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().size(), 3);
     QCOMPARE(menu->actions().at(0)->text(), QString("StandardTabs"));
     QCOMPARE(menu->actions().at(1)->text(), QString("StandardGröße"));
+    QCOMPARE(menu->actions().at(2)->text(), QString("Einstellungen …"));
 
     QStringList keys;
     for (QShortcut *s : w.findChildren<QShortcut *>()) {

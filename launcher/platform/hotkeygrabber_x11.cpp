@@ -276,8 +276,13 @@ public:
         // presses of the same moment where the server does not say so.
         const bool repeat = m_down || key->time == m_releasedAt;
         m_down = true;
-        if (!repeat)
+        if (!repeat) {
+            // The press is the user's: a window it calls may take the focus,
+            // which the window manager grants by this time.
+            QX11Info::setAppTime(key->time);
+            QX11Info::setAppUserTime(key->time);
             m_pressed();
+        }
         return true;
     }
 

@@ -34,6 +34,7 @@ bool isToldOnce(Kind kind)
     case Kind::Unreadable:
     case Kind::TooManyTabs:
     case Kind::TooManyEntries:
+    case Kind::DamagedSetting:
         return true;
     case Kind::NotSaved:
     case Kind::DefaultsNotKept:
@@ -46,19 +47,19 @@ bool isToldOnce(Kind kind)
 }
 } // namespace
 
-void add(Kind kind, const QString &subject, int count)
+void add(Kind kind, const QString &subject, int count, const QString &detail)
 {
     Queue &q = queue();
     QMutexLocker locker(&q.mutex);
     if (isToldOnce(kind)) {
         // Names and files count within one working directory.
         const QString key = QString::number(static_cast<int>(kind)) + QLatin1Char(':')
-            + IniStore::workingDirectory() + QLatin1Char(':') + subject;
+            + IniStore::workingDirectory() + QLatin1Char(':') + subject + QLatin1Char(':') + detail;
         if (q.toldOnce.contains(key))
             return;
         q.toldOnce.insert(key);
     }
-    q.notices.append(Notice{kind, subject, count});
+    q.notices.append(Notice{kind, subject, count, detail});
     // Called under the lock, so a listener that is being removed is never
     // called afterwards.
     if (q.listener)
@@ -111,6 +112,10 @@ QString message(const Notice &notice)
         text = QStringLiteral("„%1“ enthält %3 Einträge; angezeigt werden nur die ersten %4. Die übrigen %5 "
                               "bleiben unverändert in der Datei.");
         break;
+    case Kind::DamagedSetting:
+        return QStringLiteral("In „%1“ ist der Wert von „%2“ unter [Einstellungen] unbrauchbar; bis die "
+                              "Einstellungen gespeichert werden, gilt die Voreinstellung.")
+            .arg(subject, notice.detail);
     }
     const int shown = notice.kind == Kind::TooManyTabs ? IniStore::MaxTabs : IniStore::MaxEntriesPerTab;
     // Each text uses the numbers it needs; arg() fills the lowest markers first.

@@ -23,6 +23,7 @@ enum class Kind {
     Unreadable,      // no right to read it, or a read error: neither read nor written
     TooManyTabs,     // main.ini lists more tabs than are shown
     TooManyEntries,  // a tab file holds more entries than are shown
+    DamagedSetting,  // a value of main.ini's [Einstellungen] cannot be read: its default counts
 };
 
 struct Notice
@@ -30,13 +31,14 @@ struct Notice
     Kind kind;
     QString subject; // the file (the folder for FolderGone; the tab's name for UnusableTabName)
     int count = 0;   // for TooManyTabs and TooManyEntries: how many the file holds
+    QString detail;  // for DamagedSetting: the key
 };
 
 // Queues a notice, from any thread. What concerns what a file is or holds
 // (no regular file, too large, unreadable, too many tabs or entries, an
 // unusable tab name) is queued once per run and working directory; a
 // dropped change every time.
-void add(Kind kind, const QString &subject, int count = 0);
+void add(Kind kind, const QString &subject, int count = 0, const QString &detail = QString());
 
 // Takes every queued notice, oldest first.
 QList<Notice> take();

@@ -2,6 +2,7 @@
 
 #include "filenotices.h"
 #include "inifile.h"
+#include "launchersettings.h"
 #include "tabnames.h"
 
 #include <QDir>
@@ -254,8 +255,15 @@ bool ensureMainIni(const QString &mainIni)
 bool resetMainIni(const QString &mainIni)
 {
     IniFile ini(mainIni, Access::Write);
+    // The settings are the user's, not the tabs'.
+    const QString prefix = SettingsGroup + QLatin1Char('/');
+    QList<std::pair<QString, QString>> settings;
+    for (const QString &key : ini.orderedKeys(SettingsGroup))
+        settings.append({prefix + key, ini.text(prefix + key)});
     ini.clear();
     writeDefaults(ini);
+    for (const auto &setting : qAsConst(settings))
+        ini.setValue(setting.first, setting.second);
     return ini.commit();
 }
 

@@ -95,7 +95,8 @@ bool writeDefaultTabs(const QString &mainIni);
 // the file alone. Returns whether it wrote; when it could not, a
 // DefaultsNotKept notice is queued.
 bool ensureMainIni(const QString &mainIni);
-// Empties main.ini and writes the default tabs, as the reset leaves it.
+// Empties main.ini and writes the default tabs, as the reset leaves it; the
+// settings (LauncherSettings) stay.
 bool resetMainIni(const QString &mainIni);
 
 // Every value of TabControl in position order, shown or not.

@@ -8,10 +8,14 @@
 #include "infodialog.h"
 #include "inistore.h"
 #include "launchertabs.h"
+#include "globalhotkey.h"
 #include "searchpanel.h"
+#include "settingsdialog.h"
 #include "tabmodelloader.h"
+#include "traymenu.h"
 #include "ui_mainwindow.h"
 #include "warning.h"
+#include "windowsummoner.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSystemTrayIcon>
 
 namespace {
 const QSize StandardSize(800, 433);
@@ -55,6 +60,7 @@ MainWindow::MainWindow(QWidget *parent)
     setUpShortcuts();
     setUpStrip();
     setUpSearch();
+    setUpSummoning();
 
     connect(m_tabs, &LauncherTabs::startRequested, m_flow, &EntryFlow::start);
     connect(m_tabs, &LauncherTabs::editRequested, m_flow, &EntryFlow::edit);
@@ -93,6 +99,76 @@ void MainWindow::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void MainWindow::toggle()
+{
+    m_summoner->toggle();
+}
+
+void MainWindow::setUpSummoning()
+{
+    m_summoner = new WindowSummoner(this, m_search);
+    m_trayMenu = new TrayMenu(m_tabs, this);
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setToolTip(QStringLiteral("Zerivurad"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, m_summoner, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            m_summoner->showOrHide();
+    });
+    // A choice in the menu is started as "Starten" starts its tile.
+    connect(m_trayMenu, &TrayMenu::startRequested, m_flow,
+            [this](const EntryRef &entry) { m_flow->start(entry, StartScope::Everything); });
+    connect(m_trayMenu, &TrayMenu::showWindowRequested, this, &MainWindow::bringToFront);
+    connect(m_trayMenu, &TrayMenu::settingsRequested, this, &MainWindow::openSettings);
+    connect(m_trayMenu, &TrayMenu::quitRequested, this, &MainWindow::endProgram);
+    connect(ui->pushButton_5->menu()->addAction(QStringLiteral("Einstellungen …")), &QAction::triggered, this,
+            &MainWindow::openSettings);
+
+    connect(m_search, &SearchPanel::dismissed, m_summoner, &WindowSummoner::dismiss);
+    // After the start itself, which the search asked for first.
+    connect(m_search, &SearchPanel::startRequested, m_summoner, &WindowSummoner::searchStarted);
+    connect(m_search, &SearchPanel::startAloneRequested, m_summoner, &WindowSummoner::searchStarted);
+    // A key that cannot be taken is told once the window is up.
+    connect(m_summoner->hotkey(), &GlobalHotkey::failed, this, [this](const QString &message) {
+        QMetaObject::invokeMethod(this, [this, message] { warn(message); }, Qt::QueuedConnection);
+    });
+    applySettings(IniStore::launcherSettings(IniStore::mainIniPath()));
+}
+
+void MainWindow::applySettings(const LauncherSettings &settings)
+{
+    m_settings = settings;
+    m_summoner->setKey(settings.globalKey);
+    m_summoner->setHideAfterSearchStart(settings.hideAfterSearchStart);
+    // On X11 Qt shows the icon once a notification area appears (a panel
+    // started after the launcher); elsewhere only one there now can take it.
+    m_tray->setVisible(settings.trayIcon
+                       && (QSystemTrayIcon::isSystemTrayAvailable()
+                           || QGuiApplication::platformName() == QLatin1String("xcb")));
+}
+
+void MainWindow::openSettings()
+{
+    const QString keyNote = m_summoner->hotkey()->errorText();
+    // While the key is being chosen it must reach the dialog, not call the window.
+    m_summoner->setKey(QString());
+    const LauncherSettings stored = IniStore::launcherSettings(IniStore::mainIniPath());
+    SettingsDialog dialog(stored, keyNote, QSystemTrayIcon::isSystemTrayAvailable());
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    if (chosen)
+        IniStore::writeLauncherSettings(IniStore::mainIniPath(), dialog.settings());
+    applySettings(chosen ? dialog.settings() : stored);
+    showFileNotices();
+}
+
+void MainWindow::endProgram()
+{
+    m_ending = true;
+    close();
+    m_ending = false;
 }
 
 void MainWindow::setUpStrip()
@@ -172,7 +248,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // told now, while the window is still there.
     IniStore::writeWindowSize(IniStore::mainIniPath(), size());
     showFileNotices();
+    // Where the tray icon stands in for it, the window only goes out of sight.
+    if (!m_ending && m_settings.closeToTray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+        event->ignore();
+        return;
+    }
     event->accept();
+    emit ended();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
@@ -184,6 +267,9 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
+    // Esc with the search closed: a window the key called goes away again.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_summoner->dismiss())
+        return;
     // Letters that no child took, e.g. typed while a button has the focus.
     if (EntryKeys::opensSearch(event->text(), event->modifiers())) {
         m_search->open(event->text());

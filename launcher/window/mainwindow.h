@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "launchersettings.h"
+
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -11,8 +13,11 @@ class FileWatch;
 class InfoDialog;
 class LauncherTabs;
 class QShortcut;
+class QSystemTrayIcon;
 class SearchPanel;
 class TabModelLoader;
+class TrayMenu;
+class WindowSummoner;
 
 namespace Ui {
 class MainWindow;
@@ -32,6 +37,13 @@ public:
 
     // Shows the window in front, restored if it was minimised.
     void bringToFront();
+    // The global key's work, also for "Zerivurad --toggle": the window in
+    // front with the search line ready, or hidden when it is in front.
+    void toggle();
+
+signals:
+    // Closed for good, not hidden into the notification area: the program ends.
+    void ended();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,6 +58,13 @@ private:
     void setUpStrip();
     void setUpShortcuts();
     void setUpSearch();
+    // The global key, the notification-area icon and its menu, "Einstellungen …".
+    void setUpSummoning();
+    void applySettings(const LauncherSettings &settings);
+    // "Einstellungen …": the dialog, then the choice stored and applied.
+    void openSettings();
+    // "Beenden" of the notification area: closes for good.
+    void endProgram();
     // A shortcut of this window.
     QShortcut *addShortcut(const QKeySequence &keys);
     // The stored size, cut to the screen; a missing or broken one keeps the form's.
@@ -67,6 +86,12 @@ private:
     // Outside changes to the files shown appear by themselves.
     FileWatch *m_watch;
     SearchPanel *m_search = nullptr;
+    WindowSummoner *m_summoner = nullptr;
+    TrayMenu *m_trayMenu = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    LauncherSettings m_settings;
+    // Closing now ends the program even where it would hide into the tray.
+    bool m_ending = false;
     // Made without a parent: its flags make it a window of its own, which a
     // child of this window would not be. It goes with the window.
     std::unique_ptr<InfoDialog> m_info;

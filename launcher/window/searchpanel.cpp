@@ -170,9 +170,13 @@ bool SearchPanel::handleKey(QObject *watched, QKeyEvent *event)
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        const bool nothingTyped = ui->searchLine->text().isEmpty();
         finish();
+        if (nothingTyped)
+            emit dismissed();
         return true;
+    }
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:

@@ -19,7 +19,7 @@ class SearchPanel;
 // icons, the entries of all tabs that match what is typed, best first.
 // Keys: Up/Down/Page move the choice, Enter starts it with everything,
 // Shift+Enter the program alone, Ctrl+E edits it, Esc (or emptying the line)
-// closes the search. It decides nothing itself: it says which entry was
+// closes the search; Esc on an empty line also says the user wants nothing. It decides nothing itself: it says which entry was
 // chosen for what, and the window does it as for an icon of the tab.
 class SearchPanel : public QWidget
 {
@@ -46,6 +46,8 @@ signals:
     void startAloneRequested(QListView *view, int row);
     void editRequested(QListView *view, int row);
     void finished();
+    // Esc on an empty line: the search has closed, and nothing was looked for.
+    void dismissed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

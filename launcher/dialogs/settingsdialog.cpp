@@ -1,0 +1,98 @@
+#include "settingsdialog.h"
+
+#include "fixedsize.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int NoteWidth = 380;
+
+QLabel *noteLabel(const QString &text, const char *objectName)
+{
+    auto *note = new QLabel(text);
+    note->setObjectName(QLatin1String(objectName));
+    note->setWordWrap(true);
+    note->setFixedWidth(NoteWidth);
+    if (text.isEmpty())
+        note->hide();
+    return note;
+}
+
+QCheckBox *checkBox(const QString &text, bool checked, const char *objectName)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(QLatin1String(objectName));
+    box->setChecked(checked);
+    return box;
+}
+} // namespace
+
+SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &keyNote, bool trayAvailable,
+                               QWidget *parent)
+    : QDialog(parent)
+    , m_keyEdit(new QKeySequenceEdit(QKeySequence::fromString(settings.globalKey, QKeySequence::PortableText)))
+    , m_trayIcon(checkBox(QStringLiteral("Symbol im Infobereich anzeigen"), settings.trayIcon, "trayIconBox"))
+    , m_closeToTray(checkBox(QStringLiteral("Beim Schließen im Infobereich weiterlaufen"), settings.closeToTray,
+                             "closeToTrayBox"))
+    , m_hideAfterSearchStart(checkBox(QStringLiteral("Nach dem Starten aus der Suche ausblenden"),
+                                      settings.hideAfterSearchStart, "hideAfterStartBox"))
+{
+    setObjectName(QStringLiteral("SettingsDialog"));
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowModality(Qt::ApplicationModal);
+    m_keyEdit->setObjectName(QStringLiteral("keyEdit"));
+    auto *noKey = new QPushButton(QStringLiteral("Keine"));
+    noKey->setObjectName(QStringLiteral("noKeyButton"));
+    noKey->setAutoDefault(false);
+    connect(noKey, &QPushButton::clicked, m_keyEdit, &QKeySequenceEdit::clear);
+    // The key is one combination: a later one pressed replaces the first.
+    connect(m_keyEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &keys) {
+        if (keys.count() > 1)
+            m_keyEdit->setKeySequence(QKeySequence(keys[keys.count() - 1]));
+    });
+    // Closing into a tray that is not shown would leave nothing to click.
+    m_closeToTray->setEnabled(m_trayIcon->isChecked());
+    connect(m_trayIcon, &QCheckBox::toggled, m_closeToTray, &QWidget::setEnabled);
+
+    auto *keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel(QStringLiteral("Tastenkombination zum Aufrufen:")));
+    keyRow->addWidget(m_keyEdit, 1);
+    keyRow->addWidget(noKey);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(keyRow);
+    layout->addWidget(noteLabel(keyNote, "keyNote"));
+    layout->addSpacing(6);
+    layout->addWidget(m_trayIcon);
+    layout->addWidget(m_closeToTray);
+    layout->addWidget(noteLabel(trayAvailable ? QString() : QStringLiteral("Dieser Desktop zeigt keinen Infobereich."),
+                                "trayNote"));
+    layout->addWidget(m_hideAfterSearchStart);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+    adjustSize();
+    fixDialogSize(this);
+    m_keyEdit->setFocus();
+}
+
+LauncherSettings SettingsDialog::settings() const
+{
+    LauncherSettings chosen;
+    chosen.globalKey = m_keyEdit->keySequence().toString(QKeySequence::PortableText);
+    chosen.trayIcon = m_trayIcon->isChecked();
+    chosen.closeToTray = m_closeToTray->isChecked();
+    chosen.hideAfterSearchStart = m_hideAfterSearchStart->isChecked();
+    return chosen;
+}

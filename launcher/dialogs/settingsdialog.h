@@ -1,0 +1,34 @@
+#ifndef SETTINGSDIALOG_H
+#define SETTINGSDIALOG_H
+
+#include "launchersettings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QKeySequenceEdit;
+
+// "Einstellungen …": the global key (one combination, or "Keine"), the
+// notification-area icon, closing into it, and hiding after a start from
+// the search. It shows what it is given and says what the user chose; the
+// window stores and applies it.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `keyNote` says why the key set now does not work (empty when it does);
+    // `trayAvailable` whether the desktop shows a notification area.
+    SettingsDialog(const LauncherSettings &settings, const QString &keyNote, bool trayAvailable,
+                   QWidget *parent = nullptr);
+
+    LauncherSettings settings() const;
+
+private:
+    QKeySequenceEdit *m_keyEdit;
+    QCheckBox *m_trayIcon;
+    QCheckBox *m_closeToTray;
+    QCheckBox *m_hideAfterSearchStart;
+};
+
+#endif

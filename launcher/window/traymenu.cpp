@@ -1,0 +1,102 @@
+#include "traymenu.h"
+
+#include "launchertabs.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QListView>
+#include <QTabBar>
+
+namespace {
+// An ampersand in a name would mark a shortcut letter.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+} // namespace
+
+TrayMenu::TrayMenu(LauncherTabs *tabs, QWidget *parent)
+    : QMenu(parent)
+    , m_tabs(tabs)
+{
+    setObjectName(QStringLiteral("trayMenu"));
+    m_rebuild.setSingleShot(true);
+    // Icons filled in late come one volume at a time; one rebuild takes them all.
+    m_rebuild.setInterval(50);
+    connect(&m_rebuild, &QTimer::timeout, this, &TrayMenu::rebuild);
+    connect(this, &QMenu::aboutToHide, this, [this] {
+        if (m_stale)
+            scheduleRebuild();
+    });
+    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, &TrayMenu::followModels);
+    connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &TrayMenu::scheduleRebuild);
+    followModels();
+    rebuild();
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::followModels()
+{
+    // Every page made since the last call has its model by now.
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const auto *view = qobject_cast<const QListView *>(m_tabs->widget(i));
+        const QAbstractItemModel *model = view ? view->model() : nullptr;
+        if (!model)
+            continue;
+        for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, change, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::modelReset, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+    }
+    scheduleRebuild();
+}
+
+void TrayMenu::scheduleRebuild()
+{
+    m_rebuild.start();
+}
+
+template<typename Request>
+void TrayMenu::addRequest(QMenu *menu, QAction *action, Request request)
+{
+    menu->addAction(action);
+    // Asked for from the event loop: a start may show boxes, and the menu
+    // that triggered it may be rebuilt meanwhile.
+    connect(action, &QAction::triggered, this,
+            [this, request] { QMetaObject::invokeMethod(this, request, Qt::QueuedConnection); });
+}
+
+void TrayMenu::rebuild()
+{
+    // Not under the user's pointer: an open menu is rebuilt when it closes.
+    if (isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    clear();
+    m_tabMenus.clear();
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->tabText(i)), this);
+        const auto *view = qobject_cast<const QListView *>(m_tabs->widget(i));
+        const QAbstractItemModel *model = view ? view->model() : nullptr;
+        const int rows = model ? model->rowCount() : 0;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex tile = model->index(row, 0);
+            auto *action = new QAction(tile.data(Qt::DecorationRole).value<QIcon>(),
+                                       menuText(tile.data(Qt::DisplayRole).toString()), tabMenu.get());
+            const EntryRef entry = m_tabs->entryAt(view, row);
+            addRequest(tabMenu.get(), action, [this, entry] { emit startRequested(entry); });
+        }
+        tabMenu->setEnabled(rows > 0);
+        addMenu(tabMenu.get());
+        m_tabMenus.push_back(std::move(tabMenu));
+    }
+    addSeparator();
+    addRequest(this, new QAction(QStringLiteral("Fenster zeigen"), this), [this] { emit showWindowRequested(); });
+    addRequest(this, new QAction(QStringLiteral("Einstellungen …"), this), [this] { emit settingsRequested(); });
+    addRequest(this, new QAction(QStringLiteral("Beenden"), this), [this] { emit quitRequested(); });
+}

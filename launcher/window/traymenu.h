@@ -1,0 +1,50 @@
+#ifndef TRAYMENU_H
+#define TRAYMENU_H
+
+#include "entryrequest.h"
+
+#include <QMenu>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class LauncherTabs;
+
+// The menu of the notification-area icon: one submenu per tab with the
+// programs its tiles show, then "Fenster zeigen", "Einstellungen …" and
+// "Beenden". It follows the tabs: tabs that come, go, move or are renamed,
+// tiles that change and icons filled in late rebuild it (at once while it
+// is closed, once it closes while it is open). What is chosen is asked for
+// once the menu has closed, for the entry as the menu showed it.
+class TrayMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    TrayMenu(LauncherTabs *tabs, QWidget *parent);
+    ~TrayMenu() override;
+
+signals:
+    // "Starten" for the entry of that tile.
+    void startRequested(const EntryRef &entry);
+    void showWindowRequested();
+    void settingsRequested();
+    void quitRequested();
+
+private:
+    void followModels();
+    void scheduleRebuild();
+    void rebuild();
+    // An item of the menu that asks for `request` when chosen.
+    template<typename Request>
+    void addRequest(QMenu *menu, QAction *action, Request request);
+
+    LauncherTabs *m_tabs;
+    QTimer m_rebuild;
+    // Changed while open.
+    bool m_stale = false;
+    std::vector<std::unique_ptr<QMenu>> m_tabMenus;
+};
+
+#endif
