@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -51,11 +52,7 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
     noKey->setObjectName(QStringLiteral("noKeyButton"));
     noKey->setAutoDefault(false);
     connect(noKey, &QPushButton::clicked, m_keyEdit, &QKeySequenceEdit::clear);
-    // The key is one combination: a later one pressed replaces the first.
-    connect(m_keyEdit, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &keys) {
-        if (keys.count() > 1)
-            m_keyEdit->setKeySequence(QKeySequence(keys[keys.count() - 1]));
-    });
+    m_keyEdit->installEventFilter(this);
     // Closing into a tray that is not shown would leave nothing to click.
     m_closeToTray->setEnabled(m_trayIcon->isChecked());
     connect(m_trayIcon, &QCheckBox::toggled, m_closeToTray, &QWidget::setEnabled);
@@ -85,6 +82,19 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
     adjustSize();
     fixDialogSize(this);
     m_keyEdit->setFocus();
+}
+
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_keyEdit || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    // The edit records up to four combinations in a row; the key is one, so
+    // the one pressed last replaces those before.
+    static_cast<QObject *>(m_keyEdit)->event(event);
+    const QKeySequence keys = m_keyEdit->keySequence();
+    if (keys.count() > 1)
+        m_keyEdit->setKeySequence(QKeySequence(keys[keys.count() - 1]));
+    return true;
 }
 
 LauncherSettings SettingsDialog::settings() const

@@ -24,6 +24,9 @@ public:
 
     LauncherSettings settings() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QKeySequenceEdit *m_keyEdit;
     QCheckBox *m_trayIcon;

@@ -1,0 +1,222 @@
+// "Einstellungen …": the dialog shows what main.ini holds, stores what the
+// user chooses in [Einstellungen] and the window applies it; a damaged
+// value falls back with a notice; the resets keep the group.
+
+#include "inistore.h"
+#include "launchersettings.h"
+#include "launchertestcase.h"
+#include "mainwindow.h"
+#include "windowdriver.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(LauncherSettings)
+
+namespace {
+LauncherSettings with(QString key, bool trayIcon, bool closeToTray, bool hideAfterSearchStart)
+{
+    LauncherSettings settings;
+    settings.globalKey = std::move(key);
+    settings.trayIcon = trayIcon;
+    settings.closeToTray = closeToTray;
+    settings.hideAfterSearchStart = hideAfterSearchStart;
+    return settings;
+}
+
+QCheckBox *box(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QCheckBox *>(QLatin1String(name));
+}
+
+QKeySequenceEdit *keyEdit(QWidget *dialog)
+{
+    return dialog->findChild<QKeySequenceEdit *>(QStringLiteral("keyEdit"));
+}
+
+// What the dialog shows, as settings.
+LauncherSettings shown(QWidget *dialog)
+{
+    return with(keyEdit(dialog)->keySequence().toString(QKeySequence::PortableText),
+                box(dialog, "trayIconBox")->isChecked(), box(dialog, "closeToTrayBox")->isChecked(),
+                box(dialog, "hideAfterStartBox")->isChecked());
+}
+
+void pressOk(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("OK"))
+            button->click();
+    }
+}
+
+QAction *standardItem(const MainWindow &window, const QString &text)
+{
+    for (QAction *item : WindowDriver::button(window, "pushButton_5")->menu()->actions()) {
+        if (item->text() == text)
+            return item;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestSettingsDialog : public LauncherTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void showsWhatIsStoredAndStoresTheChoice();
+    void keyIsOneCombination();
+    void cancelLeavesTheFile();
+    void damagedValueFallsBackWithANotice();
+    void standardResetsKeepTheSettings();
+    void closingEndsWithoutANotificationArea_data();
+    void closingEndsWithoutANotificationArea();
+
+private:
+    // Opens the dialog from the "Standard" menu and runs `answer` on it.
+    void openSettings(const MainWindow &window, const std::function<void(QWidget *)> &answer);
+};
+
+void TestSettingsDialog::openSettings(const MainWindow &window, const std::function<void(QWidget *)> &answer)
+{
+    bool met = false;
+    m_answerer->then([&met, answer](QWidget *dialog) {
+        met = dialog->objectName() == QLatin1String("SettingsDialog");
+        answer(dialog);
+    });
+    standardItem(window, QStringLiteral("Einstellungen …"))->trigger();
+    QTRY_VERIFY(met);
+}
+
+void TestSettingsDialog::showsWhatIsStoredAndStoresTheChoice()
+{
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    const LauncherSettings stored = with(QStringLiteral("Ctrl+Alt+K"), true, true, true);
+    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), stored));
+    MainWindow window;
+
+    LauncherSettings before;
+    bool closeEnabledAfter = true;
+    openSettings(window, [&](QWidget *dialog) {
+        before = shown(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("noKeyButton"))->click();
+        box(dialog, "trayIconBox")->setChecked(false);
+        closeEnabledAfter = box(dialog, "closeToTrayBox")->isEnabled();
+        box(dialog, "hideAfterStartBox")->setChecked(false);
+        pressOk(dialog);
+    });
+    QCOMPARE(before, stored);
+    // Closing into a tray that is not shown is not offered.
+    QVERIFY(!closeEnabledAfter);
+    const LauncherSettings chosen = with(QString(), false, true, false);
+    QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), chosen);
+    QVERIFY(WorkDirFixture::readFile(IniStore::mainIniPath()).contains("Taste=Keine"));
+
+    LauncherSettings again;
+    openSettings(window, [&again](QWidget *dialog) {
+        again = shown(dialog);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QCOMPARE(again, chosen);
+}
+
+void TestSettingsDialog::keyIsOneCombination()
+{
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    MainWindow window;
+    QString recorded;
+    openSettings(window, [&recorded](QWidget *dialog) {
+        QKeySequenceEdit *edit = keyEdit(dialog);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        recorded = edit->keySequence().toString(QKeySequence::PortableText);
+        pressOk(dialog);
+    });
+    QCOMPARE(recorded, QStringLiteral("Ctrl+Shift+L"));
+    QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()).globalKey, QStringLiteral("Ctrl+Shift+L"));
+}
+
+void TestSettingsDialog::cancelLeavesTheFile()
+{
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    MainWindow window;
+    const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
+    openSettings(window, [](QWidget *dialog) {
+        box(dialog, "trayIconBox")->setChecked(false);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), before);
+}
+
+void TestSettingsDialog::damagedValueFallsBackWithANotice()
+{
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    m_dir->touch(QStringLiteral("main.ini"), WorkDirFixture::readFile(IniStore::mainIniPath())
+                                                 + "[Einstellungen]\nTaste=Strg+Fliege\nInfobereich=nein danke\n");
+    m_answerer->pressBox(QMessageBox::Ok);
+    MainWindow window;
+    QTRY_COMPARE(m_answerer->boxTexts().size(), 1);
+    const QString file = QDir::toNativeSeparators(IniStore::mainIniPath());
+    const QString told = QStringLiteral("In „%1“ ist der Wert von „%2“ unter [Einstellungen] unbrauchbar; bis die "
+                                        "Einstellungen gespeichert werden, gilt die Voreinstellung.");
+    QCOMPARE(m_answerer->boxTexts().first(), told.arg(file, QStringLiteral("Taste")) + QStringLiteral("\n\n")
+                                                 + told.arg(file, QStringLiteral("Infobereich")));
+
+    LauncherSettings shownThen;
+    openSettings(window, [&shownThen](QWidget *dialog) {
+        shownThen = shown(dialog);
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QCOMPARE(shownThen, LauncherSettings());
+    // Told once: opening the dialog read the file again without a second box.
+    QCOMPARE(m_answerer->boxTexts().size(), 1);
+}
+
+void TestSettingsDialog::standardResetsKeepTheSettings()
+{
+    m_dir->writeMainIni({QStringLiteral("Meine")});
+    const LauncherSettings stored = with(QStringLiteral("Meta+F9"), false, false, false);
+    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), stored));
+    MainWindow window;
+    standardItem(window, QStringLiteral("StandardGröße"))->trigger();
+    QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), stored);
+    standardItem(window, QStringLiteral("StandardTabs"))->trigger();
+    QCOMPARE(WindowDriver::tabTitles(window), IniStore::defaultTabNames());
+    QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), stored);
+}
+
+void TestSettingsDialog::closingEndsWithoutANotificationArea_data()
+{
+    QTest::addColumn<bool>("closeToTray");
+    QTest::newRow("Voreinstellung") << false;
+    // Only an icon the user can click may stand in for the window.
+    QTest::newRow("weiterlaufen gewählt, kein Infobereich") << true;
+}
+
+void TestSettingsDialog::closingEndsWithoutANotificationArea()
+{
+    QFETCH(bool, closeToTray);
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), with(LauncherSettings::defaultGlobalKey(),
+                                                                         true, closeToTray, true)));
+    MainWindow window;
+    window.show();
+    QSignalSpy ended(&window, &MainWindow::ended);
+    QVERIFY(window.close());
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"
