@@ -18,6 +18,7 @@
 #include "windowsummoner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -99,6 +100,11 @@ void MainWindow::bringToFront()
     show();
     raise();
     activateWindow();
+    // Hidden and shown again before the system took the focus away, the
+    // window still counts as Qt's focus window with no widget active; Qt
+    // would then pass over the focus that comes back.
+    if (QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow())
+        QApplication::setActiveWindow(this);
 }
 
 void MainWindow::toggle()

@@ -4,6 +4,7 @@
 // program" is keyholder, which holds Ctrl+Alt+Space as X or Windows lets it.
 #include "globalhotkey.h"
 #include "hotkeymessages.h"
+#include "keyholder.h"
 #include "qttranslation.h"
 #include "scopedenvironment.h"
 #include "virtualdesktop.h"
@@ -23,31 +24,6 @@ const QKeySequence CallKey(QStringLiteral("Ctrl+Alt+Space"));
 // keys before it caused has come too, since the server sends in order.
 const QKeySequence LastKey(QStringLiteral("Ctrl+Alt+Z"));
 const QString LastKeyPress = QStringLiteral("ctrl+alt+z");
-
-// keyholder in a mode (plain, numlock, capslock, all), for as long as the object lives.
-class KeyHolder
-{
-public:
-    explicit KeyHolder(const QString &mode)
-    {
-        m_process.start(QStringLiteral(KEYHOLDER_PROGRAM), {mode});
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
-        }
-        m_answer = QString::fromLatin1(m_process.readLine().trimmed());
-    }
-    ~KeyHolder()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(30000))
-            m_process.kill();
-    }
-    // "held", or "refused" and why.
-    QString answer() const { return m_answer; }
-
-private:
-    QProcess m_process;
-    QString m_answer;
-};
 
 const QString Held = QStringLiteral("held");
 
