@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "searchpanel.h"
 #include "sharedfolder.h"
+#include "summonkey.h"
 #include "residentmemory.h"
 #include "windowdriver.h"
 
@@ -82,6 +83,8 @@ int run(const QStringList &arguments)
         const Floor::Models models = Floor::loadTabs(IniStore::mainIniPath());
         return print(settledResidentBytes());
     }
+    if (kind == QLatin1String("summon"))
+        return SummonKey::probe(arguments.mid(1));
     if (kind == QLatin1String("edits"))
         return edits(arguments.value(1).toInt(), arguments.value(2).toInt());
     if (kind == QLatin1String("outside"))

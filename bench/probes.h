@@ -21,6 +21,8 @@ inline const char *const Flag = "--probe";
 //   edits N W      growth in resident bytes over N edit cycles after W
 //                  cycles of warm-up, on the first tab
 //   outside N W    the same over N tab files saved by someone else
+//   summon N       on an X server: N presses of the global key until the
+//                  window shows, against a bare window (SummonKey)
 // Returns the exit code.
 int run(const QStringList &arguments);
 

@@ -15,6 +15,7 @@
 #include "searchfilter.h"
 #include "sharedfolder.h"
 #include "storereading.h"
+#include "summonkey.h"
 #include "takingturns.h"
 #include "windowdriver.h"
 
@@ -403,6 +404,7 @@ void registerBenchmarks()
     StoreReading::registerBenchmarks();
     CatalogScan::registerBenchmarks();
     SharedFolder::registerBenchmarks();
+    SummonKey::registerBenchmarks();
 }
 } // namespace
 
