@@ -23,16 +23,6 @@
 Q_DECLARE_METATYPE(LauncherSettings)
 
 namespace {
-LauncherSettings with(QString key, bool trayIcon, bool closeToTray, bool hideAfterSearchStart)
-{
-    LauncherSettings settings;
-    settings.globalKey = std::move(key);
-    settings.trayIcon = trayIcon;
-    settings.closeToTray = closeToTray;
-    settings.hideAfterSearchStart = hideAfterSearchStart;
-    return settings;
-}
-
 QCheckBox *box(QWidget *dialog, const char *name)
 {
     return dialog->findChild<QCheckBox *>(QLatin1String(name));
@@ -46,9 +36,9 @@ QKeySequenceEdit *keyEdit(QWidget *dialog)
 // What the dialog shows, as settings.
 LauncherSettings shown(QWidget *dialog)
 {
-    return with(keyEdit(dialog)->keySequence().toString(QKeySequence::PortableText),
+    return LauncherSettings{keyEdit(dialog)->keySequence().toString(QKeySequence::PortableText),
                 box(dialog, "trayIconBox")->isChecked(), box(dialog, "closeToTrayBox")->isChecked(),
-                box(dialog, "hideAfterStartBox")->isChecked());
+                box(dialog, "hideAfterStartBox")->isChecked()};
 }
 
 void pressOk(QWidget *dialog)
@@ -101,7 +91,7 @@ void TestSettingsDialog::openSettings(const MainWindow &window, const std::funct
 void TestSettingsDialog::showsWhatIsStoredAndStoresTheChoice()
 {
     m_dir->writeMainIni({QStringLiteral("Tools")});
-    const LauncherSettings stored = with(QStringLiteral("Ctrl+Alt+K"), true, true, true);
+    const LauncherSettings stored = LauncherSettings{QStringLiteral("Ctrl+Alt+K"), true, true, true};
     QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), stored));
     MainWindow window;
 
@@ -118,7 +108,7 @@ void TestSettingsDialog::showsWhatIsStoredAndStoresTheChoice()
     QCOMPARE(before, stored);
     // Closing into a tray that is not shown is not offered.
     QVERIFY(!closeEnabledAfter);
-    const LauncherSettings chosen = with(QString(), false, true, false);
+    const LauncherSettings chosen = LauncherSettings{QString(), false, true, false};
     QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), chosen);
     QVERIFY(WorkDirFixture::readFile(IniStore::mainIniPath()).contains("Taste=Keine"));
 
@@ -186,7 +176,7 @@ void TestSettingsDialog::damagedValueFallsBackWithANotice()
 void TestSettingsDialog::standardResetsKeepTheSettings()
 {
     m_dir->writeMainIni({QStringLiteral("Meine")});
-    const LauncherSettings stored = with(QStringLiteral("Meta+F9"), false, false, false);
+    const LauncherSettings stored = LauncherSettings{QStringLiteral("Meta+F9"), false, false, false};
     QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), stored));
     MainWindow window;
     standardItem(window, QStringLiteral("StandardGröße"))->trigger();
@@ -208,8 +198,9 @@ void TestSettingsDialog::closingEndsWithoutANotificationArea()
 {
     QFETCH(bool, closeToTray);
     m_dir->writeMainIni({QStringLiteral("Tools")});
-    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), with(LauncherSettings::defaultGlobalKey(),
-                                                                         true, closeToTray, true)));
+    LauncherSettings settings;
+    settings.closeToTray = closeToTray;
+    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), settings));
     MainWindow window;
     window.show();
     QSignalSpy ended(&window, &MainWindow::ended);

@@ -278,14 +278,7 @@ int TestHotkeyGrab::callsWhilePressing(GlobalHotkey &hotkey, const QStringList &
 
 int main(int argc, char *argv[])
 {
-    VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::printf("SKIP: %s\n", qPrintable(desktop.whyNot()));
-        return 0;
-    }
-    QGuiApplication app(argc, argv);
-    TestHotkeyGrab test(desktop);
-    return QTest::qExec(&test, argc, argv);
+    return runOnVirtualDesktop<QGuiApplication, TestHotkeyGrab>(argc, argv);
 }
 
 #include "tst_hotkeygrab.moc"

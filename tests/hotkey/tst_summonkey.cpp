@@ -18,7 +18,6 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -177,14 +176,7 @@ void TestSummonKey::toggleThroughTheRunningLauncher()
 
 int main(int argc, char *argv[])
 {
-    VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::printf("SKIP: %s\n", qPrintable(desktop.whyNot()));
-        return 0;
-    }
-    QApplication app(argc, argv);
-    TestSummonKey test(desktop);
-    return QTest::qExec(&test, argc, argv);
+    return runOnVirtualDesktop<QApplication, TestSummonKey>(argc, argv);
 }
 
 #include "tst_summonkey.moc"

@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtTest>
+
+#include <cstdio>
 
 // The desktop the key tests take keys from. On X11 a virtual X server
 // (Xvfb) on a free display, pressed with xdotool; on Windows the session's
@@ -37,5 +40,21 @@ private:
     qint64 m_server = 0;
     QString m_whyNot;
 };
+
+// The main() of a test on the desktop: starts it (or says why the test is
+// skipped), then the application of type App, then the test of type Test,
+// made with the desktop.
+template<typename App, typename Test>
+int runOnVirtualDesktop(int argc, char *argv[])
+{
+    VirtualDesktop desktop;
+    if (!desktop.start()) {
+        std::printf("SKIP: %s\n", qPrintable(desktop.whyNot()));
+        return 0;
+    }
+    App app(argc, argv);
+    Test test(desktop);
+    return QTest::qExec(&test, argc, argv);
+}
 
 #endif

@@ -12,16 +12,6 @@ using namespace IniStore;
 Q_DECLARE_METATYPE(LauncherSettings)
 
 namespace {
-LauncherSettings with(QString key, bool trayIcon, bool closeToTray, bool hideAfterSearchStart)
-{
-    LauncherSettings settings;
-    settings.globalKey = std::move(key);
-    settings.trayIcon = trayIcon;
-    settings.closeToTray = closeToTray;
-    settings.hideAfterSearchStart = hideAfterSearchStart;
-    return settings;
-}
-
 // The keys named by the notices queued since the last call.
 QStringList damagedKeys()
 {
@@ -71,24 +61,24 @@ void TestLauncherSettings::readsWhatTheFileHolds_data()
     QTest::addColumn<QStringList>("damaged");
 
     const QString standard = LauncherSettings::defaultGlobalKey();
-    QTest::newRow("keine Gruppe") << QByteArray() << with(standard, true, false, true) << QStringList();
+    QTest::newRow("keine Gruppe") << QByteArray() << LauncherSettings{standard, true, false, true} << QStringList();
     QTest::newRow("alles gesetzt") << QByteArray("Taste=Ctrl+Shift+F12\nInfobereich=false\n"
                                                  "ImInfobereichWeiterlaufen=true\nNachDemStartenAusblenden=false\n")
-                                   << with("Ctrl+Shift+F12", false, true, false) << QStringList();
-    QTest::newRow("Keine") << QByteArray("Taste=Keine\n") << with(QString(), true, false, true) << QStringList();
-    QTest::newRow("leer") << QByteArray("Taste=\n") << with(QString(), true, false, true) << QStringList();
+                                   << LauncherSettings{"Ctrl+Shift+F12", false, true, false} << QStringList();
+    QTest::newRow("Keine") << QByteArray("Taste=Keine\n") << LauncherSettings{QString(), true, false, true} << QStringList();
+    QTest::newRow("leer") << QByteArray("Taste=\n") << LauncherSettings{QString(), true, false, true} << QStringList();
     QTest::newRow("Schreibweise frei") << QByteArray("taste = ctrl+alt+k\nINFOBEREICH=FALSE\n"
                                                      "ImInfobereichWeiterlaufen=1\nNachDemStartenAusblenden=0\n")
-                                       << with("Ctrl+Alt+K", false, true, false) << QStringList();
+                                       << LauncherSettings{"Ctrl+Alt+K", false, true, false} << QStringList();
     QTest::newRow("unbekannte Taste") << QByteArray("Taste=Strg+Fliege\nInfobereich=false\n")
-                                      << with(standard, false, false, true) << QStringList{"Taste"};
-    QTest::newRow("Taste nur aus Zeichen") << QByteArray("Taste=+++\n") << with(standard, true, false, true)
+                                      << LauncherSettings{standard, false, false, true} << QStringList{"Taste"};
+    QTest::newRow("Taste nur aus Zeichen") << QByteArray("Taste=+++\n") << LauncherSettings{standard, true, false, true}
                                            << QStringList{"Taste"};
     QTest::newRow("Schalter vielleicht")
         << QByteArray("Infobereich=vielleicht\nImInfobereichWeiterlaufen=\nNachDemStartenAusblenden=true\n")
-        << with(standard, true, false, true) << QStringList{"Infobereich", "ImInfobereichWeiterlaufen"};
+        << LauncherSettings{standard, true, false, true} << QStringList{"Infobereich", "ImInfobereichWeiterlaufen"};
     QTest::newRow("unbekannter Schlüssel bleibt unbeachtet") << QByteArray("Farbe=blau\n")
-                                                           << with(standard, true, false, true) << QStringList();
+                                                           << LauncherSettings{standard, true, false, true} << QStringList();
 }
 
 void TestLauncherSettings::readsWhatTheFileHolds()
@@ -125,10 +115,10 @@ void TestLauncherSettings::writtenSettingsReadBack_data()
     QTest::addColumn<LauncherSettings>("settings");
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("Voreinstellung") << LauncherSettings() << QByteArray("Taste=Ctrl+Alt+Space");
-    QTest::newRow("keine Taste") << with(QString(), false, false, false) << QByteArray("Taste=Keine");
-    QTest::newRow("Meta und Funktionstaste") << with("Meta+F9", true, true, false) << QByteArray("Taste=Meta+F9");
+    QTest::newRow("keine Taste") << LauncherSettings{QString(), false, false, false} << QByteArray("Taste=Keine");
+    QTest::newRow("Meta und Funktionstaste") << LauncherSettings{"Meta+F9", true, true, false} << QByteArray("Taste=Meta+F9");
     // Qt's portable names, whatever language the dialog shows them in.
-    QTest::newRow("Zeichen mit Umschalt") << with("Ctrl+Shift+!", true, false, true)
+    QTest::newRow("Zeichen mit Umschalt") << LauncherSettings{"Ctrl+Shift+!", true, false, true}
                                           << QByteArray("Taste=Ctrl+Shift+!");
 }
 
@@ -158,7 +148,7 @@ void TestLauncherSettings::writtenSettingsReadBack()
 void TestLauncherSettings::resetsLeaveTheSettingsAlone()
 {
     m_dir->writeMainIni({QStringLiteral("Meine")});
-    const LauncherSettings chosen = with(QStringLiteral("Ctrl+Alt+K"), false, true, false);
+    const LauncherSettings chosen = LauncherSettings{QStringLiteral("Ctrl+Alt+K"), false, true, false};
     QVERIFY(writeLauncherSettings(mainIniPath(), chosen));
     QVERIFY(writeWindowSize(mainIniPath(), QSize(900, 500)));
     QCOMPARE(launcherSettings(mainIniPath()), chosen);

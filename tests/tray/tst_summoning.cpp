@@ -39,6 +39,8 @@ private:
     // A window over one tab "Tools" with the marker program "Prog", made
     // with `settings` in main.ini; never shown yet.
     void openWindow(const LauncherSettings &settings = LauncherSettings());
+    // Called by the key, or brought forward with the search opened by hand.
+    bool callWindow(bool byKey);
     QLineEdit *searchLine() const;
     bool searching() const;
 
@@ -60,6 +62,17 @@ void TestSummoning::openWindow(const LauncherSettings &settings)
     m_dir->writeMainIni({QStringLiteral("Tools")});
     QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), settings));
     m_window = std::make_unique<MainWindow>();
+}
+
+bool TestSummoning::callWindow(bool byKey)
+{
+    if (byKey) {
+        m_window->toggle();
+    } else {
+        m_window->bringToFront();
+        m_window->findChild<SearchPanel *>()->open(QString());
+    }
+    return QTest::qWaitForWindowActive(m_window.get());
 }
 
 QLineEdit *TestSummoning::searchLine() const
@@ -112,13 +125,7 @@ void TestSummoning::escape()
     QFETCH(bool, shownAfterFirst);
     QFETCH(bool, shownAfterSecond);
     openWindow();
-    if (summoned) {
-        m_window->toggle();
-    } else {
-        m_window->bringToFront();
-        m_window->findChild<SearchPanel *>()->open(QString());
-    }
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(callWindow(summoned));
     QTest::keyClicks(searchLine(), typed);
 
     QTest::keyClick(searchLine(), Qt::Key_Escape);
@@ -153,13 +160,7 @@ void TestSummoning::startFromTheSearch()
     LauncherSettings settings;
     settings.hideAfterSearchStart = hideAfterStart;
     openWindow(settings);
-    if (summoned) {
-        m_window->toggle();
-    } else {
-        m_window->bringToFront();
-        m_window->findChild<SearchPanel *>()->open(QString());
-    }
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(callWindow(summoned));
     QTest::keyClicks(searchLine(), QStringLiteral("Prog"));
     QTest::keyClick(searchLine(), Qt::Key_Return, modifiers);
 
