@@ -269,7 +269,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
     });
     QSignalSpy clicked(WindowDriver::button(w, "pushButton_5"), &QPushButton::clicked);
     WindowDriver::button(w, "pushButton_5")->click();
-    QCOMPARE(menuTexts, QStringList({"StandardTabs", "StandardGröße"}));
+    QCOMPARE(menuTexts, QStringList({"StandardTabs", "StandardGröße", "Einstellungen …"}));
     QCOMPARE(clicked.count(), 1); // the press reached the button, and still no reset
 
     QTRY_COMPARE(w.size(), expectedSize);

@@ -61,7 +61,6 @@ MainWindow::MainWindow(QWidget *parent)
     setUpShortcuts();
     setUpStrip();
     setUpSearch();
-    setUpSummoning();
 
     connect(m_tabs, &LauncherTabs::startRequested, m_flow, &EntryFlow::start);
     connect(m_tabs, &LauncherTabs::editRequested, m_flow, &EntryFlow::edit);
@@ -82,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_loader->pruneMissingPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));
     IniStore::ensureMainIni(IniStore::mainIniPath());
     m_tabs->showStoredTabs();
+    // The tray menu starts out with the tabs.
+    setUpSummoning();
     // From now on every tab built asks its volumes again.
     m_loader->forgetAnswers();
     // The icons take the keys from the start, so arrows and Enter work at once.
