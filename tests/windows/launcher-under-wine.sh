@@ -200,8 +200,34 @@ outside_change() {
     check "\"Beenden\" closes the window" close_launcher
 }
 
+# The global key and --toggle. Wine passes keys to a program only while one
+# of its windows has the focus: the key can send the window away, but only
+# --toggle (through the running launcher's named pipe) brings it back here.
+summon() {
+    local work=$drive_c/zer-summon
+    mkdir -p "$work"
+    if ! start_launcher "$work" "$launcher"; then
+        not_ok "the window \"$LauncherTitle\" did not show"
+        return
+    fi
+    sleep 2
+    xdotool windowfocus --sync "$(launcher_window)" 2>/dev/null
+    poll 15 launcher_has_focus
+    xdotool key ctrl+alt+space
+    check "Ctrl+Alt+Space hides the window in front (RegisterHotKey)" poll 15 eval '[ "$(launcher_count)" = 0 ]'
+    start_in "$work" "$launcher" --toggle
+    check "--toggle brings it back" poll 30 eval '[ "$(launcher_count)" = 1 ]'
+    check "in front, with the focus" poll 15 launcher_has_focus
+    start_in "$work" "$launcher" --toggle
+    check "--toggle again hides it" poll 30 eval '[ "$(launcher_count)" = 0 ]'
+    start_in "$work" "$launcher" --toggle
+    check "and shows it again" poll 30 eval '[ "$(launcher_count)" = 1 ]'
+    screenshot "$output/launcher-summoned.png"
+    check "\"Beenden\" closes the window" close_launcher
+}
+
 case $case_name in
-first_start | double_click | shortcut | second_start | outside_change) "$case_name" ;;
+first_start | double_click | shortcut | second_start | outside_change | summon) "$case_name" ;;
 *)
     echo "unknown case $case_name" >&2
     exit 2
