@@ -9,7 +9,6 @@
 #include "floor.h"
 #include "inistore.h"
 #include "mainwindow.h"
-#include "tabmodelloader.h"
 #include "probes.h"
 #include "samples.h"
 #include "searchfilter.h"
@@ -24,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -103,6 +103,54 @@ Startup floorStartup(BenchFixture &fixture, bool firstStart)
     return result;
 }
 
+// Sees the first paint of a widget.
+class PaintSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+// Runs the event loop until `done` or `limitMs` have passed; whether done.
+template<typename Done>
+bool runUntil(Done done, int limitMs, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(flags);
+    }
+    return true;
+}
+
+// Until the user sees the window: built, shown and the tab shown painted,
+// with whatever its tiles show by then.
+Startup ourShownStartup(BenchFixture &fixture, bool firstStart)
+{
+    fixture.enter();
+    if (firstStart)
+        fixture.removeMainIni();
+    const double cpu = processCpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    const auto window = std::make_unique<MainWindow>();
+    PaintSeen paint;
+    WindowDriver::currentView(*window)->viewport()->installEventFilter(&paint);
+    window->show();
+    if (!runUntil([&paint] { return paint.seen; }, 10000))
+        return Startup{Nan, Nan, -1};
+    return Startup{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
+}
+
 // tabs == 0: a first start, which makes twelve empty tabs.
 void startup(benchmark::State &state, int tabs, int entries, double goal)
 {
@@ -128,6 +176,38 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
     }
     FigureTable::report(state, ours.median(), floor.median(), goal, FigureTable::RatioAtMost, "ms");
     // Only in the running report, for finding where the time goes.
+    state.counters["ours_cpu"] = oursCpu.median();
+    state.counters["floor_cpu"] = floorCpu.median();
+}
+
+// The window over 30 tabs of 50 entries, each naming a program file of its
+// own, against the launcher in an empty folder: the programs and their icons
+// are looked up after the window shows, so they may cost it little.
+void startupDistinctPrograms(benchmark::State &state)
+{
+    constexpr int Tabs = 30;
+    constexpr int Entries = 50;
+    BenchFixture full;
+    BenchFixture empty;
+    if (!fixtureReady(state, full) || !fixtureReady(state, empty))
+        return;
+    full.writeLayout(Tabs, Entries);
+    Samples ours, floor, oursCpu, floorCpu;
+    TakingTurns turns;
+    for (auto _ : state) {
+        const auto [withEntries, without] = turns.run([&] { return ourShownStartup(full, false); },
+                                                      [&] { return ourShownStartup(empty, true); });
+        if (withEntries.icons != Tabs * Entries || without.icons != 0) {
+            state.SkipWithError("the window did not show, or not every entry");
+            return;
+        }
+        ours.add(withEntries.seconds * 1e3);
+        floor.add(without.seconds * 1e3);
+        oursCpu.add(withEntries.cpuSeconds * 1e3);
+        floorCpu.add(without.cpuSeconds * 1e3);
+        state.SetIterationTime(withEntries.seconds);
+    }
+    FigureTable::report(state, ours.median(), floor.median(), 1.2, FigureTable::RatioAtMost, "ms");
     state.counters["ours_cpu"] = oursCpu.median();
     state.counters["floor_cpu"] = floorCpu.median();
 }
@@ -225,30 +305,41 @@ QByteArray tabFileContents(const BenchFixture &fixture, int tabs)
     return all;
 }
 
+// Start-up pruning happens as the programs answer, after the window is
+// built; measured until every gone entry has left its file and its tab,
+// against the floor's start-up: every file read, every program looked up,
+// the present ones' icons made, the gone ones pruned, in one thread.
 void pruning(benchmark::State &state)
 {
     constexpr int Tabs = 30;
     constexpr int Entries = 50;
+    constexpr int Kept = Tabs * Entries / 2;
     BenchFixture fixture;
     if (!fixtureReady(state, fixture))
         return;
     fixture.writeLayout(Tabs, Entries, true);
     fixture.enter();
-    TabModelLoader loader;
     Samples ours;
     Samples floor;
     bool checked = false;
     for (auto _ : state) {
         fixture.writeTabFiles(Tabs, Entries);
-        loader.forgetAnswers();
         QElapsedTimer timer;
         timer.start();
-        loader.pruneMissingPrograms(IniStore::prunableTabFiles(fixture.mainIni()));
+        {
+            const auto window = std::make_unique<MainWindow>();
+            if (!runUntil([&window] { return WindowDriver::iconCount(*window) == Kept; }, 30000,
+                          QEventLoop::WaitForMoreEvents)) {
+                state.SkipWithError("the launcher did not prune every gone entry");
+                return;
+            }
+        }
         const double our = elapsedSeconds(timer);
         const QByteArray ourFiles = tabFileContents(fixture, Tabs);
 
         fixture.writeTabFiles(Tabs, Entries);
         timer.start();
+        const Floor::Models models = Floor::loadTabs(fixture.mainIni());
         Floor::pruneTabs(fixture.mainIni());
         const double least = elapsedSeconds(timer);
 
@@ -389,6 +480,7 @@ void registerBenchmarks()
     timed("startup/12_empty_tabs", [](benchmark::State &s) { startup(s, 0, 0, Nan); }, 20);
     timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 20);
     timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 20);
+    timed("startup/30x50_distinct_programs", startupDistinctPrograms, 20);
     timed("startup/growth_30x50_vs_3x50", startupGrowth, 25);
     timed("startup/slow_volume", startupSlowVolume, 20);
     timed("pruning/30x50_half_missing", pruning, 10);

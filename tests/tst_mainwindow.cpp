@@ -218,9 +218,11 @@ void TestMainWindow::startUpPrunesVanishedPrograms()
     const QString tab = m_dir->writeTab("Eins", entries);
     m_dir->writeTab("Zwei", {"Weg|" + m_dir->filePath("gone.exe") + "||"});
     MainWindow w;
-    QCOMPARE(shownNames(tabView(w, 0)), (QStringList{"P1", "P3", "P5"}));
+    // The window waits for no program: the tiles come first, and what is
+    // gone leaves its file and its tab when its program has answered.
+    QTRY_COMPARE(shownNames(tabView(w, 0)), (QStringList{"P1", "P3", "P5"}));
     QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2], entries[4]}));
-    QCOMPARE(shownNames(tabView(w, 1)), QStringList{});
+    QTRY_COMPARE(shownNames(tabView(w, 1)), QStringList{});
     QCOMPARE(IniStore::entryValues(IniStore::tabFilePath("Zwei")), QStringList{});
 }
 

@@ -1,5 +1,6 @@
 #include "volumeprober.h"
 
+#include "threadpriority.h"
 #include "volumes.h"
 
 #include <QDir>
@@ -8,7 +9,8 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
+#include <QPair>
+#include <QPointer>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -62,8 +64,9 @@ struct VolumeProber::Shared
     // Path asked about -> its volume, while the question is open.
     QHash<QString, QString> open;
     QHash<QString, ProgramAnswer> answers;
-    // Open questions whose callers stopped waiting.
-    QSet<QString> givenUp;
+    // Answers not yet signalled; an event to signal them is on its way
+    // whenever this is not empty.
+    QList<QPair<QString, ProgramAnswer>> undelivered;
 
     // When waiting for an answer on `volume` stops being worth it.
     Clock::time_point deadline(const VolumeState &volume) const
@@ -141,6 +144,37 @@ void VolumeProber::request(const QStringList &paths)
     }
 }
 
+void VolumeProber::hurry(const QStringList &paths)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    QHash<QString, QList<Question>> hurried;
+    for (const QString &path : paths) {
+        const auto open = m_shared->open.constFind(path);
+        if (open == m_shared->open.constEnd())
+            continue;
+        VolumeState &volume = m_shared->volumes[*open];
+        // The first question of a working volume is being looked up already.
+        for (int i = volume.working ? 1 : 0; i < volume.questions.size(); ++i) {
+            if (volume.questions.at(i).path == path) {
+                hurried[*open] << volume.questions.takeAt(i);
+                break;
+            }
+        }
+    }
+    for (auto it = hurried.cbegin(); it != hurried.cend(); ++it) {
+        VolumeState &volume = m_shared->volumes[it.key()];
+        const int front = volume.working && !volume.questions.isEmpty() ? 1 : 0;
+        for (int i = 0; i < it->size(); ++i)
+            volume.questions.insert(front + i, it->at(i));
+    }
+}
+
+ProgramAnswer VolumeProber::known(const QString &path) const
+{
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->answers.value(path);
+}
+
 ProgramAnswer VolumeProber::await(const QString &path)
 {
     request({path});
@@ -155,10 +189,8 @@ ProgramAnswer VolumeProber::await(const QString &path)
         const VolumeState &volume = m_shared->volumes[*open];
         const Clock::time_point deadline = m_shared->deadline(volume);
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            m_shared->givenUp.insert(path);
+        if (now >= deadline)
             return ProgramAnswer();
-        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         m_shared->changed.wait(&m_shared->mutex, qMax<unsigned long>(1, ulong(left.count())));
     }
@@ -170,8 +202,27 @@ void VolumeProber::forgetAnswers()
     m_shared->answers.clear();
 }
 
+void VolumeProber::deliverAnswers()
+{
+    QList<QPair<QString, ProgramAnswer>> answers;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        answers.swap(m_shared->undelivered);
+    }
+    // A receiver may end the prober's life on the way.
+    const QPointer<VolumeProber> alive(this);
+    for (const auto &answer : qAsConst(answers)) {
+        if (!alive)
+            return;
+        emit answered(answer.first, answer.second);
+    }
+}
+
 void VolumeProber::work(std::shared_ptr<Shared> shared, QString key)
 {
+    // Lookups and icons come a moment later; the window and the user's
+    // clicks come first.
+    ThreadPriority::yieldToWindow();
     for (;;) {
         QString path;
         Detail detail;
@@ -202,12 +253,12 @@ void VolumeProber::work(std::shared_ptr<Shared> shared, QString key)
         if (!receiver)
             continue;
         shared->answers.insert(path, answer);
-        if (shared->givenUp.remove(path)) {
+        shared->undelivered.append(qMakePair(path, answer));
+        if (shared->undelivered.size() == 1) {
             // Posted while the lock keeps the prober alive; a prober deleted
             // before the event is delivered takes the event with it.
             QMetaObject::invokeMethod(
-                receiver, [receiver, path, answer] { emit receiver->lateAnswer(path, answer); },
-                Qt::QueuedConnection);
+                receiver, [receiver] { receiver->deliverAnswers(); }, Qt::QueuedConnection);
         }
         shared->changed.wakeAll();
     }

@@ -26,14 +26,14 @@ struct ProgramAnswer
 
 // Looks programs up without ever letting a slow or hung volume hold up its
 // caller. Every volume has one lookup thread of its own, which works through
-// the paths asked for on it one after the other; a caller waits for an
-// answer at most as long as the volume's budget allows, and one slow volume
-// costs one wait however many entries lie on it. A lookup on a hung network
-// share or FUSE mount may never return and cannot be cancelled, so these
-// threads are never joined: they are left behind when the prober goes, end
-// when their lookup returns, and keep the process from nothing at exit.
-// Answers that come after their caller gave up are signalled; answers that
-// come after the prober is gone are dropped.
+// the paths asked for on it one after the other; a caller that waits for an
+// answer waits at most as long as the volume's budget allows, and one slow
+// volume costs one wait however many entries lie on it. A lookup on a hung
+// network share or FUSE mount may never return and cannot be cancelled, so
+// these threads are never joined: they are left behind when the prober goes,
+// end when their lookup returns, and keep the process from nothing at exit.
+// Every answer is signalled, on the prober's thread, whether or not someone
+// waited for it; answers that come after the prober is gone are dropped.
 class VolumeProber : public QObject
 {
     Q_OBJECT
@@ -67,22 +67,30 @@ public:
     // nothing to reach and counts as gone.
     static ProgramReach lookUp(const QString &path);
 
-    // Starts looking up every path that has no answer and no open question.
+    // Starts looking up every path that has no answer and no open question;
+    // each volume takes them in the order given.
     void request(const QStringList &paths);
+    // Moves the open questions for these paths ahead of the others on their
+    // volumes, in this order (the tab the user looks at before the rest).
+    void hurry(const QStringList &paths);
+    // The answer for `path` if there is one already, else Unknown; asks nothing.
+    ProgramAnswer known(const QString &path) const;
     // The answer for `path`, asked for if need be; waits for it while the
-    // budget of its volume lasts, else gives Unknown and signals the answer
-    // when it comes. Safe on any thread.
+    // budget of its volume lasts, else gives Unknown. Safe on any thread.
     ProgramAnswer await(const QString &path);
     // Later requests look the programs up again. Open questions stay open.
     void forgetAnswers();
 
 signals:
-    // An answer that came after its caller had stopped waiting for it.
-    void lateAnswer(const QString &path, const ProgramAnswer &answer);
+    // Every answer, as it comes. Answers that come close together are
+    // signalled one after the other from one event, so a burst costs the
+    // receiver one turn of its event loop.
+    void answered(const QString &path, const ProgramAnswer &answer);
 
 private:
     struct Shared;
     static void work(std::shared_ptr<Shared> shared, QString volume);
+    void deliverAnswers();
 
     std::shared_ptr<Shared> m_shared;
 };

@@ -80,6 +80,11 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, QWidget *parent)
     setCornerWidget(m_addButton, Qt::TopLeftCorner);
 
     connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTab);
+    // The programs of the tab shown are looked up before the others.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (auto *view = qobject_cast<QListView *>(currentWidget()))
+            m_loader->hurry(qobject_cast<QStandardItemModel *>(view->model()));
+    });
     connect(this, &QTabWidget::tabCloseRequested, this, &LauncherTabs::closeTab);
     connect(m_gridKeys, &TabGridKeys::startRequested, this,
             [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
@@ -237,9 +242,9 @@ QString LauncherTabs::readOnlyReason(const QString &tabName) const
 bool LauncherTabs::isUnreachable(const EntryRef &entry) const
 {
     const QListView *view = viewOf(entry.tabName);
-    const auto *model = view ? qobject_cast<const QStandardItemModel *>(view->model()) : nullptr;
-    const QStandardItem *tile = model ? model->item(entry.position - 1) : nullptr;
-    return tile && ProgramItem::reach(tile) == ProgramReach::Unreachable;
+    const auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
+    // A tile whose program has not answered yet is asked now.
+    return model && m_loader->settledReach(model->item(entry.position - 1)) == ProgramReach::Unreachable;
 }
 
 void LauncherTabs::addTab()

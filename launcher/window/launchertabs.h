@@ -50,7 +50,8 @@ public:
     EntryRef selectedEntry() const;
     // The tile in `row` of a tab's view (a search result names one so).
     EntryRef entryAt(const QListView *view, int row) const;
-    // Whether the tile's program could not be reached when it was looked up.
+    // Whether the tile's program could not be reached when it was looked up;
+    // one that has not answered yet is asked now, while its volume's budget lasts.
     bool isUnreachable(const EntryRef &entry) const;
     // Why the tab takes no changes, in German; empty when it does.
     QString readOnlyReason(const QString &tabName) const;

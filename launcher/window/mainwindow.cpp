@@ -50,9 +50,6 @@ MainWindow::MainWindow(QWidget *parent)
         QMetaObject::invokeMethod(this, [this] { showFileNotices(); }, Qt::QueuedConnection);
     });
     m_loader = new TabModelLoader(this);
-    // The volumes are asked now, so that a slow one spends its budget while
-    // the window is being built rather than after.
-    m_loader->requestPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));
 
     m_tabs = new LauncherTabs(m_loader);
     ui->horizontalLayout->addWidget(m_tabs);
@@ -78,13 +75,17 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_watch, &FileWatch::changed, m_tabs, &LauncherTabs::syncWithFiles);
 
     restoreSize();
-    m_loader->pruneMissingPrograms(IniStore::prunableTabFiles(IniStore::mainIniPath()));
+    // No program is waited for: the tiles come at once and their programs
+    // answer after, the tab shown first; what turns out to be gone is
+    // pruned then.
+    m_loader->pruneGoneFrom(IniStore::prunableTabFiles(IniStore::mainIniPath()));
     IniStore::ensureMainIni(IniStore::mainIniPath());
     m_tabs->showStoredTabs();
     // The tray menu starts out with the tabs.
     setUpSummoning();
-    // From now on every tab built asks its volumes again.
-    m_loader->forgetAnswers();
+    // Only now are the programs looked up; every tab built from now on asks
+    // its volumes again.
+    m_loader->endStartUp();
     // The icons take the keys from the start, so arrows and Enter work at once.
     if (QWidget *page = m_tabs->currentWidget())
         page->setFocus();

@@ -93,8 +93,19 @@ void SearchResultModel::follow(QAbstractItemModel *model)
     connect(model, &QAbstractItemModel::rowsMoved, this, &SearchResultModel::tabsChanged);
     connect(model, &QAbstractItemModel::modelReset, this, &SearchResultModel::tabsChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &SearchResultModel::tabsChanged);
-    connect(model, &QAbstractItemModel::dataChanged, this, &SearchResultModel::tabsChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &SearchResultModel::tileChanged);
     connect(model, &QObject::destroyed, this, &SearchResultModel::tabsChanged);
+}
+
+void SearchResultModel::tileChanged(const QModelIndex &, const QModelIndex &, const QVector<int> &roles)
+{
+    // A program's answer changes its tile's icon and look, not its name: the
+    // results stay, with the current one, and are drawn again.
+    if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+        tabsChanged();
+    } else if (!m_found.isEmpty()) {
+        emit dataChanged(index(0, 0), index(m_found.size() - 1, ColumnCount - 1), roles);
+    }
 }
 
 void SearchResultModel::tabsChanged()

@@ -50,6 +50,8 @@ public:
 private slots:
     // A tab's model changed: read the names again once the change is done.
     void tabsChanged();
+    // A tile changed: its name means a reload, anything else a repaint.
+    void tileChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles);
     void reload();
 
 private:

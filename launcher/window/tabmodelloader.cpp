@@ -3,121 +3,125 @@
 #include "entryiconprovider.h"
 #include "inistore.h"
 #include "programitem.h"
-#include "volumeprober.h"
 
-#include <QFileIconProvider>
-#include <QFutureSynchronizer>
+#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QVector>
-#include <QtConcurrent>
 
-#include <memory>
+#include <algorithm>
+#include <utility>
 
 namespace {
-// The icon of a program that was found, made on the lookup thread of its
-// volume. One provider serves all of them, so the tiles share its pictures;
-// it is made here, on the GUI thread, where it may set up the icon theme.
-// Its lock covers its own reading of a desktop entry: should that hang, it
-// holds up the icons of other volumes, which then come late, never the window.
-VolumeProber::Detail programIcon()
+// Answers that come this close together are shown in one go: under a busy
+// shell every answer comes on its own, and each would walk all tiles.
+constexpr int AnswerBurstMs = 10;
+
+QString pathOf(const QStandardItem *tile)
 {
-    auto provider = std::make_shared<EntryIconProvider>();
-    return [provider](const QString &path) { return QVariant::fromValue(provider->icon(path)); };
+    return tile->data(ProgramItem::PathRole).toString();
 }
 } // namespace
 
 TabModelLoader::TabModelLoader(QObject *parent)
     : QObject(parent)
-    // Loaded before the lookup threads start: Qt's theme icons are not safe
-    // to load from two threads at once, and those threads make icons too.
-    , m_standardIcon(QFileIconProvider().icon(QFileIconProvider::File))
+    // Made before the lookup threads start: it may set up the icon theme.
+    , m_icons(std::make_shared<EntryIconProvider>())
 {
-    m_prober = new VolumeProber(programIcon(), this);
-    connect(m_prober, &VolumeProber::lateAnswer, this, &TabModelLoader::showLateAnswer);
+    // The icon of a program that was found is made on the lookup thread of
+    // its volume. The function holds the provider itself: a hung lookup
+    // may outlive this loader.
+    const std::shared_ptr<EntryIconProvider> icons = m_icons;
+    m_prober = new VolumeProber([icons](const QString &path) { return QVariant::fromValue(icons->icon(path)); },
+                                this);
+    connect(m_prober, &VolumeProber::answered, this, &TabModelLoader::takeAnswer);
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(AnswerBurstMs);
+    connect(&m_answerTimer, &QTimer::timeout, this, &TabModelLoader::showAnswers);
+    m_tidyTimer.setSingleShot(true);
+    m_tidyTimer.setInterval(0);
+    connect(&m_tidyTimer, &QTimer::timeout, this, &TabModelLoader::tidy);
 }
 
-void TabModelLoader::requestPrograms(const QStringList &tabFiles)
+TabModelLoader::~TabModelLoader() = default;
+
+std::shared_ptr<EntryIconProvider> TabModelLoader::icons() const
 {
-    // Only what the tabs will show; the user hears about the rest when the
-    // tabs are built, after the start-up pruning.
-    for (const QString &tabFile : tabFiles)
-        requestEntries(IniStore::entryValues(tabFile).mid(0, IniStore::MaxEntriesPerTab));
+    return m_icons;
 }
 
-void TabModelLoader::requestEntries(const QStringList &values)
+void TabModelLoader::pruneGoneFrom(const QStringList &tabFiles)
 {
-    QStringList paths;
-    paths.reserve(values.size());
-    for (const QString &value : values)
-        paths << IniStore::splitEntry(value).path;
-    m_prober->request(paths);
+    m_startingUp = true;
+    m_prunable = QSet<QString>(tabFiles.cbegin(), tabFiles.cend());
 }
 
-void TabModelLoader::pruneMissingPrograms(const QStringList &tabFiles)
+void TabModelLoader::endStartUp()
 {
-    // Every volume is asked before any task waits, so each slow volume costs
-    // one wait for all tabs together and the local ones are looked up meanwhile.
-    // One task per file: two tasks rewriting one file at once would lose entries.
-    requestPrograms(tabFiles);
-    QFutureSynchronizer<void> tasks;
-    for (const QString &tabFile : tabFiles) {
-        tasks.addFuture(QtConcurrent::run([this, tabFile] {
-            // Only what is really gone goes: a program whose folder cannot be
-            // reached, or whose volume has not answered in time, stays.
-            IniStore::pruneMissingPrograms(tabFile, [this](const QString &path) {
-                return m_prober->await(path).reach == ProgramReach::Gone;
-            });
-        }));
-    }
-    tasks.waitForFinished();
+    m_startingUp = false;
+    forgetAnswers();
+    // Asked only now, once every tile is there: the lookups and the icons
+    // take no time from building the window. In tab order, so the tab
+    // shown comes first.
+    m_startUpPaths = QSet<QString>(m_startUpQuestions.cbegin(), m_startUpQuestions.cend());
+    m_prober->request(std::exchange(m_startUpQuestions, {}));
 }
 
 QStandardItemModel *TabModelLoader::load(const QString &tabFile)
 {
-    // The model and its tiles are made by tasks on the global pool that are
-    // awaited at once. The GUI thread waits either way; a wait on a pool
-    // task runs that task itself when no thread is free, so a full pool
-    // cannot deadlock the start.
-    QStandardItemModel *model = tabFile.isEmpty()
-        ? new QStandardItemModel
-        : QtConcurrent::run(this, &TabModelLoader::buildModel, tabFile).result();
-    m_models.removeAll(nullptr);
-    m_models << model;
-    return model;
-}
-
-QStandardItemModel *TabModelLoader::buildModel(const QString &tabFile)
-{
     auto *model = new QStandardItemModel;
+    dropDeletedModels();
+    m_loaded << Loaded{model, tabFile};
+    connect(model, &QObject::destroyed, this, &TabModelLoader::scheduleTidying);
+    if (tabFile.isEmpty())
+        return model;
     const QStringList values = IniStore::shownEntryValues(tabFile);
-    // All at once, so a slow volume is waited for once, not once per entry.
-    // At start-up the pruning has asked already and this finds the answers.
-    requestEntries(values);
     QList<QStandardItem *> tiles;
     tiles.reserve(values.size());
     for (const QString &value : values)
-        tiles << QtConcurrent::run(this, &TabModelLoader::buildTile, value).result();
+        tiles << buildTile(value);
     if (!tiles.isEmpty())
         model->appendColumn(tiles);
-    // Built on a pool thread; the view that shows it and deletes it lives on
-    // the GUI thread, so hand it over before it leaves this task.
-    if (model->thread() != thread())
-        model->moveToThread(thread());
+    requestPrograms(tiles);
     return model;
 }
 
 QStandardItem *TabModelLoader::buildTile(const QString &value)
 {
-    // The icon comes with the answer, made on the lookup thread of the
-    // program's volume; without an answer in time the standard icon stands
-    // in until showLateAnswer() fills it in.
     auto *tile = new QStandardItem;
-    ProgramItem::setUp(tile, value, m_prober->await(IniStore::splitEntry(value).path), m_standardIcon);
+    // At start-up nothing has been asked yet.
+    ProgramAnswer answer;
+    QIcon before;
+    if (!m_startingUp) {
+        const QString path = IniStore::splitEntry(value).path;
+        answer = m_prober->known(path);
+        // Until its program answers, a tile shows the icon it had before, if any.
+        if (answer.reach == ProgramReach::Unknown)
+            before = m_icons->known(path);
+    }
+    ProgramItem::setUp(tile, value, answer, before.isNull() ? m_icons->standardIcon() : before);
     return tile;
+}
+
+void TabModelLoader::requestPrograms(const QList<QStandardItem *> &tiles)
+{
+    QStringList paths;
+    paths.reserve(tiles.size());
+    for (const QStandardItem *tile : tiles) {
+        if (ProgramItem::reach(tile) == ProgramReach::Unknown)
+            paths << pathOf(tile);
+    }
+    if (m_startingUp)
+        m_startUpQuestions << paths;
+    else
+        m_prober->request(paths);
 }
 
 bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
 {
+    for (Loaded &loaded : m_loaded) {
+        if (loaded.model == model)
+            loaded.tabFile = tabFile;
+    }
     const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::shownEntryValues(tabFile);
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -160,29 +164,33 @@ bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
         return false;
 
     forgetAnswers();
-    QStringList added;
-    for (int j = 0; j < m; ++j) {
-        if (!keepValue.at(j))
-            added << values.at(j);
-    }
-    requestEntries(added);
     for (int i = n - 1; i >= 0; --i) {
         if (!keepRow.at(i))
             model->removeRow(i);
     }
+    QList<QStandardItem *> made;
     for (int j = 0; j < m; ++j) {
-        if (!keepValue.at(j))
-            model->insertRow(j, buildTile(values.at(j)));
+        if (!keepValue.at(j)) {
+            made << buildTile(values.at(j));
+            model->insertRow(j, made.last());
+        }
     }
-    for (const int row : qAsConst(outOfReach))
-        model->setItem(row, buildTile(values.at(row)));
+    for (const int row : qAsConst(outOfReach)) {
+        made << buildTile(values.at(row));
+        model->setItem(row, made.last());
+    }
+    requestPrograms(made);
+    if (n > common[0][0])
+        scheduleTidying();
     return true;
 }
 
 QStandardItem *TabModelLoader::newTile(const QString &value)
 {
     forgetAnswers();
-    return buildTile(value);
+    QStandardItem *tile = buildTile(value);
+    requestPrograms({tile});
+    return tile;
 }
 
 void TabModelLoader::forgetAnswers()
@@ -190,14 +198,108 @@ void TabModelLoader::forgetAnswers()
     m_prober->forgetAnswers();
 }
 
-void TabModelLoader::showLateAnswer(const QString &path, const ProgramAnswer &answer)
+void TabModelLoader::hurry(const QStandardItemModel *model)
 {
-    for (const QPointer<QStandardItemModel> &model : qAsConst(m_models)) {
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            QStandardItem *tile = model->item(row);
-            if (ProgramItem::reach(tile) == ProgramReach::Unknown
-                && tile->data(ProgramItem::PathRole).toString() == path)
-                ProgramItem::showAnswer(tile, answer, m_standardIcon);
+    QStringList paths;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QStandardItem *tile = model->item(row);
+        if (ProgramItem::reach(tile) == ProgramReach::Unknown)
+            paths << pathOf(tile);
+    }
+    m_prober->hurry(paths);
+}
+
+ProgramReach TabModelLoader::settledReach(QStandardItem *tile)
+{
+    if (!tile)
+        return ProgramReach::Unknown;
+    if (ProgramItem::reach(tile) != ProgramReach::Unknown)
+        return ProgramItem::reach(tile);
+    const QString path = pathOf(tile);
+    m_prober->hurry({path});
+    const ProgramAnswer answer = m_prober->await(path);
+    if (answer.reach != ProgramReach::Unknown) {
+        takeAnswer(path, answer);
+        showAnswers();
+    }
+    return answer.reach;
+}
+
+void TabModelLoader::takeAnswer(const QString &path, const ProgramAnswer &answer)
+{
+    m_answers.insert(path, answer);
+    if (!m_answerTimer.isActive())
+        m_answerTimer.start();
+}
+
+void TabModelLoader::showAnswers()
+{
+    m_answerTimer.stop();
+    const QHash<QString, ProgramAnswer> answers = std::exchange(m_answers, {});
+    // A start-up entry is pruned on the first answer its program gives.
+    QSet<QString> gone;
+    for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
+        if (m_startUpPaths.remove(it.key()) && it->reach == ProgramReach::Gone)
+            gone.insert(it.key());
+    }
+    QSet<QString> pruned;
+    dropDeletedModels();
+    for (const Loaded &loaded : qAsConst(m_loaded)) {
+        for (int row = 0; row < loaded.model->rowCount(); ++row) {
+            QStandardItem *tile = loaded.model->item(row);
+            const QString path = pathOf(tile);
+            const auto answer = answers.constFind(path);
+            if (answer == answers.constEnd())
+                continue;
+            if (ProgramItem::reach(tile) == ProgramReach::Unknown)
+                ProgramItem::showAnswer(tile, *answer, m_icons->standardIcon());
+            if (gone.contains(path) && m_prunable.contains(loaded.tabFile))
+                pruned.insert(loaded.tabFile);
         }
     }
+    if (!pruned.isEmpty())
+        prune(pruned, gone);
+}
+
+void TabModelLoader::prune(const QSet<QString> &tabFiles, const QSet<QString> &gonePaths)
+{
+    for (const QString &tabFile : tabFiles) {
+        // Only what is really gone goes: a program whose folder cannot be
+        // reached, or whose volume has not answered, stays. The file is read
+        // under its lock as it is now, and a file another launcher is saving
+        // is left alone.
+        if (!IniStore::pruneMissingPrograms(tabFile, [&gonePaths](const QString &path) {
+                return gonePaths.contains(path);
+            }))
+            continue;
+        // Every tab showing the file, however its name spells it.
+        const QFileInfo file(tabFile);
+        const QList<Loaded> loaded = m_loaded;
+        for (const Loaded &shown : loaded) {
+            if (shown.model && !shown.tabFile.isEmpty() && QFileInfo(shown.tabFile) == file)
+                refresh(shown.model, shown.tabFile);
+        }
+    }
+}
+
+void TabModelLoader::dropDeletedModels()
+{
+    m_loaded.erase(std::remove_if(m_loaded.begin(), m_loaded.end(), [](const Loaded &loaded) { return !loaded.model; }),
+                   m_loaded.end());
+}
+
+void TabModelLoader::scheduleTidying()
+{
+    m_tidyTimer.start();
+}
+
+void TabModelLoader::tidy()
+{
+    QSet<QString> shown;
+    dropDeletedModels();
+    for (const Loaded &loaded : qAsConst(m_loaded)) {
+        for (int row = 0; row < loaded.model->rowCount(); ++row)
+            shown.insert(pathOf(loaded.model->item(row)));
+    }
+    m_icons->keepOnly(shown);
 }

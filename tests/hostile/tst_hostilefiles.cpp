@@ -309,10 +309,11 @@ void TestHostileFiles::startsWithOddFiles_data()
     QTest::newRow("tab keys 1 2 10") << "tab keys 1 2 10" << QStringList{"A", "B", "C"} << QList<int>{0, 0, 0}
                                      << QString();
     QTest::newRow("UTF-8 typed by hand") << "UTF-8 typed by hand" << QStringList{"Büro"} << QList<int>{1} << QString();
-    // The first 50 are shown, and the user hears about the others.
+    // The first 50 are shown, and the user hears about the others; the
+    // gone one is pruned after the tab was read.
     QTest::newRow("120 entries, one program gone") << "120 entries, one program gone" << QStringList{"T"}
                                                    << QList<int>{50}
-                                                   << "enthält 119 Einträge; angezeigt werden nur die ersten 50";
+                                                   << "enthält 120 Einträge; angezeigt werden nur die ersten 50";
     QTest::newRow("two Path keys name one file") << "two Path keys name one file" << QStringList{"A", "B"}
                                                  << QList<int>{5, 5} << QString();
 }
@@ -337,8 +338,9 @@ void TestHostileFiles::startsWithOddFiles()
     }
 
     QCOMPARE(WindowDriver::tabTitles(*m_window), titles.isEmpty() ? IniStore::defaultTabNames() : titles);
+    // Entries whose program is gone leave when their program has answered.
     for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(::rows(*m_window, i), rows.at(i));
+        QTRY_COMPARE(::rows(*m_window, i), rows.at(i));
     if (!told.isEmpty()) {
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().contains(told), qPrintable(boxes.first()));
@@ -354,8 +356,11 @@ void TestHostileFiles::startsWithOddFiles()
             if (i != 37)
                 expected << QStringLiteral("E%1").arg(i);
         }
-        QCOMPARE(WindowDriver::shownNames(*m_window, 0), expected.mid(0, 50));
+        QTRY_COMPARE(WindowDriver::shownNames(*m_window, 0), expected.mid(0, 50));
         QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("T"))).size(), 119);
+        // Told once, when the tab was read.
+        QTest::qWait(200);
+        QCOMPARE(m_answerer->boxTexts().size(), 1);
     }
     if (setup == "two Path keys name one file")
         QCOMPARE(WindowDriver::shownNames(*m_window, 0), (QStringList{"E1", "E3", "E5", "E7", "E9"}));

@@ -8,6 +8,7 @@
 #include "launchertestcase.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
+#include "programitem.h"
 #include "windowdriver.h"
 #include "entryiconprovider.h"
 #include "scopedenvironment.h"
@@ -26,6 +27,7 @@ namespace {
 const QColor Red(220, 30, 30);
 const QColor Blue(30, 60, 220);
 constexpr int IconSize = 48;
+constexpr int TileSize = 32;
 
 QImage solid(const QColor &colour)
 {
@@ -34,9 +36,10 @@ QImage solid(const QColor &colour)
     return image;
 }
 
+// At the size a tile draws it: every icon holds that one.
 QImage picture(const QIcon &icon)
 {
-    return icon.pixmap(IconSize, IconSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(TileSize, TileSize).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QColor centre(const QIcon &icon)
@@ -72,7 +75,7 @@ private slots:
     void entriesShowTheirOwnPictures_data();
     void entriesShowTheirOwnPictures();
     void sameIconIsShared();
-    void tabShowsRealIcons();
+    void iconsComeAfterTheWindowShows();
 
 private:
     QString desktopEntry(const QString &name, const QByteArray &icon);
@@ -168,7 +171,6 @@ void TestEntryIcons::entriesShowTheirOwnPictures()
     } else if (shows == QLatin1String("blue")) {
         QCOMPARE(centre(shown), Blue);
     } else if (shows == QLatin1String("program")) {
-        QCOMPARE(shown.name(), QStringLiteral("application-x-executable"));
         QCOMPARE(picture(shown), picture(programIcon));
     } else {
         QCOMPARE(picture(shown), picture(genericFile));
@@ -190,9 +192,10 @@ void TestEntryIcons::sameIconIsShared()
     QVERIFY(first.cacheKey() != tool.cacheKey());
 }
 
-// What the user sees: a tab holding an entry with a theme icon and one with
-// a picture file shows both pictures on the screen.
-void TestEntryIcons::tabShowsRealIcons()
+// What the user sees: the window comes up without waiting for any program,
+// every tile with the standard icon; then the tiles change to their own
+// pictures, a theme icon and a picture file, drawn on the screen.
+void TestEntryIcons::iconsComeAfterTheWindowShows()
 {
     const QString themed = desktopEntry(QStringLiteral("Rot"), "zerivurad-test-red");
     const QString file = desktopEntry(QStringLiteral("Blau"), QFile::encodeName(m_bluePicture));
@@ -201,12 +204,24 @@ void TestEntryIcons::tabShowsRealIcons()
                      IniStore::joinEntry(QStringLiteral("Blau"), file, QString(), QString())});
     m_dir->writeMainIni({QStringLiteral("Linux")});
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
     auto *view = qobject_cast<QListView *>(WindowDriver::tabs(window)->currentWidget());
     QVERIFY(view);
     QCOMPARE(view->model()->rowCount(), 2);
+    const auto iconAt = [view](int row) { return view->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(); };
+    const auto reachAt = [view](int row) {
+        return ProgramReach(view->model()->index(row, 0).data(ProgramItem::ReachRole).toInt());
+    };
+    const QImage standard = picture(iconAt(0));
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(reachAt(row), ProgramReach::Unknown);
+        QCOMPARE(picture(iconAt(row)), standard);
+    }
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(reachAt(0), ProgramReach::Present);
+    QTRY_COMPARE(reachAt(1), ProgramReach::Present);
+    QVERIFY(picture(iconAt(0)) != standard);
     const QImage shot = view->viewport()->grab().toImage();
     const QRect first = view->visualRect(view->model()->index(0, 0));
     const QRect second = view->visualRect(view->model()->index(1, 0));

@@ -27,6 +27,7 @@ private slots:
     void lookUpRule();
     void volumeOfPath();
     void heldVolumeAnswersLater();
+    void hurriedQuestionsGoFirst();
     void answersAfterProberIsGoneAreDropped();
     void exitDoesNotWaitForHungLookup();
 
@@ -126,7 +127,7 @@ void TestVolumeProber::heldVolumeAnswersLater()
         ++details;
         return QVariant(path.toUpper());
     });
-    QSignalSpy late(&prober, &VolumeProber::lateAnswer);
+    QSignalSpy answered(&prober, &VolumeProber::answered);
     prober.request({present, gone, unreachable, local});
     // The held volume answers nothing; the local one answers as ever.
     QCOMPARE(prober.await(present).reach, ProgramReach::Unknown);
@@ -135,19 +136,45 @@ void TestVolumeProber::heldVolumeAnswersLater()
     const ProgramAnswer localAnswer = prober.await(local);
     QCOMPARE(localAnswer.reach, ProgramReach::Present);
     QCOMPARE(localAnswer.detail.toString(), local.toUpper());
-    QVERIFY(late.isEmpty());
+    QCOMPARE(prober.known(local).reach, ProgramReach::Present);
+    QCOMPARE(prober.known(present).reach, ProgramReach::Unknown);
 
+    // Every answer is signalled, the one waited for too.
     m_volume->setDelay(0);
-    QTRY_COMPARE(late.count(), 3);
+    QTRY_COMPARE(answered.count(), 4);
     QHash<QString, ProgramAnswer> answers;
-    for (const QList<QVariant> &signal : qAsConst(late))
+    for (const QList<QVariant> &signal : qAsConst(answered))
         answers.insert(signal.at(0).toString(), signal.at(1).value<ProgramAnswer>());
+    QCOMPARE(answers.value(local).reach, ProgramReach::Present);
     QCOMPARE(answers.value(present).reach, ProgramReach::Present);
     QCOMPARE(answers.value(present).detail.toString(), present.toUpper());
     QCOMPARE(answers.value(gone).reach, ProgramReach::Gone);
     QVERIFY(!answers.value(gone).detail.isValid());
     QCOMPARE(answers.value(unreachable).reach, ProgramReach::Unreachable);
+    QCOMPARE(prober.known(present).reach, ProgramReach::Present);
     QCOMPARE(details.load(), 2);
+}
+
+// The tab the user looks at is looked up before the others: its questions
+// go ahead of those asked earlier, after the one being looked up.
+void TestVolumeProber::hurriedQuestionsGoFirst()
+{
+    if (const QString why = mountVolume(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << m_volume->put(QString("Tools/p%1.exe").arg(i));
+    m_volume->hold();
+    VolumeProber prober;
+    QSignalSpy answered(&prober, &VolumeProber::answered);
+    prober.request(paths);
+    prober.hurry({paths.at(4), paths.at(2), paths.at(0)});
+    m_volume->setDelay(0);
+    QTRY_COMPARE(answered.count(), 5);
+    QStringList order;
+    for (const QList<QVariant> &signal : qAsConst(answered))
+        order << signal.at(0).toString();
+    QCOMPARE(order, (QStringList{paths.at(0), paths.at(4), paths.at(2), paths.at(1), paths.at(3)}));
 }
 
 void TestVolumeProber::answersAfterProberIsGoneAreDropped()

@@ -125,10 +125,18 @@ void TestVolumes::absentVolumesKeepTheirEntries()
     const QString tab = m_dir->writeTab("T", entries);
 
     MainWindow w;
-    QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[1], entries[3]}));
     QListView *view = tabView(w, 0);
-    QCOMPARE(shownNames(view), (QStringList{"Stick", "Share", "P1"}));
-    QCOMPARE(reachAt(view, 0), ProgramReach::Unreachable);
+    // The window waits for no answer: at first every tile looks as ever.
+    QCOMPARE(shownNames(view), (QStringList{"Stick", "Share", "Weg", "P1"}));
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(reachAt(view, row), ProgramReach::Unknown);
+        QVERIFY(!drawnGreyed(view, row));
+    }
+    // The answers decide later: what is gone leaves its file and its tab,
+    // what is out of reach stays, greyed.
+    QTRY_COMPARE(shownNames(view), (QStringList{"Stick", "Share", "P1"}));
+    QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[1], entries[3]}));
+    QTRY_COMPARE(reachAt(view, 0), ProgramReach::Unreachable);
     QCOMPARE(toolTipAt(view, 0), QString("Stick (nicht erreichbar)"));
     QCOMPARE(toolTipAt(view, 1), QString("Share (nicht erreichbar)"));
     QVERIFY(drawnGreyed(view, 0));
@@ -219,12 +227,12 @@ void TestVolumes::entriesOnAnsweringVolume()
     const QString tab = m_dir->writeTab("T", entries);
 
     MainWindow w;
-    QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2]}));
     QListView *view = tabView(w, 0);
-    QCOMPARE(shownNames(view), (QStringList{"Da", "Ordner weg"}));
-    QCOMPARE(reachAt(view, 0), ProgramReach::Present);
+    QTRY_COMPARE(shownNames(view), (QStringList{"Da", "Ordner weg"}));
+    QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2]}));
+    QTRY_COMPARE(reachAt(view, 0), ProgramReach::Present);
     QCOMPARE(toolTipAt(view, 0), QString("Da"));
-    QCOMPARE(reachAt(view, 1), ProgramReach::Unreachable);
+    QTRY_COMPARE(reachAt(view, 1), ProgramReach::Unreachable);
     QCOMPARE(toolTipAt(view, 1), QString("Ordner weg (nicht erreichbar)"));
 }
 
@@ -250,7 +258,7 @@ void TestVolumes::slowVolumeDoesNotHoldUpTheStart()
 
     MainWindow w;
     QCOMPARE(WorkDirFixture::readFile(tab), before);
-    QCOMPARE(reachAt(tabView(w, 0), 0), ProgramReach::Present);
+    QTRY_COMPARE(reachAt(tabView(w, 0), 0), ProgramReach::Present);
     QListView *view = tabView(w, 1);
     QCOMPARE(shownNames(view), names);
     const qint64 standard = view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey();
@@ -286,7 +294,7 @@ void TestVolumes::volumeThatBecomesReachable()
 
     // Not mounted: its mount point is an empty folder.
     MainWindow w;
-    QCOMPARE(reachAt(currentView(w), 0), ProgramReach::Unreachable);
+    QTRY_COMPARE(reachAt(currentView(w), 0), ProgramReach::Unreachable);
     QCOMPARE(IniStore::entryValues(tab), entries);
 
     QVERIFY(m_volume->mount());
@@ -295,7 +303,7 @@ void TestVolumes::volumeThatBecomesReachable()
     QVERIFY(selectIcon(w, 1));
     WindowDriver::removeSelected(w);
     QCOMPARE(currentNames(w), QStringList{"App"});
-    QCOMPARE(reachAt(currentView(w), 0), ProgramReach::Present);
+    QTRY_COMPARE(reachAt(currentView(w), 0), ProgramReach::Present);
     QCOMPARE(toolTipAt(currentView(w), 0), QString("App"));
     QVERIFY(!drawnGreyed(currentView(w), 0));
 }

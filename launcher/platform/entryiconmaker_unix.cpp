@@ -1,16 +1,29 @@
-#include "entryiconprovider.h"
+#include "entryiconmaker.h"
 
 #include "desktopentry.h"
 #include "programfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileIconProvider>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
 
 namespace {
 const QString ExecutableIconName = QStringLiteral("application-x-executable");
+
+// Qt's icon theme is one for the process and not safe to use from two
+// threads at once; every use here takes this lock. Should reading a picture
+// hang, it holds up the icons of other volumes, which then come late, never
+// the window.
+QMutex &themeLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 // The data folders of the XDG rules, the user's first; relative entries
 // are not valid there and are skipped.
@@ -81,50 +94,96 @@ QString withoutImageEnding(const QString &name)
 }
 } // namespace
 
-EntryIconProvider::EntryIconProvider()
+struct EntryIconMaker::State
 {
+    QFileIconProvider files;
+    // Icons by what names them (an Icon key, a file kind), null where none
+    // is found; each drawn once and shared by every entry naming it.
+    QHash<QString, QIcon> named;
+};
+
+EntryIconMaker::EntryIconMaker(const QList<int> &pixelSizes)
+    : m_pixelSizes(pixelSizes)
+    , m_state(std::make_unique<State>())
+{
+    // The threads of an earlier maker may still be making icons.
+    QMutexLocker lock(&themeLock());
     prepareIconTheme();
 }
 
-QIcon EntryIconProvider::namedIcon(const QString &key)
-{
-    const auto known = m_named.constFind(key);
-    if (known != m_named.constEnd())
-        return *known;
-    QIcon icon;
-    if (QDir::isAbsolutePath(key)) {
-        // Only a picture Qt can read; the file itself is read when drawn.
-        if (QImageReader(key).canRead())
-            icon = QIcon(key);
-    } else if (!key.contains(QLatin1Char('/'))) {
-        icon = QIcon::fromTheme(withoutImageEnding(key));
-    }
-    if (icon.isNull())
-        icon = QIcon();
-    m_named.insert(key, icon);
-    return icon;
-}
+EntryIconMaker::~EntryIconMaker() = default;
 
-QIcon EntryIconProvider::icon(const QString &path)
+namespace {
+// The icon an Icon key names, null when there is none.
+QIcon iconNamed(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
+    if (QDir::isAbsolutePath(key)) {
+        // Only a picture Qt can read.
+        if (QImageReader(key).canRead())
+            return QIcon(key);
+    } else if (!key.contains(QLatin1Char('/'))) {
+        const QIcon icon = QIcon::fromTheme(withoutImageEnding(key));
+        if (!icon.isNull())
+            return icon;
+    }
+    return QIcon();
+}
+} // namespace
+
+QIcon EntryIconMaker::icon(const QString &path)
+{
+    // Read before the lock: a slow volume holds up only its own entry here.
     bool program = false;
+    QString ownKey;
     if (ProgramFile::isDesktopEntry(path)) {
         const DesktopEntry entry = DesktopEntry::read(path);
         program = entry.isValid();
-        if (program && !entry.icon().isEmpty()) {
-            const QIcon own = namedIcon(entry.icon());
-            if (!own.isNull())
-                return own;
-        }
+        if (program)
+            ownKey = entry.icon();
     } else {
         program = ProgramFile::isExecutable(path);
     }
+
+    QMutexLocker lock(&themeLock());
+    const auto named = [this](const QString &key, const auto &find) {
+        const auto known = m_state->named.constFind(key);
+        if (known != m_state->named.constEnd())
+            return *known;
+        const QIcon icon = drawnAt(find(), m_pixelSizes);
+        m_state->named.insert(key, icon);
+        return icon;
+    };
+    if (!ownKey.isEmpty()) {
+        const QIcon own = named(ownKey, [&ownKey] { return iconNamed(ownKey); });
+        if (!own.isNull())
+            return own;
+    }
     // A program whose picture is missing still looks like a program.
     if (program) {
-        const QIcon executable = namedIcon(ExecutableIconName);
+        const QIcon executable = named(ExecutableIconName, [] { return iconNamed(ExecutableIconName); });
         if (!executable.isNull())
             return executable;
     }
-    return m_files.icon(QFileInfo(path));
+    // Files of one kind share the theme's icon of that kind.
+    const QIcon kind = m_state->files.icon(QFileInfo(path));
+    if (kind.name().isEmpty())
+        return drawnAt(kind, m_pixelSizes);
+    return named(QStringLiteral("kind:") + kind.name(), [&kind] { return kind; });
+}
+
+QIcon EntryIconMaker::standardIcon()
+{
+    QMutexLocker lock(&themeLock());
+    return drawnAt(m_state->files.icon(QFileIconProvider::File), m_pixelSizes);
+}
+
+void EntryIconMaker::keepOnly(const QSet<qint64> &iconKeys)
+{
+    QMutexLocker lock(&themeLock());
+    for (auto it = m_state->named.begin(); it != m_state->named.end();) {
+        if (iconKeys.contains(it->cacheKey()))
+            ++it;
+        else
+            it = m_state->named.erase(it);
+    }
 }
