@@ -75,34 +75,6 @@ double processCpuSeconds()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// A first start has no main.ini; the launcher writes the default tabs.
-Startup ourStartup(BenchFixture &fixture, bool firstStart)
-{
-    fixture.enter();
-    if (firstStart)
-        fixture.removeMainIni();
-    const double cpu = processCpuSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    const auto window = std::make_unique<MainWindow>();
-    return Startup{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
-}
-
-Startup floorStartup(BenchFixture &fixture, bool firstStart)
-{
-    fixture.enter();
-    if (firstStart)
-        fixture.removeMainIni();
-    const double cpu = processCpuSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    const Floor::Models models = Floor::loadTabs(fixture.mainIni());
-    Startup result{elapsedSeconds(timer), processCpuSeconds() - cpu, 0};
-    for (const auto &model : models)
-        result.icons += model->rowCount();
-    return result;
-}
-
 // Sees the first paint of a widget.
 class PaintSeen : public QObject
 {
@@ -132,23 +104,95 @@ bool runUntil(Done done, int limitMs, QEventLoop::ProcessEventsFlags flags = QEv
     return true;
 }
 
-// Until the user sees the window: built, shown and the tab shown painted,
-// with whatever its tiles show by then.
-Startup ourShownStartup(BenchFixture &fixture, bool firstStart)
+// Times a start from when it is made. The start calls stop() while what it
+// made still stands: tearing that down is not counted.
+class StartWatch
+{
+public:
+    StartWatch()
+        : m_cpu(processCpuSeconds())
+    {
+        m_timer.start();
+    }
+    Startup stop(int icons) const
+    {
+        return Startup{elapsedSeconds(m_timer), processCpuSeconds() - m_cpu, icons};
+    }
+    static Startup failed() { return Startup{Nan, Nan, -1}; }
+
+private:
+    double m_cpu;
+    QElapsedTimer m_timer;
+};
+
+// A start in the fixture's folder. A first start has no main.ini; the
+// launcher writes the default tabs.
+template<typename Start>
+Startup timedStartup(BenchFixture &fixture, bool firstStart, Start start)
 {
     fixture.enter();
     if (firstStart)
         fixture.removeMainIni();
-    const double cpu = processCpuSeconds();
-    QElapsedTimer timer;
-    timer.start();
-    const auto window = std::make_unique<MainWindow>();
-    PaintSeen paint;
-    WindowDriver::currentView(*window)->viewport()->installEventFilter(&paint);
-    window->show();
-    if (!runUntil([&paint] { return paint.seen; }, 10000))
-        return Startup{Nan, Nan, -1};
-    return Startup{elapsedSeconds(timer), processCpuSeconds() - cpu, WindowDriver::iconCount(*window)};
+    return start(StartWatch());
+}
+
+// Until the window is built.
+Startup ourStartup(BenchFixture &fixture, bool firstStart)
+{
+    return timedStartup(fixture, firstStart, [](const StartWatch &watch) {
+        const MainWindow window;
+        return watch.stop(WindowDriver::iconCount(window));
+    });
+}
+
+// Until the user sees the window: built, shown and the tab shown painted,
+// with whatever its tiles show by then.
+Startup ourShownStartup(BenchFixture &fixture, bool firstStart)
+{
+    return timedStartup(fixture, firstStart, [](const StartWatch &watch) {
+        MainWindow window;
+        PaintSeen paint;
+        WindowDriver::currentView(window)->viewport()->installEventFilter(&paint);
+        window.show();
+        if (!runUntil([&paint] { return paint.seen; }, 10000))
+            return StartWatch::failed();
+        return watch.stop(WindowDriver::iconCount(window));
+    });
+}
+
+Startup floorStartup(BenchFixture &fixture, bool firstStart)
+{
+    return timedStartup(fixture, firstStart, [&fixture](const StartWatch &watch) {
+        const Floor::Models models = Floor::loadTabs(fixture.mainIni());
+        int icons = 0;
+        for (const auto &model : models)
+            icons += model->rowCount();
+        return watch.stop(icons);
+    });
+}
+
+// Our start against its floor, taking turns; each must show its icons.
+template<typename Ours, typename Floor>
+void compareStartups(benchmark::State &state, Ours ours, Floor floor, int ourIcons, int floorIcons, double goal)
+{
+    Samples oursMs, floorMs, oursCpu, floorCpu;
+    TakingTurns turns;
+    for (auto _ : state) {
+        const auto [our, least] = turns.run(ours, floor);
+        if (our.icons != ourIcons || least.icons != floorIcons) {
+            state.SkipWithError("the window did not show, or not every entry");
+            return;
+        }
+        oursMs.add(our.seconds * 1e3);
+        floorMs.add(least.seconds * 1e3);
+        oursCpu.add(our.cpuSeconds * 1e3);
+        floorCpu.add(least.cpuSeconds * 1e3);
+        state.SetIterationTime(our.seconds);
+    }
+    FigureTable::report(state, oursMs.median(), floorMs.median(), goal, FigureTable::RatioAtMost, "ms");
+    // Only in the running report, for finding where the time goes.
+    state.counters["ours_cpu"] = oursCpu.median();
+    state.counters["floor_cpu"] = floorCpu.median();
 }
 
 // tabs == 0: a first start, which makes twelve empty tabs.
@@ -159,25 +203,9 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
         return;
     const bool firstStart = tabs == 0;
     fixture.writeLayout(tabs, entries);
-    Samples ours, floor, oursCpu, floorCpu;
-    TakingTurns turns;
-    for (auto _ : state) {
-        const auto [our, least] = turns.run([&] { return ourStartup(fixture, firstStart); },
-                                            [&] { return floorStartup(fixture, firstStart); });
-        if (our.icons != tabs * entries || least.icons != tabs * entries) {
-            state.SkipWithError("the tabs did not show every entry");
-            return;
-        }
-        ours.add(our.seconds * 1e3);
-        floor.add(least.seconds * 1e3);
-        oursCpu.add(our.cpuSeconds * 1e3);
-        floorCpu.add(least.cpuSeconds * 1e3);
-        state.SetIterationTime(our.seconds);
-    }
-    FigureTable::report(state, ours.median(), floor.median(), goal, FigureTable::RatioAtMost, "ms");
-    // Only in the running report, for finding where the time goes.
-    state.counters["ours_cpu"] = oursCpu.median();
-    state.counters["floor_cpu"] = floorCpu.median();
+    compareStartups(
+        state, [&] { return ourStartup(fixture, firstStart); }, [&] { return floorStartup(fixture, firstStart); },
+        tabs * entries, tabs * entries, goal);
 }
 
 // The window over 30 tabs of 50 entries, each naming a program file of its
@@ -192,24 +220,9 @@ void startupDistinctPrograms(benchmark::State &state)
     if (!fixtureReady(state, full) || !fixtureReady(state, empty))
         return;
     full.writeLayout(Tabs, Entries);
-    Samples ours, floor, oursCpu, floorCpu;
-    TakingTurns turns;
-    for (auto _ : state) {
-        const auto [withEntries, without] = turns.run([&] { return ourShownStartup(full, false); },
-                                                      [&] { return ourShownStartup(empty, true); });
-        if (withEntries.icons != Tabs * Entries || without.icons != 0) {
-            state.SkipWithError("the window did not show, or not every entry");
-            return;
-        }
-        ours.add(withEntries.seconds * 1e3);
-        floor.add(without.seconds * 1e3);
-        oursCpu.add(withEntries.cpuSeconds * 1e3);
-        floorCpu.add(without.cpuSeconds * 1e3);
-        state.SetIterationTime(withEntries.seconds);
-    }
-    FigureTable::report(state, ours.median(), floor.median(), 1.2, FigureTable::RatioAtMost, "ms");
-    state.counters["ours_cpu"] = oursCpu.median();
-    state.counters["floor_cpu"] = floorCpu.median();
+    compareStartups(
+        state, [&] { return ourShownStartup(full, false); }, [&] { return ourShownStartup(empty, true); },
+        Tabs * Entries, 0, 1.2);
 }
 
 // How start-up grows with the number of tabs: 30 x 50 against 3 x 50.

@@ -12,9 +12,11 @@
 #include <string>
 
 #include <qt_windows.h>
+#include <commctrl.h>
 #include <commoncontrols.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 // Qt's own file icons ask the shell for their pictures only when first
 // painted, on the GUI thread, where a program on a slow share would hold up

@@ -34,6 +34,8 @@ private slots:
 private:
     // Mounts a slow volume; returns why not when it cannot.
     QString mountVolume();
+    // Mounts one with `count` programs on it, which answers nothing until released.
+    QString mountHeldPrograms(int count, QStringList &paths);
 
     QTemporaryDir m_volumeRoot;
     std::unique_ptr<SlowVolume> m_volume;
@@ -112,6 +114,16 @@ void TestVolumeProber::volumeOfPath()
     QVERIFY(!Volumes::holding(m_volume->pathOf("Tools/a.exe")).mayBeSlow);
 }
 
+QString TestVolumeProber::mountHeldPrograms(int count, QStringList &paths)
+{
+    if (const QString why = mountVolume(); !why.isEmpty())
+        return why;
+    for (int i = 0; i < count; ++i)
+        paths << m_volume->put(QString("Tools/p%1.exe").arg(i));
+    m_volume->hold();
+    return QString();
+}
+
 void TestVolumeProber::heldVolumeAnswersLater()
 {
     if (const QString why = mountVolume(); !why.isEmpty())
@@ -159,12 +171,9 @@ void TestVolumeProber::heldVolumeAnswersLater()
 // go ahead of those asked earlier, after the one being looked up.
 void TestVolumeProber::hurriedQuestionsGoFirst()
 {
-    if (const QString why = mountVolume(); !why.isEmpty())
-        QSKIP(qPrintable(why));
     QStringList paths;
-    for (int i = 0; i < 5; ++i)
-        paths << m_volume->put(QString("Tools/p%1.exe").arg(i));
-    m_volume->hold();
+    if (const QString why = mountHeldPrograms(5, paths); !why.isEmpty())
+        QSKIP(qPrintable(why));
     VolumeProber prober;
     QSignalSpy answered(&prober, &VolumeProber::answered);
     prober.request(paths);
@@ -179,12 +188,9 @@ void TestVolumeProber::hurriedQuestionsGoFirst()
 
 void TestVolumeProber::answersAfterProberIsGoneAreDropped()
 {
-    if (const QString why = mountVolume(); !why.isEmpty())
-        QSKIP(qPrintable(why));
     QStringList paths;
-    for (int i = 0; i < 5; ++i)
-        paths << m_volume->put(QString("Tools/p%1.exe").arg(i));
-    m_volume->hold();
+    if (const QString why = mountHeldPrograms(5, paths); !why.isEmpty())
+        QSKIP(qPrintable(why));
     auto details = std::make_shared<std::atomic<int>>(0);
     auto prober = std::make_unique<VolumeProber>([details](const QString &) {
         ++*details;
