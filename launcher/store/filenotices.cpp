@@ -41,6 +41,7 @@ bool isToldOnce(Kind kind)
     case Kind::Busy:
     case Kind::FolderGone:
     case Kind::TooLargeToSave:
+    case Kind::BackupFailed:
         break;
     }
     return false;
@@ -116,6 +117,10 @@ QString message(const Notice &notice)
         return QStringLiteral("In „%1“ ist der Wert von „%2“ unter [Einstellungen] unbrauchbar; bis die "
                               "Einstellungen gespeichert werden, gilt die Voreinstellung.")
             .arg(subject, notice.detail);
+    case Kind::BackupFailed:
+        text = QStringLiteral("Die Sicherung nach „Sicherungen“ ist fehlgeschlagen (bei „%1“). Es wurde nichts "
+                              "gelöscht.");
+        break;
     }
     const int shown = notice.kind == Kind::TooManyTabs ? IniStore::MaxTabs : IniStore::MaxEntriesPerTab;
     // Each text uses the numbers it needs; arg() fills the lowest markers first.

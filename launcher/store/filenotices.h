@@ -24,12 +24,14 @@ enum class Kind {
     TooManyTabs,     // main.ini lists more tabs than are shown
     TooManyEntries,  // a tab file holds more entries than are shown
     DamagedSetting,  // a value of main.ini's [Einstellungen] cannot be read: its default counts
+    BackupFailed,    // a file could not be copied into a backup: nothing is deleted
 };
 
 struct Notice
 {
     Kind kind;
-    QString subject; // the file (the folder for FolderGone; the tab's name for UnusableTabName)
+    QString subject; // the file (the folder for FolderGone; the tab's name for UnusableTabName;
+                     // the file or folder that failed for BackupFailed)
     int count = 0;   // for TooManyTabs and TooManyEntries: how many the file holds
     QString detail;  // for DamagedSetting: the key
 };

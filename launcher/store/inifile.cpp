@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextCodec>
 #include <QThread>
 
@@ -371,6 +372,27 @@ QStringList IniFile::orderedKeys(const QString &group) const
     if (!std::is_sorted(numeric.cbegin(), numeric.cend(), numericallyLess))
         std::stable_sort(numeric.begin(), numeric.end(), numericallyLess);
     return numeric + others;
+}
+
+QStringList IniFile::groups() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    const auto note = [&](const QString &sectionId, const QString &name) {
+        if (!seen.contains(sectionId) && !orderedKeys(name).isEmpty()) {
+            seen.insert(sectionId);
+            names << name;
+        }
+    };
+    if (!m_cleared) {
+        for (const Line &line : m_lines) {
+            if (!line.key.isEmpty())
+                note(line.section, m_sections.value(line.section).name);
+        }
+    }
+    for (const QString &group : m_addedSections)
+        note(fold(group), group);
+    return names;
 }
 
 QStringList IniFile::texts(const QString &group, int limit) const

@@ -78,6 +78,9 @@ public:
     // then every other key in the order of the file; keys set by this
     // operation after those the file held.
     QStringList orderedKeys(const QString &group) const;
+    // The names of the groups that hold keys, in the order of the file;
+    // groups new to it after those.
+    QStringList groups() const;
     // The texts of orderedKeys(group), in that order; at most `limit`.
     QStringList texts(const QString &group, int limit = -1) const;
     // Makes `values` the whole group, at the keys of positions 1..N.

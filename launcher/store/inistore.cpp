@@ -5,6 +5,7 @@
 #include "launchersettings.h"
 #include "tabnames.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -340,14 +341,25 @@ Outcome committed(IniFile &ini)
 
 Outcome addTab(const QString &mainIni, const QString &name)
 {
+    return insertTabs(mainIni, INT_MAX, {name});
+}
+
+Outcome insertTabs(const QString &mainIni, int position, const QStringList &names)
+{
     IniFile ini(mainIni, Access::Write);
     if (!ini.canWrite())
         return committed(ini);
-    if (listsTab(ini, name))
-        return Outcome::Changed;
-    ini.renumber(TabControlGroup);
-    ini.setValue(keyIn(TabControlGroup, entryKey(ini.orderedKeys(TabControlGroup).size() + 1)), name);
-    ini.setValue(keyIn(PathGroup, name), tabFilePath(name));
+    for (const QString &name : names) {
+        if (listsTab(ini, name))
+            return Outcome::Changed;
+    }
+    QStringList tabs = ini.texts(TabControlGroup);
+    const int at = qBound(0, position - 1, tabs.size());
+    for (int i = 0; i < names.size(); ++i) {
+        tabs.insert(at + i, names.at(i));
+        ini.setValue(keyIn(PathGroup, names.at(i)), tabFilePath(names.at(i)));
+    }
+    ini.rewrite(TabControlGroup, tabs);
     return committed(ini);
 }
 
@@ -368,15 +380,21 @@ Outcome renameTab(const QString &mainIni, const QString &oldName, const QString 
 
 Outcome removeTab(const QString &mainIni, const QString &name)
 {
+    return removeTabs(mainIni, {name});
+}
+
+Outcome removeTabs(const QString &mainIni, const QStringList &names)
+{
     IniFile ini(mainIni, Access::Write);
     if (!ini.canWrite())
         return committed(ini);
-    const QString key = tabKeyOf(ini, name);
-    if (key.isEmpty())
-        return Outcome::Changed;
-    ini.remove(key);
-    removeTabPath(ini, name);
-    ini.renumber(TabControlGroup);
+    QStringList tabs = ini.texts(TabControlGroup);
+    for (const QString &name : names) {
+        if (!tabs.removeOne(name))
+            return Outcome::Changed;
+        removeTabPath(ini, name);
+    }
+    ini.rewrite(TabControlGroup, tabs);
     return committed(ini);
 }
 
@@ -400,6 +418,58 @@ Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder)
     for (int i = 0; i < places.size(); ++i)
         names[places.at(i)] = placed.at(i);
     ini.rewrite(TabControlGroup, names);
+    return committed(ini);
+}
+
+Outcome restoreFormerTabs(const QString &mainIni, const QString &former)
+{
+    const IniFile copy(former, Access::Read);
+    IniFile ini(mainIni, Access::Write);
+    if (!ini.canWrite())
+        return committed(ini);
+    if (copy.state() != IniFile::State::Readable)
+        return Outcome::Changed;
+    const auto among = [](const QStringList &names, const QString &name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    const QStringList formerNames = copy.texts(TabControlGroup);
+    const QStringList defaults = defaultTabNames();
+    QStringList names = formerNames;
+    const QStringList now = ini.texts(TabControlGroup);
+    for (const QString &name : now) {
+        // A tab someone added since under a former tab's name is not that
+        // tab: neither may take the other's place.
+        if (among(formerNames, name) && !among(defaults, name))
+            return Outcome::Changed;
+        if (among(formerNames, name))
+            continue;
+        if (among(defaults, name))
+            removeTabPath(ini, name); // a default tab of the reset goes
+        else
+            names << name; // added since
+    }
+    ini.rewrite(TabControlGroup, names);
+    // The former tabs read their former files; other Path keys the reset
+    // dropped come back unless someone wrote them since.
+    const QStringList formerPaths = copy.orderedKeys(PathGroup);
+    for (const QString &key : formerPaths) {
+        if (among(formerNames, key) || !ini.contains(keyIn(PathGroup, key)))
+            ini.setValue(keyIn(PathGroup, key), copy.text(keyIn(PathGroup, key)));
+    }
+    for (const QString &name : formerNames) {
+        if (pathKeyOf(copy, name).isEmpty())
+            removeTabPath(ini, name);
+    }
+    const QStringList groups = copy.groups();
+    for (const QString &group : groups) {
+        const bool tabGroup = group.compare(TabControlGroup, Qt::CaseInsensitive) == 0
+            || group.compare(PathGroup, Qt::CaseInsensitive) == 0;
+        if (tabGroup || !ini.orderedKeys(group).isEmpty())
+            continue;
+        const QStringList keys = copy.orderedKeys(group);
+        for (const QString &key : keys)
+            ini.setValue(keyIn(group, key), copy.text(keyIn(group, key)));
+    }
     return committed(ini);
 }
 
@@ -482,6 +552,19 @@ QStringList shownEntryValues(const QString &tabFile)
     return ini.texts(TabGroup, MaxEntriesPerTab);
 }
 
+QByteArray entriesDigest(const QString &tabFile)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QStringList values = entryValues(tabFile);
+    for (const QString &value : values) {
+        const QByteArray bytes = value.toUtf8();
+        // Its length first, so no two lists of values give the same bytes.
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return hash.result();
+}
+
 int positionOf(const QStringList &values, const ShownEntry &entry)
 {
     if (entry.position >= 1 && entry.position <= values.size() && values.at(entry.position - 1) == entry.value)
@@ -534,9 +617,64 @@ Outcome changeEntry(const QString &tabFile, const ShownEntry &entry, Change chan
 }
 } // namespace
 
-Outcome removeEntry(const QString &tabFile, const ShownEntry &entry)
+namespace {
+// The value at `index`, null when there is none; an empty value is no null.
+QString neighbourAt(const QStringList &values, int index)
 {
-    return changeEntry(tabFile, entry, [](QStringList &values, int at) { values.removeAt(at); });
+    if (index < 0 || index >= values.size())
+        return QString();
+    return values.at(index).isNull() ? QStringLiteral("") : values.at(index);
+}
+} // namespace
+
+Outcome removeEntry(const QString &tabFile, const ShownEntry &entry, RemovedEntry *removed)
+{
+    return changeEntry(tabFile, entry, [removed](QStringList &values, int at) {
+        if (removed)
+            *removed = RemovedEntry{at + 1, values.at(at), neighbourAt(values, at - 1), neighbourAt(values, at + 1)};
+        values.removeAt(at);
+    });
+}
+
+PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *position)
+{
+    if (refuseUnwritable(tabFile))
+        return PutBack::NotSaved;
+    IniFile ini(tabFile, Access::Write);
+    if (!ini.canWrite()) {
+        ini.commit(); // tells why
+        return PutBack::NotSaved;
+    }
+    QStringList values = ini.texts(TabGroup);
+    if (values.size() >= MaxEntriesPerTab)
+        return PutBack::Full;
+    const QString name = splitEntry(entry.value).name;
+    for (const QString &value : qAsConst(values)) {
+        if (splitEntry(value).name.compare(name, Qt::CaseInsensitive) == 0)
+            return PutBack::NameTaken;
+    }
+    // Between its old neighbours while they still stand side by side (the
+    // one nearest its old place, should a pair stand twice); first while the
+    // one after it is still first. Anywhere else it would stand among
+    // entries it never stood beside: after the last.
+    const int old = entry.position - 1;
+    int at = values.size();
+    if (!entry.before.isNull() && !entry.after.isNull()) {
+        for (int i = 1; i < values.size(); ++i) {
+            if (values.at(i - 1) == entry.before && values.at(i) == entry.after
+                && (at == values.size() || qAbs(i - old) < qAbs(at - old)))
+                at = i;
+        }
+    } else if (!entry.after.isNull() && !values.isEmpty() && values.first() == entry.after) {
+        at = 0;
+    }
+    values.insert(at, entry.value);
+    ini.rewrite(TabGroup, values);
+    if (committed(ini) != Outcome::Done)
+        return PutBack::NotSaved;
+    if (position)
+        *position = at + 1;
+    return PutBack::Done;
 }
 
 Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value)

@@ -1,6 +1,7 @@
 #ifndef INISTORE_H
 #define INISTORE_H
 
+#include <QByteArray>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -129,15 +130,33 @@ enum class Outcome {
 // Adds `name` after the last tab with its tab file. Changed when main.ini
 // lists that name (in any letter case) by now.
 Outcome addTab(const QString &mainIni, const QString &name);
+// Adds the tabs `names`, each with its tab file, at `position` of the tabs
+// main.ini lists now (past the end: after the last) in one write. Changed
+// when main.ini lists one of the names (in any letter case) by now.
+Outcome insertTabs(const QString &mainIni, int position, const QStringList &names);
 // The tab `oldName` gets `newName`; oldName's Path goes, newName's comes.
 // Changed when there is no tab `oldName` any more, or one `newName` by now.
 Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName);
 // Removes the tab `name` and its Path; the tabs after it move up.
 Outcome removeTab(const QString &mainIni, const QString &name);
+// Removes the tabs `names` and their Path keys in one write; Changed, and
+// nothing written, when main.ini no longer lists one of them.
+Outcome removeTabs(const QString &mainIni, const QStringList &names);
 // The tabs of `shownOrder` take that order among the places they hold in
 // main.ini; tabs it does not name (added elsewhere, or not shown) keep
 // theirs, and names main.ini no longer lists are passed over.
 Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder);
+
+// Takes back a reset to the default tabs: main.ini lists the tabs of
+// `former` (a copy of main.ini as it was before the reset) in their order
+// with their Path values, then the tabs it lists now that are neither
+// default tabs nor former ones (added since, by anyone), with theirs; the
+// default tabs go unless they were former ones too. Groups of `former` that
+// main.ini lacks now (the reset emptied them) come back with their keys;
+// groups written since stay as they are. Changed, and nothing written, when
+// `former` cannot be read or a tab added since has a former tab's name (in
+// any letter case).
+Outcome restoreFormerTabs(const QString &mainIni, const QString &former);
 
 // The stored window size; a missing or non-numeric value reads as 0.
 QSize windowSize(const QString &mainIni);
@@ -167,6 +186,9 @@ QStringList entryValues(const QString &tabFile);
 // The entries a tab shows: the first MaxEntriesPerTab; when the file holds
 // more, a TooManyEntries notice is queued.
 QStringList shownEntryValues(const QString &tabFile);
+// A digest of every entry a tab file holds, in order: the same while the
+// file holds the same entries, however its keys are written.
+QByteArray entriesDigest(const QString &tabFile);
 // An entry as the user saw it: the position it had when its tab was read
 // and its whole value. It is the same entry while a file holds that value:
 // at that position if it is still there, else the first one that does.
@@ -188,7 +210,32 @@ int appendEntry(const QString &tabFile, const QString &value);
 // file that holds MaxEntriesPerTab entries by now (another launcher added
 // some) takes none.
 int insertEntry(const QString &tabFile, int position, const QString &value);
-Outcome removeEntry(const QString &tabFile, const ShownEntry &entry);
+// An entry as it stood when it left its file: its position, its value and
+// the values beside it then (null where it had no neighbour). Undoing the
+// removal puts it back by these.
+struct RemovedEntry
+{
+    int position = 0;
+    QString value;
+    QString before;
+    QString after;
+};
+// Removes the entry; `removed`, when given, learns where it stood and what
+// stood beside it.
+Outcome removeEntry(const QString &tabFile, const ShownEntry &entry, RemovedEntry *removed = nullptr);
+// What came of putting an entry back.
+enum class PutBack {
+    Done,
+    Full,      // the file holds MaxEntriesPerTab entries by now
+    NameTaken, // it holds an entry of that name (in any letter case) by now
+    NotSaved,  // it could not be written; a FileNotices notice says why
+};
+// Puts a removed entry back into the file as it is now: where it stood
+// while that place still means what it meant, that is between its old
+// neighbours while they still stand side by side (first, for the first
+// entry, while the one after it is still first); else after the last entry.
+// `position`, when given, learns where it went.
+PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *position = nullptr);
 // Replaces the entry with `value` where it stands.
 Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value);
 // Replaces the entry with `value` and moves it to `newPosition` of the file

@@ -1,0 +1,338 @@
+#include "backups.h"
+
+#include "filenotices.h"
+#include "inifile.h"
+#include "inistore.h"
+#include "tabnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace Backups {
+
+namespace {
+const QString RootName = QStringLiteral("Sicherungen");
+const QString DescriptionName = QStringLiteral("Sicherung.txt");
+const QString MainIniName = QStringLiteral("main.ini");
+const QString StampFormat = QStringLiteral("yyyy-MM-dd HH-mm-ss");
+const QString ReasonKey = QStringLiteral("Sicherung/Anlass");
+const QString TabsGroup = QStringLiteral("Tabs");
+const QString FilesGroup = QStringLiteral("Dateien");
+constexpr qint64 CopyBlock = 64 * 1024;
+
+// A dated folder's name: its time, and its number within that second.
+struct FolderName
+{
+    QDateTime time;
+    int number = 1;
+};
+
+std::optional<FolderName> parseName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2})(?: \\(([1-9]\\d{0,3})\\))?$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(match.captured(1), StampFormat);
+    if (!time.isValid())
+        return std::nullopt;
+    return FolderName{time, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
+}
+
+bool newerFirst(const std::pair<FolderName, QString> &a, const std::pair<FolderName, QString> &b)
+{
+    if (a.first.time != b.first.time)
+        return a.first.time > b.first.time;
+    return a.first.number > b.first.number;
+}
+
+bool isLink(const QFileInfo &info)
+{
+#ifdef Q_OS_WIN
+    if (info.isJunction())
+        return true;
+#endif
+    return info.isSymLink();
+}
+
+// "Sicherungen" as a real folder of the working directory: made when
+// missing; empty when something else stands there.
+QString usableRoot(bool make)
+{
+    const QString root = rootFolder();
+    const QFileInfo info(root);
+    if (isLink(info) || (info.exists() && !info.isDir()))
+        return QString();
+    if (!info.exists() && (!make || !QDir(IniStore::workingDirectory()).mkdir(RootName)))
+        return QString();
+    // However it came to be, it must lie in the working directory itself.
+    const QString inside = QFileInfo(IniStore::workingDirectory()).canonicalFilePath();
+    if (inside.isEmpty() || QFileInfo(root).canonicalFilePath() != inside + QLatin1Char('/') + RootName)
+        return QString();
+    return root;
+}
+
+// The backup folders by age, newest first.
+QList<std::pair<FolderName, QString>> datedFolders(const QString &root)
+{
+    QList<std::pair<FolderName, QString>> folders;
+    const QFileInfoList entries = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (isLink(entry))
+            continue;
+        if (const std::optional<FolderName> name = parseName(entry.fileName()))
+            folders.append({*name, entry.absoluteFilePath()});
+    }
+    std::sort(folders.begin(), folders.end(), newerFirst);
+    return folders;
+}
+
+// A new dated folder for now, or empty when none can be made. Within one
+// second it follows every folder there is, so it is the newest, also when
+// an older one of that second has been pruned.
+QString makeDatedFolder(const QString &root)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = now.toString(StampFormat);
+    int number = 1;
+    const QStringList names = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &name : names) {
+        const std::optional<FolderName> taken = parseName(name);
+        if (taken && taken->time.toString(StampFormat) == stamp)
+            number = qMax(number, taken->number + 1);
+    }
+    const QString name = number == 1 ? stamp : QStringLiteral("%1 (%2)").arg(stamp).arg(number);
+    QDir dir(root);
+    return number < 10000 && dir.mkdir(name) ? dir.filePath(name) : QString();
+}
+
+// Removes a backup folder: its regular files, then the folder if that
+// left it empty. Anything else in it stays, and so does the folder.
+void removeFolder(const QString &folder)
+{
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isFile() && !isLink(entry))
+            QFile::remove(entry.absoluteFilePath());
+    }
+    QDir().rmdir(folder);
+}
+
+struct Holds
+{
+    QMutex mutex;
+    QHash<QString, int> counts;
+};
+
+Holds &holds()
+{
+    static Holds instance;
+    return instance;
+}
+
+bool isHeld(const QString &folder)
+{
+    Holds &h = holds();
+    const QMutexLocker locker(&h.mutex);
+    return h.counts.value(folder) > 0;
+}
+
+void prune(const QString &root)
+{
+    const QList<std::pair<FolderName, QString>> folders = datedFolders(root);
+    for (int i = Kept; i < folders.size(); ++i) {
+        if (!isHeld(folders.at(i).second))
+            removeFolder(folders.at(i).second);
+    }
+}
+
+// Copies a regular file to `target`, which is created anew; on failure
+// nothing stays at `target`.
+bool copyRegular(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Unbuffered, so a full disk shows at the write that meets it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    bool whole = true;
+    while (whole) {
+        const QByteArray block = in.read(CopyBlock);
+        if (block.isEmpty()) {
+            whole = in.error() == QFileDevice::NoError;
+            break;
+        }
+        whole = out.write(block) == block.size();
+    }
+    out.close();
+    whole = whole && out.error() == QFileDevice::NoError;
+    if (!whole)
+        out.remove();
+    return whole;
+}
+
+// A file that a deletion takes and a backup holds: a regular file (or a
+// link to one) directly in the working directory.
+bool isWorkingFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.absoluteDir() == QDir(IniStore::workingDirectory());
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+} // namespace
+
+QString rootFolder()
+{
+    return IniStore::workingDirectory() + QLatin1Char('/') + RootName;
+}
+
+QString create(const QString &reason, const QList<Tab> &tabs, const QStringList &otherFiles)
+{
+    const QString root = usableRoot(true);
+    const QString folder = root.isEmpty() ? QString() : makeDatedFolder(root);
+    if (folder.isEmpty()) {
+        FileNotices::add(FileNotices::Kind::BackupFailed, rootFolder());
+        return QString();
+    }
+    QStringList copied;
+    const auto copy = [&](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        if (copied.contains(name) || !isWorkingFile(path))
+            return true; // nothing there, or already in
+        if (!copyRegular(path, folder + QLatin1Char('/') + name)) {
+            FileNotices::add(FileNotices::Kind::BackupFailed, path);
+            return false;
+        }
+        copied << name;
+        return true;
+    };
+    bool whole = copy(IniStore::mainIniPath());
+    QStringList names;
+    QStringList files;
+    for (const Tab &tab : tabs) {
+        whole = whole && copy(tab.file);
+        names << tab.name;
+        files << (tab.file.isEmpty() || !copied.contains(QFileInfo(tab.file).fileName())
+                      ? QString()
+                      : QFileInfo(tab.file).fileName());
+    }
+    for (const QString &file : otherFiles)
+        whole = whole && copy(file);
+    if (whole) {
+        IniFile description(folder + QLatin1Char('/') + DescriptionName, IniFile::Access::Write);
+        description.setValue(ReasonKey, reason);
+        description.rewrite(TabsGroup, names);
+        description.rewrite(FilesGroup, files);
+        whole = description.commit(FileNotices::Kind::BackupFailed);
+    }
+    if (!whole) {
+        removeFolder(folder);
+        return QString();
+    }
+    prune(root);
+    return folder;
+}
+
+std::optional<Backup> read(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const std::optional<FolderName> name = parseName(info.fileName());
+    if (!name || isLink(info) || !info.isDir())
+        return std::nullopt;
+    const IniFile description(folder + QLatin1Char('/') + DescriptionName, IniFile::Access::Read);
+    if (description.state() != IniFile::State::Readable)
+        return std::nullopt;
+    Backup backup{info.absoluteFilePath(), name->time, description.text(ReasonKey), {}};
+    const QStringList names = description.texts(TabsGroup);
+    const QStringList files = description.texts(FilesGroup);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString file = files.value(i);
+        if (TabNames::isUsableAsFileName(names.at(i)) && (file.isEmpty() || isPlainFileName(file)))
+            backup.tabs << Tab{names.at(i), file};
+    }
+    return backup;
+}
+
+QList<Backup> list()
+{
+    QList<Backup> backups;
+    const QString root = usableRoot(false);
+    if (root.isEmpty())
+        return backups;
+    const QList<std::pair<FolderName, QString>> folders = datedFolders(root);
+    for (const auto &folder : folders) {
+        if (const std::optional<Backup> backup = read(folder.second))
+            backups << *backup;
+    }
+    return backups;
+}
+
+QString mainIniCopy(const QString &folder)
+{
+    return folder + QLatin1Char('/') + MainIniName;
+}
+
+QString copyIn(const QString &folder, const QString &name)
+{
+    if (!isPlainFileName(name))
+        return QString();
+    const QString path = folder + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    return info.isFile() && !isLink(info) ? path : QString();
+}
+
+QStringList tabFileCopies(const QString &folder)
+{
+    QStringList names;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (!isLink(entry) && entry.fileName().compare(MainIniName, Qt::CaseInsensitive) != 0)
+            names << entry.fileName();
+    }
+    return names;
+}
+
+bool copyBack(const QString &copy, const QString &target)
+{
+    const QFileInfo source(copy);
+    if (!source.isFile() || isLink(source) || !copyRegular(copy, target)) {
+        FileNotices::add(FileNotices::Kind::NotSaved, target);
+        return false;
+    }
+    return true;
+}
+
+void hold(const QString &folder)
+{
+    Holds &h = holds();
+    const QMutexLocker locker(&h.mutex);
+    ++h.counts[folder];
+}
+
+void release(const QString &folder)
+{
+    Holds &h = holds();
+    const QMutexLocker locker(&h.mutex);
+    if (--h.counts[folder] <= 0)
+        h.counts.remove(folder);
+}
+
+} // namespace Backups

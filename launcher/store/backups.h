@@ -1,0 +1,85 @@
+#ifndef BACKUPS_H
+#define BACKUPS_H
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Copies of what closing a tab or "StandardTabs" deletes, so a slip can be
+// taken back, also after a restart. They live in the working directory's
+// folder "Sicherungen", one dated folder per deletion ("2024-05-01
+// 12-00-00"; another one in the same second gets " (2)", and so on): the
+// deleted tab files under their own names, main.ini as it was, and
+// "Sicherung.txt" (written like the INI files) saying what happened and
+// which tabs the copy holds. The newest Kept stay, and those Hold() keeps.
+//
+// The folder follows the rules of the working directory: only regular
+// files are read, copied or deleted; a link or anything else in its place
+// (also in place of "Sicherungen" itself) is neither followed nor deleted,
+// so nothing outside the working directory is ever touched. A backup that
+// cannot be made whole leaves nothing behind and is told
+// (FileNotices::Kind::BackupFailed): the caller then deletes nothing.
+// Files only, no widgets.
+namespace Backups {
+
+inline constexpr int Kept = 20;
+
+// A tab as a backup holds it: its name and the name of its file's copy in
+// the backup's folder (empty when the tab had no file). Handed to create(),
+// `file` is the path of the tab's file in the working directory instead.
+struct Tab
+{
+    QString name;
+    QString file;
+};
+
+struct Backup
+{
+    QString folder;  // the dated folder, absolute
+    QDateTime time;  // from the folder's name
+    QString reason;  // what happened, as the user is told
+    QList<Tab> tabs; // in the order they were shown
+};
+
+// "Sicherungen" in the working directory.
+QString rootFolder();
+
+// Copies the files of `tabs` that exist, `otherFiles` (other files the
+// deletion takes, in the working directory) and main.ini into a new dated
+// folder, with the description naming `reason` and the tabs, then keeps the
+// newest Kept. Returns the new folder, or an empty string when any of it
+// failed; nothing of it is left then, and a notice says what failed.
+QString create(const QString &reason, const QList<Tab> &tabs, const QStringList &otherFiles = {});
+
+// Every backup, newest first: dated folders (no links) with a readable
+// description. Tabs whose names are no usable tab names, or whose files are
+// named with a folder, are left out.
+QList<Backup> list();
+// The backup in `folder`, if it is one.
+std::optional<Backup> read(const QString &folder);
+// The copy of main.ini in a backup's folder.
+QString mainIniCopy(const QString &folder);
+// The copy of the file `name` in a backup's folder, when it is a regular
+// file there (not a link); else empty.
+QString copyIn(const QString &folder, const QString &name);
+
+// The names of the tab files a backup holds: its regular ".ini" files but
+// main.ini.
+QStringList tabFileCopies(const QString &folder);
+
+// Copies `copy` (a regular file of a backup) to `target`, which must not
+// exist yet: an existing file is never replaced. On failure nothing is left
+// at `target` and a notice names it.
+bool copyBack(const QString &copy, const QString &target);
+
+// A backup that a step of this run's history may still take back is kept
+// however old it gets; release() lets it go again. Counted, any thread.
+void hold(const QString &folder);
+void release(const QString &folder);
+
+} // namespace Backups
+
+#endif
