@@ -258,7 +258,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
             menuTexts << action->text();
         QAction *chosen = nullptr;
         for (QAction *action : menu->actions())
-            if (action->text() == choice)
+            if (!choice.isEmpty() && action->text() == choice)
                 chosen = action;
         if (chosen) {
             menu->setActiveAction(chosen);
@@ -269,7 +269,8 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
     });
     QSignalSpy clicked(WindowDriver::button(w, "pushButton_5"), &QPushButton::clicked);
     WindowDriver::button(w, "pushButton_5")->click();
-    QCOMPARE(menuTexts, QStringList({"StandardTabs", "StandardGröße", "Einstellungen …"}));
+    QCOMPARE(menuTexts, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
+                                     "Wiederherstellen …", "Einstellungen …"}));
     QCOMPARE(clicked.count(), 1); // the press reached the button, and still no reset
 
     QTRY_COMPARE(w.size(), expectedSize);

@@ -129,10 +129,11 @@ void TestMainWindow::shellAroundTheTabs()
 
     QMenu *menu = WindowDriver::button(w, "pushButton_5")->menu();
     QVERIFY(menu);
-    QCOMPARE(menu->actions().size(), 3);
-    QCOMPARE(menu->actions().at(0)->text(), QString("StandardTabs"));
-    QCOMPARE(menu->actions().at(1)->text(), QString("StandardGröße"));
-    QCOMPARE(menu->actions().at(2)->text(), QString("Einstellungen …"));
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << action->text();
+    QCOMPARE(items, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
+                                 "Wiederherstellen …", "Einstellungen …"}));
 
     QStringList keys;
     for (QShortcut *s : w.findChildren<QShortcut *>()) {
@@ -140,9 +141,9 @@ void TestMainWindow::shellAroundTheTabs()
         keys << s->key().toString();
     }
     keys.sort();
-    // The three of the form, and the search's and the tab change's.
+    // The three of the form, the search's, the tab change's, undo and redo.
     QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+F", "Ctrl+M", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab",
-                                "Ctrl+T", "Ctrl+Tab"}));
+                                "Ctrl+Shift+Z", "Ctrl+T", "Ctrl+Tab", "Ctrl+Y", "Ctrl+Z"}));
 }
 
 void TestMainWindow::tabViewSettings()

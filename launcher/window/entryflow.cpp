@@ -1,28 +1,31 @@
 #include "entryflow.h"
 
+#include "addentrycommand.h"
+#include "editentrycommand.h"
+#include "edithistory.h"
 #include "entrydialog.h"
 #include "entrylaunch.h"
 #include "inistore.h"
 #include "launchertabs.h"
 #include "programintake.h"
+#include "refusals.h"
+#include "removeentrycommand.h"
 #include "warning.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include <climits>
 #include <functional>
 #include <memory>
 
 namespace {
-// A position past any the file can hold.
-constexpr int AtTheEnd = INT_MAX;
-const QString TabFullMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+constexpr int AtTheEnd = AddEntryCommand::AtTheEnd;
 } // namespace
 
-EntryFlow::EntryFlow(LauncherTabs *tabs, QWidget *window)
+EntryFlow::EntryFlow(LauncherTabs *tabs, EditHistory *history, QWidget *window)
     : QObject(window)
     , m_tabs(tabs)
+    , m_history(history)
     , m_window(window)
 {
 }
@@ -70,17 +73,7 @@ void EntryFlow::addThroughDialog(const QString &name, const QString &path)
 
 void EntryFlow::store(const QString &tabName, int position, const QString &value)
 {
-    const int count = m_tabs->tileCount(tabName);
-    const QString tabFile = IniStore::tabFilePath(tabName);
-    const int stored = IniStore::insertEntry(tabFile, position, value);
-    if (stored == 0 && IniStore::entryValues(tabFile).size() >= IniStore::MaxEntriesPerTab)
-        warn(TabFullMessage); // others filled it meanwhile
-    // Appending after what the tab shows moves nobody: the tab only needs
-    // the one new tile. Anything else shows the file as it is now.
-    if (stored == count + 1 && position == AtTheEnd)
-        m_tabs->appendTile(tabName, value);
-    else
-        m_tabs->reloadTab(tabName);
+    m_history->push(new AddEntryCommand(*m_history, m_tabs, tabName, position, value));
 }
 
 void EntryFlow::edit(const EntryRef &entry)
@@ -100,25 +93,17 @@ void EntryFlow::edit(const EntryRef &entry)
         return;
     // Saved into the file as it is then: the entry may have moved, been
     // changed or removed by someone else while the dialog was open.
-    const IniStore::Outcome outcome
-        = IniStore::placeEntry(tabFile, {position, entry.value}, dialog.id(),
-                               IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
-    if (outcome == IniStore::Outcome::Changed)
-        tellChanged(entry);
-    else
-        m_tabs->reloadTab(entry.tabName);
+    const QString value = IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions());
+    m_history->push(
+        new EditEntryCommand(*m_history, m_tabs, entry.tabName, {position, entry.value}, {dialog.id(), value}));
 }
 
 void EntryFlow::remove(const EntryRef &entry)
 {
     if (!entry.isValid())
         return;
-    if (IniStore::removeEntry(IniStore::tabFilePath(entry.tabName), {entry.position, entry.value})
-        == IniStore::Outcome::Changed) {
-        tellChanged(entry);
-        return;
-    }
-    m_tabs->reloadTab(entry.tabName);
+    m_history->pushRemoval(new RemoveEntryCommand(*m_history, m_tabs, entry.tabName, {entry.position, entry.value}),
+                           QStringLiteral("„%1“ wurde gelöscht.").arg(IniStore::splitEntry(entry.value).name));
 }
 
 void EntryFlow::start(const EntryRef &entry, StartScope scope)
@@ -149,8 +134,7 @@ void EntryFlow::tellChanged(const EntryRef &entry)
     // What the user saw is gone: nothing is started or written, and the tab
     // shows what is there now.
     m_tabs->reloadTab(entry.tabName);
-    warn(QStringLiteral("Der Eintrag „%1“ wurde inzwischen geändert oder entfernt.")
-             .arg(IniStore::splitEntry(entry.value).name));
+    warn(Refusals::entryChanged(IniStore::splitEntry(entry.value).name));
 }
 
 void EntryFlow::showMenu(const EntryRef &entry, const QPoint &position)
@@ -184,7 +168,7 @@ bool EntryFlow::refuseAddingHere()
 {
     const QString tabName = m_tabs->currentTabName();
     if (m_tabs->tileCount(tabName) >= IniStore::MaxEntriesPerTab) {
-        warn(TabFullMessage);
+        warn(Refusals::tabFull());
         return true;
     }
     return refuseReadOnlyTab(tabName);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QObject>
 
+class EditHistory;
 class LauncherTabs;
 class QPoint;
 class QWidget;
@@ -14,14 +15,15 @@ class QWidget;
 // program, at once in the normal mode or through the dialog in the expert
 // mode), editing, placing, removing and starting one, and the menu of a
 // tile. It acts on the entry the user chose, refuses what cannot be done
-// with a message, and has the tabs show the result.
+// with a message, and has the tabs show the result. Every change is a step
+// of the history.
 class EntryFlow : public QObject
 {
     Q_OBJECT
 
 public:
-    // `window` parents the dialogs, boxes and menus.
-    EntryFlow(LauncherTabs *tabs, QWidget *window);
+    // `window` parents the dialogs, boxes and menus; changes go through `history`.
+    EntryFlow(LauncherTabs *tabs, EditHistory *history, QWidget *window);
 
     // The expert mode shows the entry dialog for every program added.
     bool isExpertMode() const { return m_expertMode; }
@@ -44,7 +46,7 @@ private:
     // The entry dialog for a new entry, prefilled with a name and path.
     void addThroughDialog(const QString &name, const QString &path);
     // Stores a new entry at `position` of the tab's file as it is now
-    // (AtTheEnd: after its last) and shows it.
+    // (AddEntryCommand::AtTheEnd: after its last) and shows it.
     void store(const QString &tabName, int position, const QString &value);
     // Where the entry stands in its file now; 0, told to the user, when it
     // is no longer as shown.
@@ -60,6 +62,7 @@ private:
     QMessageBox::StandardButton warn(const QString &text);
 
     LauncherTabs *m_tabs;
+    EditHistory *m_history;
     QWidget *m_window;
     bool m_expertMode = false;
 };

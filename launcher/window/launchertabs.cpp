@@ -1,9 +1,15 @@
 #include "launchertabs.h"
 
 #include "addtabbutton.h"
+#include "addtabcommand.h"
+#include "closetabcommand.h"
+#include "edithistory.h"
 #include "inistore.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
+#include "refusals.h"
+#include "renametabcommand.h"
+#include "reordertabscommand.h"
 #include "tabgridkeys.h"
 #include "tabmodelloader.h"
 #include "tabnames.h"
@@ -30,18 +36,12 @@ const char *const TabsStyle =
     "QTabWidget::tab-bar {left:5px; aligment:center;}; "
     "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
 
-const QString TabLimitMessage = QStringLiteral(
-    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
-    "existierende Tabs ändern.");
-const QString NameTakenMessage =
-    QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
 const QString EmptyNameMessage = QStringLiteral(
     "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
 const QString UnusableNameMessage = QStringLiteral(
     "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
     "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
-const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
 
 QString readOnlyText(const IniStore::Tab &tab)
 {
@@ -63,9 +63,10 @@ QString readOnlyText(const IniStore::Tab &tab)
 }
 } // namespace
 
-LauncherTabs::LauncherTabs(TabModelLoader *loader, QWidget *parent)
+LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget *parent)
     : QTabWidget(parent)
     , m_loader(loader)
+    , m_history(history)
     , m_addButton(new AddTabButton)
     , m_gridKeys(new TabGridKeys(this))
 {
@@ -251,7 +252,7 @@ void LauncherTabs::addTab()
 {
     for (;;) {
         if (count() >= IniStore::MaxTabs) {
-            warn(TabLimitMessage);
+            warn(Refusals::tooManyTabs());
             return;
         }
         const QString name = QInputDialog::getText(window(), tr("Tabnamen festlegen"), tr("Neuer Tabname:"),
@@ -264,26 +265,19 @@ void LauncherTabs::addTab()
                 continue;
             return;
         }
-        switch (IniStore::addTab(IniStore::mainIniPath(), name)) {
-        case IniStore::Outcome::NotSaved:
-            return; // main.ini does not list it, so neither does the tab bar
-        case IniStore::Outcome::Changed:
-            // Another launcher added a tab of that name meanwhile.
-            syncWithFiles();
-            if (warn(NameTakenMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-                continue;
-            return;
-        case IniStore::Outcome::Done:
-            break;
-        }
-        // A file left behind under this name is what the tab will show after
-        // the next start, and new entries are numbered after what it shows.
-        QListView *view = createView(IniStore::tabFilePath(name), false);
-        insertTab(count(), view, name);
-        setViewModel(view, m_loader->load(QFile::exists(fileOf(view)) ? fileOf(view) : QString()));
-        emit shownFilesChanged();
+        m_history->push(new AddTabCommand(*m_history, this, name));
         return;
     }
+}
+
+void LauncherTabs::showAddedTab(const QString &name)
+{
+    // A file left behind under this name is what the tab will show after
+    // the next start, and new entries are numbered after what it shows.
+    QListView *view = createView(IniStore::tabFilePath(name), false);
+    insertTab(count(), view, name);
+    setViewModel(view, m_loader->load(QFile::exists(fileOf(view)) ? fileOf(view) : QString()));
+    emit shownFilesChanged();
 }
 
 void LauncherTabs::renameCurrentTab()
@@ -315,17 +309,18 @@ void LauncherTabs::renameCurrentTab()
     // An action while tabs are dragged keeps the order they were dragged to.
     if (m_reordering)
         storeShownOrder();
-    const IniStore::Outcome outcome = IniStore::renameTab(IniStore::mainIniPath(), oldName, newName);
+    m_history->push(new RenameTabCommand(*m_history, this, oldName, newName));
+}
+
+void LauncherTabs::showRenamedTab(const QString &oldName, const QString &newName)
+{
     // The tab may have moved, or gone, while the name was being typed.
     const int index = tabNames().indexOf(oldName);
-    if (outcome == IniStore::Outcome::Changed || index < 0) {
-        tellChanged(oldName);
+    if (index < 0) {
+        syncWithFiles();
         return;
     }
-    if (outcome == IniStore::Outcome::NotSaved)
-        return; // main.ini keeps the old name, so the tab does too
     setTabText(index, newName);
-    IniStore::renameTabFile(oldName, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
     widget(index)->setProperty("tabFile", IniStore::tabFilePath(newName));
@@ -336,7 +331,7 @@ void LauncherTabs::renameCurrentTab()
 void LauncherTabs::closeTab(int index)
 {
     if (count() < 2) {
-        warn(LastTabMessage);
+        warn(Refusals::lastTab());
         return;
     }
     if (index < 0 || index >= count())
@@ -346,19 +341,25 @@ void LauncherTabs::closeTab(int index)
     // The tab shown there, by its name: main.ini may list its tabs in
     // another order by now.
     const QString name = tabText(index);
-    switch (IniStore::removeTab(IniStore::mainIniPath(), name)) {
-    case IniStore::Outcome::NotSaved:
-        return; // main.ini still lists the tab, so it stays
-    case IniStore::Outcome::Changed:
-        tellChanged(name);
+    m_history->pushRemoval(new CloseTabCommand(*m_history, this, name),
+                           QStringLiteral("Der Tab „%1“ wurde geschlossen.").arg(name));
+}
+
+void LauncherTabs::dropTab(const QString &name)
+{
+    const int index = tabNames().indexOf(name);
+    if (index < 0)
         return;
-    case IniStore::Outcome::Done:
-        break;
-    }
     const std::unique_ptr<QWidget> page(widget(index));
     removeTab(index);
-    IniStore::removeTabFile(name);
     emit shownFilesChanged();
+}
+
+void LauncherTabs::showTab(const QString &name)
+{
+    const int index = tabNames().indexOf(name);
+    if (index >= 0)
+        setCurrentIndex(index);
 }
 
 void LauncherTabs::toggleReordering()
@@ -372,6 +373,12 @@ void LauncherTabs::toggleReordering()
         storeShownOrder();
         syncWithFiles();
     }
+}
+
+void LauncherTabs::finishReordering()
+{
+    if (m_reordering)
+        toggleReordering();
 }
 
 void LauncherTabs::showNextTab()
@@ -437,19 +444,13 @@ QString LauncherTabs::nameRefusal(const QString &name) const
     if (!TabNames::isUsableAsFileName(name))
         return UnusableNameMessage;
     if (IniStore::tabNames(IniStore::mainIniPath()).contains(name, Qt::CaseInsensitive))
-        return NameTakenMessage;
+        return Refusals::nameTaken();
     return QString();
 }
 
 void LauncherTabs::storeShownOrder()
 {
-    IniStore::writeTabOrder(IniStore::mainIniPath(), tabNames());
-}
-
-void LauncherTabs::tellChanged(const QString &tabName)
-{
-    syncWithFiles();
-    warn(QStringLiteral("Der Tab „%1“ wurde inzwischen geändert oder entfernt.").arg(tabName));
+    m_history->push(new ReorderTabsCommand(*m_history, this, IniStore::tabNames(IniStore::mainIniPath()), tabNames()));
 }
 
 QMessageBox::StandardButton LauncherTabs::warn(const QString &text, QMessageBox::StandardButtons buttons)

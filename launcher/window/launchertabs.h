@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 class AddTabButton;
+class EditHistory;
 class QListView;
 class QStandardItemModel;
 class TabGridKeys;
@@ -17,14 +18,16 @@ class TabModelLoader;
 // QListView over the tab's item model), and the "+" that adds a tab. It owns
 // its pages, views and models, knows the tabs by their names and is the one
 // place that knows which entry a tile stands for. It adds, renames, closes,
-// reorders and cycles the tabs itself; what the user asks of an entry (start,
-// edit, remove, its menu) and letters typed into a grid it passes on.
+// reorders and cycles the tabs itself, each change a step of the history;
+// what the user asks of an entry (start, edit, remove, its menu) and
+// letters typed into a grid it passes on.
 class LauncherTabs : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    explicit LauncherTabs(TabModelLoader *loader, QWidget *parent = nullptr);
+    // Changes to the tabs go through `history`.
+    LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget *parent = nullptr);
 
     // The tabs main.ini lists (the default tabs while there is none), in
     // place of those shown.
@@ -66,6 +69,15 @@ public:
     bool isReordering() const { return m_reordering; }
     void showNextTab();
     void showPreviousTab();
+    // Tabs being dragged: the order they were dragged to becomes a step now.
+    void finishReordering();
+
+    // How the history's steps show a change they made to main.ini: a tab
+    // added at the end, renamed, or gone; the tab of that name to the front.
+    void showAddedTab(const QString &name);
+    void showRenamedTab(const QString &oldName, const QString &newName);
+    void dropTab(const QString &name);
+    void showTab(const QString &name);
 
 signals:
     void startRequested(const EntryRef &entry, StartScope scope);
@@ -93,12 +105,11 @@ private:
     QString nameRefusal(const QString &name) const;
     // Stores the order the bar shows, merged into main.ini as it is now.
     void storeShownOrder();
-    // Tells the user that a tab is no longer as shown, and shows it as it is.
-    void tellChanged(const QString &tabName);
     QMessageBox::StandardButton warn(const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     TabModelLoader *m_loader;
+    EditHistory *m_history;
     AddTabButton *m_addButton;
     TabGridKeys *m_gridKeys;
     bool m_reordering = false;

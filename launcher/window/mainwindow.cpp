@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
+#include "backups.h"
 #include "dropintake.h"
+#include "edithistory.h"
 #include "entryflow.h"
 #include "entrykeys.h"
 #include "filenotices.h"
@@ -9,8 +11,12 @@
 #include "inistore.h"
 #include "launchertabs.h"
 #include "globalhotkey.h"
+#include "removalnotice.h"
+#include "restorebackupcommand.h"
+#include "restoredialog.h"
 #include "searchpanel.h"
 #include "settingsdialog.h"
+#include "standardtabscommand.h"
 #include "tabmodelloader.h"
 #include "traymenu.h"
 #include "ui_mainwindow.h"
@@ -20,7 +26,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
@@ -30,6 +35,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
+#include <QVBoxLayout>
 
 namespace {
 const QSize StandardSize(800, 433);
@@ -51,13 +57,15 @@ MainWindow::MainWindow(QWidget *parent)
     });
     m_loader = new TabModelLoader(this);
 
-    m_tabs = new LauncherTabs(m_loader);
+    m_history = new EditHistory(this);
+    m_tabs = new LauncherTabs(m_loader, m_history);
     ui->horizontalLayout->addWidget(m_tabs);
-    m_flow = new EntryFlow(m_tabs, this);
+    m_flow = new EntryFlow(m_tabs, m_history, this);
     m_watch = new FileWatch(this);
     setUpShortcuts();
     setUpStrip();
     setUpSearch();
+    setUpHistory();
 
     connect(m_tabs, &LauncherTabs::startRequested, m_flow, &EntryFlow::start);
     connect(m_tabs, &LauncherTabs::editRequested, m_flow, &EntryFlow::edit);
@@ -244,6 +252,35 @@ void MainWindow::setUpSearch()
             [this](QListView *view, int row) { m_flow->edit(m_tabs->entryAt(view, row)); });
 }
 
+void MainWindow::setUpHistory()
+{
+    QMenu *menu = ui->pushButton_5->menu();
+    QAction *first = menu->actions().value(0);
+    menu->insertAction(first, m_history->undoAction());
+    menu->insertAction(first, m_history->redoAction());
+    menu->insertSeparator(first);
+    connect(menu->addAction(QStringLiteral("Wiederherstellen …")), &QAction::triggered, this,
+            &MainWindow::restoreBackup);
+
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z)), &QShortcut::activated, m_history, &EditHistory::undo);
+    for (const int keys : {Qt::CTRL + Qt::Key_Y, Qt::CTRL + Qt::SHIFT + Qt::Key_Z})
+        connect(addShortcut(QKeySequence(keys)), &QShortcut::activated, m_history, &EditHistory::redo);
+    // Tabs still being dragged are a change too: it becomes the step undone.
+    connect(m_history, &EditHistory::aboutToStep, m_tabs, &LauncherTabs::finishReordering);
+
+    // The notice line lies under the tabs, taking room only while shown.
+    m_notice = new RemovalNotice;
+    ui->horizontalLayout->removeWidget(m_tabs);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(m_tabs);
+    column->addWidget(m_notice);
+    ui->horizontalLayout->addLayout(column);
+    connect(m_history, &EditHistory::stepped, m_notice, &RemovalNotice::dismiss);
+    connect(m_history, &EditHistory::removed, m_notice, &RemovalNotice::tell);
+    connect(m_notice, &RemovalNotice::undoRequested, m_history, &EditHistory::undo);
+}
+
 void MainWindow::resizeEvent(QResizeEvent *)
 {
     ui->horizontalLayoutWidget->resize(width() - 29, height() - 49);
@@ -348,16 +385,24 @@ void MainWindow::setStandardSize()
 
 void MainWindow::resetToStandardTabs()
 {
-    // Every file that can hold a former tab's entries: those named in Path,
-    // those of the tabs on screen, and those of the default names, so every
-    // default tab starts empty even if a stray file of its name was left behind.
-    const QString mainIni = IniStore::mainIniPath();
-    const QStringList tabFiles = IniStore::resettableTabFiles(mainIni, m_tabs->tabNames());
-    for (const QString &file : tabFiles)
-        QFile::remove(file);
-    IniStore::resetMainIni(mainIni);
-    m_tabs->showStoredTabs();
-    m_tabs->setCurrentIndex(0);
+    m_history->pushRemoval(new StandardTabsCommand(*m_history, m_tabs),
+                           QStringLiteral("Die Tabs wurden auf die StandardTabs zurückgesetzt."));
+}
+
+void MainWindow::restoreBackup()
+{
+    const QList<Backups::Backup> backups = Backups::list();
+    if (backups.isEmpty()) {
+        warn(QStringLiteral("Im Ordner „Sicherungen“ gibt es noch keine Sicherung."));
+        return;
+    }
+    RestoreDialog dialog(backups, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0)
+        return;
+    const Backups::Backup &backup = backups.at(dialog.chosen());
+    m_history->push(new RestoreBackupCommand(
+        *m_history, m_tabs, backup.folder,
+        QStringLiteral("Wiederherstellen der Sicherung vom %1").arg(RestoreDialog::dateOf(backup))));
 }
 
 void MainWindow::openInfo()

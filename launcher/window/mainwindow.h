@@ -8,12 +8,14 @@
 
 #include <memory>
 
+class EditHistory;
 class EntryFlow;
 class FileWatch;
 class InfoDialog;
 class LauncherTabs;
 class QShortcut;
 class QSystemTrayIcon;
+class RemovalNotice;
 class SearchPanel;
 class TabModelLoader;
 class TrayMenu;
@@ -65,14 +67,19 @@ private:
     void openSettings();
     // "Beenden" of the notification area: closes for good.
     void endProgram();
+    // Undo and redo: keys, the "Standard" menu's items, the notice line.
+    void setUpHistory();
     // A shortcut of this window.
     QShortcut *addShortcut(const QKeySequence &keys);
     // The stored size, cut to the screen; a missing or broken one keeps the form's.
     void restoreSize();
     // "StandardGröße".
     void setStandardSize();
-    // "StandardTabs": every tab file goes, main.ini gets the twelve default tabs.
+    // "StandardTabs": every tab file goes, main.ini gets the twelve default
+    // tabs; a step that can be undone, with a backup.
     void resetToStandardTabs();
+    // "Wiederherstellen …": the tabs of a backup chosen come back.
+    void restoreBackup();
     // "Info": one dialog, kept once made.
     void openInfo();
     // Tells the user, in one box, what the file layer met since the last call.
@@ -81,6 +88,8 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui;
     TabModelLoader *m_loader;
+    // Every change the user makes, to undo and redo it.
+    EditHistory *m_history;
     LauncherTabs *m_tabs;
     EntryFlow *m_flow;
     // Outside changes to the files shown appear by themselves.
@@ -92,6 +101,7 @@ private:
     LauncherSettings m_settings;
     // Closing now ends the program even where it would hide into the tray.
     bool m_ending = false;
+    RemovalNotice *m_notice = nullptr;
     // Made without a parent: its flags make it a window of its own, which a
     // child of this window would not be. It goes with the window.
     std::unique_ptr<InfoDialog> m_info;

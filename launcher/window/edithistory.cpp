@@ -1,0 +1,83 @@
+#include "edithistory.h"
+
+#include "warning.h"
+
+#include <QAction>
+#include <QUndoStack>
+#include <QWidget>
+
+namespace {
+// The menu shows the keys; they work through the window's shortcuts.
+void describe(QAction *action, const QString &verb, bool possible, const QString &step, int key)
+{
+    action->setText(possible ? verb + QStringLiteral(": ") + step : verb);
+    action->setEnabled(possible);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+} // namespace
+
+EditHistory::EditHistory(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_stack(new QUndoStack(this))
+    , m_undoAction(new QAction(this))
+    , m_redoAction(new QAction(this))
+{
+    m_stack->setUndoLimit(UndoLimit);
+    connect(m_undoAction, &QAction::triggered, this, &EditHistory::undo);
+    connect(m_redoAction, &QAction::triggered, this, &EditHistory::redo);
+    settle();
+}
+
+bool EditHistory::push(QUndoCommand *command)
+{
+    m_stack->push(command);
+    // A refused command is gone by now; the one on top then is another,
+    // older one, which lived beside it, so the addresses cannot meet.
+    const bool kept = m_stack->index() > 0 && m_stack->command(m_stack->index() - 1) == command;
+    settle();
+    return kept;
+}
+
+bool EditHistory::pushRemoval(QUndoCommand *command, const QString &notice)
+{
+    const bool kept = push(command);
+    if (kept)
+        emit removed(notice);
+    return kept;
+}
+
+void EditHistory::undo()
+{
+    emit aboutToStep();
+    m_stack->undo();
+    settle();
+}
+
+void EditHistory::redo()
+{
+    emit aboutToStep();
+    m_stack->redo();
+    settle();
+}
+
+void EditHistory::tell(const QString &message)
+{
+    m_told << message;
+}
+
+void EditHistory::settle()
+{
+    describe(m_undoAction, QStringLiteral("Rückgängig"), m_stack->canUndo(), m_stack->undoText(), Qt::CTRL + Qt::Key_Z);
+    describe(m_redoAction, QStringLiteral("Wiederholen"), m_stack->canRedo(), m_stack->redoText(),
+             Qt::CTRL + Qt::Key_Y);
+    emit stepped();
+    // A box's own event loop must not tell the same messages again.
+    if (m_telling)
+        return;
+    m_telling = true;
+    while (!m_told.isEmpty())
+        showWarning(m_window, m_told.takeFirst());
+    m_telling = false;
+}

@@ -1,0 +1,33 @@
+#ifndef REMOVALNOTICE_H
+#define REMOVALNOTICE_H
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// The line under the tabs after something was removed: what went ("„Editor“
+// wurde gelöscht.") and a "Rückgängig" link that takes it back. Shown only
+// then; it goes after ShownMs, or sooner when dismissed (at the next step).
+class RemovalNotice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ShownMs = 10000;
+
+    explicit RemovalNotice(QWidget *parent = nullptr);
+
+    void tell(const QString &text);
+    void dismiss();
+
+signals:
+    void undoRequested();
+
+private:
+    QLabel *m_text;
+    QLabel *m_link;
+    QTimer *m_timer;
+};
+
+#endif

@@ -1,0 +1,34 @@
+#include "reordertabscommand.h"
+
+#include "inistore.h"
+#include "launchertabs.h"
+
+ReorderTabsCommand::ReorderTabsCommand(EditHistory &history, LauncherTabs *tabs, const QStringList &before,
+                                       const QStringList &after)
+    : FileCommand(history, tabs, QStringLiteral("Ändern der Tabreihenfolge"))
+    , m_before(before)
+    , m_after(after)
+{
+}
+
+ReorderTabsCommand::Refusal ReorderTabsCommand::apply()
+{
+    const bool first = isFirstRun();
+    const Refusal refusal = order(m_after);
+    // Stored as it was: no step to take back.
+    if (!refusal && first && IniStore::tabNames(IniStore::mainIniPath()) == m_before)
+        return QString();
+    return refusal;
+}
+
+ReorderTabsCommand::Refusal ReorderTabsCommand::revert()
+{
+    return order(m_before);
+}
+
+ReorderTabsCommand::Refusal ReorderTabsCommand::order(const QStringList &names)
+{
+    const IniStore::Outcome outcome = IniStore::writeTabOrder(IniStore::mainIniPath(), names);
+    tabs()->syncWithFiles();
+    return outcome == IniStore::Outcome::Done ? Refusal() : Refusal(QString());
+}
