@@ -1,20 +1,30 @@
 #include "probes.h"
 
+#include "edithistory.h"
+#include "entryflow.h"
 #include "figuretable.h"
 #include "floor.h"
 #include "inistore.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
+#include "programintake.h"
 #include "searchpanel.h"
 #include "sharedfolder.h"
 #include "summonkey.h"
 #include "residentmemory.h"
 #include "windowdriver.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QUndoStack>
 
 #include <cmath>
 #include <cstdio>
@@ -22,10 +32,18 @@
 
 namespace Probes {
 
-qint64 settledResidentBytes()
+namespace {
+// What was left for later is done, so memory is counted after it.
+void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+} // namespace
+
+qint64 settledResidentBytes()
+{
+    settle();
     return ResidentMemory::bytes();
 }
 
@@ -63,6 +81,95 @@ int edits(int cycles, int warmUp)
     }
     return print(settledResidentBytes() - before);
 }
+
+qint64 settledHeapBytes()
+{
+    settle();
+    return ResidentMemory::heapBytes();
+}
+
+// The steps of the undo figure, over the tabs as they are at the start.
+constexpr int Removals = 40;
+constexpr int Moves = 30;
+constexpr int Drops = 20;
+constexpr int Closes = 9; // and one reset: EditHistory::UndoLimit steps
+
+QString deepCopy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+QString valueAt(const MainWindow &window, int tab, int row)
+{
+    return WindowDriver::tabs(window)->entryAt(WindowDriver::tabView(window, tab), row).value;
+}
+
+int undoSteps()
+{
+    MainWindow window;
+    LauncherTabs *tabs = WindowDriver::tabs(window);
+    const int tabCount = tabs->count();
+    if (tabCount < Closes + 2 || WindowDriver::iconCount(window) < tabCount * 5) {
+        std::fprintf(stderr, "undo: the layout needs more tabs and entries\n");
+        return 2;
+    }
+    QStringList programs;
+    QDir().mkpath(QStringLiteral("dropped"));
+    for (int i = 0; i < Drops; ++i) {
+        programs << QDir::current().filePath(QStringLiteral("dropped/neu%1.exe").arg(i));
+        QFile(programs.last()).open(QIODevice::WriteOnly);
+    }
+
+    // The floor: what an undo of each step must know at the least, one copy.
+    const qint64 bare = settledHeapBytes();
+    qint64 floor = 0;
+    {
+        QStringList known;
+        for (int i = 0; i < Removals; ++i)
+            known << deepCopy(valueAt(window, i % tabCount, i / tabCount));
+        for (int i = 0; i < Moves; ++i)
+            known << deepCopy(valueAt(window, i % tabCount, 2));
+        for (int i = 0; i < Drops; ++i)
+            known << deepCopy(IniStore::joinEntry(ProgramIntake::defaultName(programs.at(i)), programs.at(i), {}, {}));
+        for (int i = 0; i < Closes; ++i)
+            known << deepCopy(tabs->tabText(tabCount - 1 - i));
+        floor = settledHeapBytes() - bare;
+    }
+
+    for (int i = 0; i < Removals; ++i) {
+        tabs->setCurrentIndex(i % tabCount);
+        WindowDriver::selectIcon(window, 0);
+        WindowDriver::removeSelected(window);
+    }
+    for (int i = 0; i < Moves; ++i) {
+        tabs->setCurrentIndex(i % tabCount);
+        if (!WindowDriver::editEntry(window, 2, 10))
+            std::fprintf(stderr, "undo: move %d was not accepted\n", i);
+    }
+    for (int i = 0; i < Drops; ++i) {
+        tabs->setCurrentIndex(i % tabCount);
+        WindowDriver::entryFlow(window)->addDropped(programs.at(i));
+    }
+    for (int i = 0; i < Closes; ++i)
+        tabs->closeTab(tabs->count() - 1);
+    const QList<QAction *> standard = WindowDriver::button(window, "pushButton_5")->menu()->actions();
+    for (QAction *action : standard) {
+        if (action->text() == QLatin1String("StandardTabs"))
+            action->trigger();
+    }
+
+    auto *stack = window.findChild<QUndoStack *>();
+    if (!stack || stack->count() != EditHistory::UndoLimit) {
+        std::fprintf(stderr, "undo: %d steps kept instead of %d\n", stack ? stack->count() : 0,
+                     EditHistory::UndoLimit);
+        return 1;
+    }
+    const qint64 held = settledHeapBytes();
+    stack->clear();
+    const qint64 ours = held - settledHeapBytes();
+    std::printf("%lld %lld\n", static_cast<long long>(ours), static_cast<long long>(floor));
+    return 0;
+}
 } // namespace
 
 int run(const QStringList &arguments)
@@ -89,11 +196,19 @@ int run(const QStringList &arguments)
         return edits(arguments.value(1).toInt(), arguments.value(2).toInt());
     if (kind == QLatin1String("outside"))
         return SharedFolder::outsideChanges(arguments.value(1).toInt(), arguments.value(2).toInt());
+    if (kind == QLatin1String("undo"))
+        return undoSteps();
     std::fprintf(stderr, "unknown probe: %s\n", qPrintable(kind));
     return 2;
 }
 
 double measure(const QString &workingDirectory, const QStringList &arguments)
+{
+    const QList<double> numbers = measureAll(workingDirectory, arguments);
+    return numbers.size() == 1 ? numbers.first() : std::nan("");
+}
+
+QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments)
 {
     QProcess probe;
     probe.setWorkingDirectory(workingDirectory);
@@ -101,10 +216,16 @@ double measure(const QString &workingDirectory, const QStringList &arguments)
     probe.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(Flag)} + arguments);
     if (!probe.waitForFinished(600000) || probe.exitStatus() != QProcess::NormalExit
         || probe.exitCode() != 0)
-        return std::nan("");
-    bool ok = false;
-    const double value = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? value : std::nan("");
+        return {};
+    QList<double> numbers;
+    const QStringList words = QString::fromLatin1(probe.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    for (const QString &word : words) {
+        bool ok = false;
+        numbers << word.toDouble(&ok);
+        if (!ok)
+            return {};
+    }
+    return numbers;
 }
 
 void reportGrowth(benchmark::State &state, const QString &workingDirectory, const QStringList &arguments,

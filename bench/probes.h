@@ -1,6 +1,7 @@
 #ifndef PROBES_H
 #define PROBES_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ inline const char *const Flag = "--probe";
 //   outside N W    the same over N tab files saved by someone else
 //   summon N       on an X server: N presses of the global key until the
 //                  window shows, against a bare window (SummonKey)
+//   undo           two numbers: the heap bytes the history holds after
+//                  EditHistory::UndoLimit steps (removals, moves, drops,
+//                  closed tabs, a reset), and the heap bytes of one copy of
+//                  each value and tab name those steps name, its floor
 // Returns the exit code.
 int run(const QStringList &arguments);
 
@@ -32,6 +37,8 @@ qint64 settledResidentBytes();
 // Parent side: runs a probe in `workingDirectory` and returns its number,
 // or NaN when it failed.
 double measure(const QString &workingDirectory, const QStringList &arguments);
+// The same for a probe that prints several numbers; empty when it failed.
+QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments);
 
 // A growth probe (edits, outside) run once in `workingDirectory`, reported
 // in KiB against `goalKiB`.

@@ -7,6 +7,10 @@
 #ifdef Q_OS_LINUX
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#include <malloc.h>
+#define HAVE_MALLINFO2
+#endif
 
 namespace ResidentMemory {
 
@@ -21,6 +25,15 @@ qint64 bytes()
     if (fields.size() < 2)
         return 0;
     return fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
+#else
+    return 0;
+#endif
+}
+
+qint64 heapBytes()
+{
+#ifdef HAVE_MALLINFO2
+    return static_cast<qint64>(mallinfo2().uordblks);
 #else
     return 0;
 #endif

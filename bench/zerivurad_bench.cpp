@@ -482,6 +482,35 @@ void memoryEditCycles(benchmark::State &state)
                                                  QStringLiteral("100")}, 1024);
 }
 
+// What the history holds after its last EditHistory::UndoLimit steps over
+// 30 × 50 entries, against one copy of what those steps name.
+void memoryUndoSteps(benchmark::State &state)
+{
+    BenchFixture fixture;
+    if (!fixtureReady(state, fixture))
+        return;
+    Samples ours;
+    Samples floor;
+    for (auto _ : state) {
+        for (int run = 0; run < ProbeRuns; ++run) {
+            // The steps change the files, a reset at the end included.
+            fixture.writeLayout(30, 50);
+            const QList<double> both = Probes::measureAll(fixture.path(), {QStringLiteral("undo")});
+            if (both.size() != 2) {
+                state.SkipWithError("the undo probe failed");
+                return;
+            }
+            ours.add(both.at(0) / 1024.0);
+            floor.add(both.at(1) / 1024.0);
+        }
+    }
+    if (floor.median() <= 0) {
+        FigureTable::skip(state, "the C library does not count its heap here");
+        return;
+    }
+    FigureTable::report(state, ours.median(), floor.median(), 200, FigureTable::OursAtMost, "KiB");
+}
+
 void registerBenchmarks()
 {
     auto timed = [](const char *name, auto function, int iterations) {
@@ -505,6 +534,7 @@ void registerBenchmarks()
                                  [](benchmark::State &s) { memoryPerEntry(s, QStringLiteral("search")); })
         ->Iterations(1);
     benchmark::RegisterBenchmark("memory/growth_1000_edits", memoryEditCycles)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/undo_100_steps_30x50", memoryUndoSteps)->Iterations(1);
     SearchFilter::registerBenchmarks();
     StoreReading::registerBenchmarks();
     CatalogScan::registerBenchmarks();
