@@ -1,6 +1,7 @@
 #include "entrydialog.h"
 
 #include "companiondialog.h"
+#include "entrypaths.h"
 #include "fixedsize.h"
 #include "labelfit.h"
 #include "ui_confadddialog.h"
@@ -223,8 +224,11 @@ void EntryDialog::save()
 
 void EntryDialog::choosePath()
 {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, tr("Pfad des Programms auswählen/ändern"), startPath, ProgramIntake::fileDialogFilter(), nullptr);
+    // A path stored relative to the working directory opens where it
+    // leads, not relative to whatever folder is current.
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Pfad des Programms auswählen/ändern"), EntryPaths::program(startPath),
+                                     ProgramIntake::fileDialogFilter(), nullptr);
     if (chosen.isEmpty())
         return;
     // The same files as a drop: the dialog's filter cannot tell an
@@ -235,7 +239,7 @@ void EntryDialog::choosePath()
         return;
     }
     form->lineEdit->setText(ProgramIntake::defaultName(chosen));
-    form->lineEdit_2->setText(chosen);
+    form->lineEdit_2->setText(EntryPaths::storable(chosen));
 }
 
 void EntryDialog::chooseCompanions()

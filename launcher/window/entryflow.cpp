@@ -5,6 +5,7 @@
 #include "edithistory.h"
 #include "entrydialog.h"
 #include "entrylaunch.h"
+#include "entrypaths.h"
 #include "inistore.h"
 #include "launchertabs.h"
 #include "programintake.h"
@@ -46,13 +47,14 @@ void EntryFlow::addDropped(const QString &path)
     if (m_tabs->currentIndex() < 0)
         return;
     const QString name = ProgramIntake::defaultName(path);
+    const QString stored = EntryPaths::storable(path);
     if (refuseAddingHere())
         return;
     if (m_expertMode) {
-        addThroughDialog(name, path);
+        addThroughDialog(name, stored);
         return;
     }
-    store(m_tabs->currentTabName(), AtTheEnd, IniStore::joinEntry(name, path, QString(), QString()));
+    store(m_tabs->currentTabName(), AtTheEnd, IniStore::joinEntry(name, stored, QString(), QString()));
 }
 
 void EntryFlow::addThroughDialog(const QString &name, const QString &path)

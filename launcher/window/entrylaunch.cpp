@@ -1,11 +1,12 @@
 #include "entrylaunch.h"
 
+#include "entrypaths.h"
 #include "handoff.h"
 #include "inistore.h"
 #include "launchtable.h"
+#include "volumeprober.h"
 #include "warning.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -46,7 +47,7 @@ void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &
 {
     const IniStore::Entry entry = IniStore::splitEntry(shown.value);
     if (scope == StartScope::ProgramOnly) {
-        LaunchTable::start(LaunchTable::Role::Program, entry.path, IniStore::workingDirectory());
+        LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());
         return;
     }
 
@@ -56,19 +57,23 @@ void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &
     if (!services.isEmpty() && !startServices(parent, services))
         return;
 
+    // A companion is dropped only when it is really gone, by the rule of the
+    // start-up pruning: one on a stick left at home stays for next time.
     QStringList kept;
     const QStringList companions = IniStore::splitList(entry.companions);
     for (const QString &companion : companions) {
-        if (!QFile::exists(companion))
-            continue;
-        LaunchTable::start(LaunchTable::Role::Companion, companion, IniStore::workingDirectory());
-        kept << companion;
+        const QString program = EntryPaths::program(companion);
+        const ProgramReach reach = VolumeProber::lookUp(program);
+        if (reach != ProgramReach::Gone)
+            kept << companion;
+        if (reach == ProgramReach::Present)
+            LaunchTable::start(LaunchTable::Role::Companion, program, IniStore::workingDirectory());
     }
     const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services, IniStore::joinList(kept));
     if (updated != shown.value)
         IniStore::replaceEntry(tabFile, shown, updated);
 
-    LaunchTable::start(LaunchTable::Role::Program, entry.path, IniStore::workingDirectory());
+    LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());
 }
 
 } // namespace EntryLaunch

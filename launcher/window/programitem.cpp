@@ -7,12 +7,13 @@
 
 namespace ProgramItem {
 
-void setUp(QStandardItem *item, const QString &value, const ProgramAnswer &answer, const QIcon &standardIcon)
+void setUp(QStandardItem *item, const QString &value, const StoredPath::Resolved &program,
+           const ProgramAnswer &answer, const QIcon &standardIcon)
 {
-    const IniStore::Entry entry = IniStore::splitEntry(value);
-    item->setData(entry.name, Qt::DisplayRole);
-    item->setData(entry.path, PathRole);
+    item->setData(IniStore::splitEntry(value).name, Qt::DisplayRole);
+    item->setData(program.path, PathRole);
     item->setData(value, ValueRole);
+    item->setData(program.foundOn, FoundOnRole);
     showAnswer(item, answer, standardIcon);
 }
 
@@ -21,8 +22,13 @@ void showAnswer(QStandardItem *item, const ProgramAnswer &answer, const QIcon &s
     const QIcon own = answer.detail.value<QIcon>();
     item->setData(own.isNull() ? standardIcon : own, Qt::DecorationRole);
     const QString name = item->data(Qt::DisplayRole).toString();
-    item->setData(answer.reach == ProgramReach::Unreachable ? name + QStringLiteral(" (nicht erreichbar)") : name,
-                  Qt::ToolTipRole);
+    const QString foundOn = item->data(FoundOnRole).toString();
+    QString tip = name;
+    if (answer.reach == ProgramReach::Unreachable)
+        tip += QStringLiteral(" (nicht erreichbar)");
+    else if (!foundOn.isEmpty())
+        tip += QStringLiteral(" (gefunden auf %1)").arg(foundOn);
+    item->setData(tip, Qt::ToolTipRole);
     item->setData(int(answer.reach), ReachRole);
 }
 

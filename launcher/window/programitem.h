@@ -1,6 +1,7 @@
 #ifndef PROGRAMITEM_H
 #define PROGRAMITEM_H
 
+#include "storedpath.h"
 #include "volumeprober.h"
 
 #include <Qt>
@@ -13,15 +14,18 @@ class QStandardItem;
 namespace ProgramItem {
 
 enum Role {
-    PathRole = Qt::UserRole + 1, // the entry's path field
+    PathRole = Qt::UserRole + 1, // where its program was looked up: the entry's path field, resolved
     ReachRole,                   // a ProgramReach, as int
     ValueRole,                   // the whole value the entry had when its tab was read
+    FoundOnRole,                 // the drive its program was found on instead of the one stored; mostly empty
 };
 
-// The entry's stored value, its name and the look the answer gives: a
-// present program its own icon, everything else `standardIcon`; an
-// unreachable one a tooltip saying so.
-void setUp(QStandardItem *item, const QString &value, const ProgramAnswer &answer, const QIcon &standardIcon);
+// The entry's stored value, its name and the look the answer for its
+// `program` gives: a present program its own icon, everything else
+// `standardIcon`; an unreachable one a tooltip saying so, one found on
+// another drive a tooltip naming that drive.
+void setUp(QStandardItem *item, const QString &value, const StoredPath::Resolved &program,
+           const ProgramAnswer &answer, const QIcon &standardIcon);
 // Gives an item that was made without an answer the answer that came later.
 void showAnswer(QStandardItem *item, const ProgramAnswer &answer, const QIcon &standardIcon);
 

@@ -1,6 +1,7 @@
 #include "tabmodelloader.h"
 
 #include "entryiconprovider.h"
+#include "entrypaths.h"
 #include "inistore.h"
 #include "programitem.h"
 
@@ -88,17 +89,17 @@ QStandardItemModel *TabModelLoader::load(const QString &tabFile)
 QStandardItem *TabModelLoader::buildTile(const QString &value)
 {
     auto *tile = new QStandardItem;
+    const StoredPath::Resolved program = EntryPaths::located(IniStore::splitEntry(value).path);
     // At start-up nothing has been asked yet.
     ProgramAnswer answer;
     QIcon before;
     if (!m_startingUp) {
-        const QString path = IniStore::splitEntry(value).path;
-        answer = m_prober->known(path);
+        answer = m_prober->known(program.path);
         // Until its program answers, a tile shows the icon it had before, if any.
         if (answer.reach == ProgramReach::Unknown)
-            before = m_icons->known(path);
+            before = m_icons->known(program.path);
     }
-    ProgramItem::setUp(tile, value, answer, before.isNull() ? m_icons->standardIcon() : before);
+    ProgramItem::setUp(tile, value, program, answer, before.isNull() ? m_icons->standardIcon() : before);
     return tile;
 }
 
@@ -269,7 +270,7 @@ void TabModelLoader::prune(const QSet<QString> &tabFiles, const QSet<QString> &g
         // under its lock as it is now, and a file another launcher is saving
         // is left alone.
         if (!IniStore::pruneMissingPrograms(tabFile, [&gonePaths](const QString &path) {
-                return gonePaths.contains(path);
+                return gonePaths.contains(EntryPaths::program(path));
             }))
             continue;
         // Every tab showing the file, however its name spells it.

@@ -1,0 +1,285 @@
+// Entries that move with their stick, in the window: relative paths count
+// from the working directory wherever the current folder is (start, icon,
+// pruning, companions); a program dropped from the launcher's own removable
+// drive is stored relative; an absolute path whose drive has gone is found
+// on the launcher's drive, shown with the drive in its tooltip, started
+// from there, and its stored value is left as it was. Real child processes
+// report through marker files.
+
+#include "entrypaths.h"
+#include "inistore.h"
+#include "launchertestcase.h"
+#include "mainwindow.h"
+#include "markerruns.h"
+#include "programitem.h"
+#include "windowdriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include "dragsender.h"
+#include "scratchvolume.h"
+
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+namespace {
+const QString TabName = QStringLiteral("Stick");
+constexpr int StartTimeout = 15000;
+// After a positive sign, how long a second, unwanted start gets to show.
+constexpr int SettleTime = 300;
+
+QStandardItem *tile(const MainWindow &window, int row)
+{
+    const auto *model = qobject_cast<QStandardItemModel *>(WindowDriver::currentView(window)->model());
+    return model ? model->item(row) : nullptr;
+}
+
+QString tooltip(const MainWindow &window, int row)
+{
+    const QStandardItem *item = tile(window, row);
+    return item ? item->toolTip() : QStringLiteral("<no tile>");
+}
+} // namespace
+
+class TestEntryPaths : public LauncherTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void init() override;
+    void cleanup() override;
+
+    void relativePathsCountFromTheWorkingDirectory();
+#ifdef Q_OS_LINUX
+    void stickMountedTwice();
+#endif
+#ifdef Q_OS_WIN
+    void stickUnderAnotherLetter();
+#endif
+
+private:
+    // Makes `folder` the working directory the launcher starts in, with one
+    // tab holding `entries`; the window is made there.
+    void openLauncherIn(const QString &folder, const QStringList &entries);
+
+    std::unique_ptr<MainWindow> m_window;
+    QString m_tabFile;
+};
+
+void TestEntryPaths::init()
+{
+    LauncherTestCase::init();
+    QVERIFY(QFileInfo(QStringLiteral(MARKER_PROGRAM)).isExecutable());
+}
+
+void TestEntryPaths::cleanup()
+{
+    m_window.reset();
+    LauncherTestCase::cleanup();
+}
+
+void TestEntryPaths::openLauncherIn(const QString &folder, const QStringList &entries)
+{
+    QVERIFY(QDir::setCurrent(folder));
+    IniStore::setWorkingDirectory(folder);
+    m_tabFile = m_dir->writeTab(TabName, entries);
+    m_dir->writeMainIni({TabName});
+    m_window = std::make_unique<MainWindow>();
+}
+
+// The current folder holds programs of the same relative paths: none of
+// them may be started, taken for the entries' programs, or keep an entry
+// from being pruned.
+void TestEntryPaths::relativePathsCountFromTheWorkingDirectory()
+{
+    const QString home = m_dir->path();
+    const QString program = MarkerRuns::install(home + QStringLiteral("/progs/p"));
+    const QString companion = MarkerRuns::install(home + QStringLiteral("/tools/c"));
+    const QString relativeProgram = QDir(home).relativeFilePath(program);
+    const QString relativeCompanion = QDir(home).relativeFilePath(companion);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QStringList decoys;
+    for (const QString &path : {relativeProgram, relativeCompanion, QStringLiteral("progs/gone"),
+                                QStringLiteral("only/there")})
+        decoys << MarkerRuns::install(elsewhere.filePath(path));
+    const QString gone = QDir(elsewhere.path()).relativeFilePath(decoys.at(2));
+    const QString away = QDir(elsewhere.path()).relativeFilePath(decoys.at(3));
+    const QStringList entries{
+        IniStore::joinEntry(QStringLiteral("Rel"), relativeProgram, QString(), relativeCompanion),
+        IniStore::joinEntry(QStringLiteral("Weg"), gone, QString(), QString()),
+        IniStore::joinEntry(QStringLiteral("Fern"), away, QString(), QString()),
+    };
+    m_tabFile = m_dir->writeTab(TabName, entries);
+    m_dir->writeMainIni({TabName});
+    // A file dialog, or anything else, may change the current folder.
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const auto back = qScopeGuard([&home] { QDir::setCurrent(home); });
+    m_window = std::make_unique<MainWindow>();
+
+    // "Weg" went: its folder is there, its file is not. "Fern" names a
+    // folder the working directory lacks: not reachable, kept.
+    // Programs are looked up, and pruned, once the window is there.
+    QTRY_COMPARE(WindowDriver::currentNames(*m_window), (QStringList{"Rel", "Fern"}));
+    QCOMPARE(IniStore::entryValues(m_tabFile), (QStringList{entries.at(0), entries.at(2)}));
+    QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 0)), ProgramReach::Present);
+    QCOMPARE(tile(*m_window, 0)->data(ProgramItem::PathRole).toString(), QDir::toNativeSeparators(program));
+    QCOMPARE(tooltip(*m_window, 0), QStringLiteral("Rel"));
+    QTRY_COMPARE(tooltip(*m_window, 1), QStringLiteral("Fern (nicht erreichbar)"));
+
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
+    WindowDriver::startSelected(*m_window);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 1, StartTimeout);
+    QCOMPARE(MarkerRuns::read(program).first().cwd, QFileInfo(program).absolutePath());
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(companion).size(), 1, StartTimeout);
+    QTest::qWait(SettleTime);
+    for (const QString &decoy : qAsConst(decoys))
+        QVERIFY2(MarkerRuns::read(decoy).isEmpty(), qPrintable(decoy));
+    // The companion was there, so the entry keeps it as stored.
+    QCOMPARE(IniStore::entryValues(m_tabFile).value(0), entries.at(0));
+}
+
+#ifdef Q_OS_LINUX
+// One stick mounted twice below /run/media, where udisks mounts sticks: the
+// launcher works through the second mount. A program dropped from there is
+// stored relative; entries stored through the first mount follow the stick
+// once that mount has gone.
+void TestEntryPaths::stickMountedTwice()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs and binding it a second time needs root");
+    const bool hadPlace = QFileInfo::exists(QStringLiteral("/run/media"));
+    const QString base = QStringLiteral("/run/media/tst_entrypaths-%1").arg(QCoreApplication::applicationPid());
+    const QString one = base + QStringLiteral("/one");
+    const QString two = base + QStringLiteral("/two");
+    const QString home = m_dir->path();
+    const auto removeFolders = qScopeGuard([&] {
+        m_window.reset();
+        QDir::setCurrent(home);
+        IniStore::setWorkingDirectory(home);
+        ::umount2(QFile::encodeName(two).constData(), MNT_DETACH);
+        QDir(base).removeRecursively();
+        if (!hadPlace)
+            QDir().rmdir(QStringLiteral("/run/media"));
+    });
+    ScratchVolume stick(one, 4 * 1024 * 1024);
+    if (!stick.isMounted())
+        QSKIP(qPrintable(stick.error()));
+    QVERIFY(QDir().mkpath(one + QStringLiteral("/Zerivurad")));
+    QVERIFY(!MarkerRuns::install(one + QStringLiteral("/Programme/X/X")).isEmpty());
+    QVERIFY(!MarkerRuns::install(one + QStringLiteral("/Programme/C/C")).isEmpty());
+    QVERIFY(QDir().mkpath(two));
+    if (::mount(QFile::encodeName(one).constData(), QFile::encodeName(two).constData(), nullptr, MS_BIND, nullptr)
+        != 0)
+        QSKIP("the bind mount failed");
+    const QString folder = two + QStringLiteral("/Zerivurad");
+
+    // Dropped from the launcher's own drive: stored relative.
+    openLauncherIn(folder, {});
+    const DragSender::DragAnswer answer =
+        DragSender::drop(*m_window, DragSender::fileDrop({two + QStringLiteral("/Programme/X/X")}));
+    QCOMPARE(answer.drop, Qt::CopyAction);
+    QCOMPARE(IniStore::entryValues(m_tabFile), QStringList{QStringLiteral("X|../Programme/X/X||")});
+    m_window.reset();
+
+    // Stored through the first mount, which then goes and leaves its folder
+    // behind, empty.
+    const QStringList entries{
+        IniStore::joinEntry(QStringLiteral("Alt"), one + QStringLiteral("/Programme/X/X"), QString(),
+                            one + QStringLiteral("/Programme/C/C")),
+        IniStore::joinEntry(QStringLiteral("Rel"), QStringLiteral("../Programme/X/X"), QString(), QString()),
+    };
+    QCOMPARE(::umount2(QFile::encodeName(one).constData(), MNT_DETACH), 0);
+    QVERIFY(QDir(one).isEmpty());
+    openLauncherIn(folder, entries);
+    const QByteArray stored = WorkDirFixture::readFile(m_tabFile);
+    QCOMPARE(WindowDriver::currentNames(*m_window), (QStringList{"Alt", "Rel"}));
+    QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 0)), ProgramReach::Present);
+    QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 1)), ProgramReach::Present);
+    QCOMPARE(tooltip(*m_window, 0), QStringLiteral("Alt (gefunden auf %1)").arg(two));
+    QCOMPARE(tooltip(*m_window, 1), QStringLiteral("Rel"));
+
+    const QString program = two + QStringLiteral("/Programme/X/X");
+    const QString companion = two + QStringLiteral("/Programme/C/C");
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
+    WindowDriver::startSelected(*m_window);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 1, StartTimeout);
+    QCOMPARE(MarkerRuns::read(program).first().cwd, two + QStringLiteral("/Programme/X"));
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(companion).size(), 1, StartTimeout);
+    QVERIFY(WindowDriver::selectIcon(*m_window, 1));
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 2, StartTimeout);
+    // Neither the start-up nor the starts wrote anything: the stored paths
+    // still name the first mount, for the day it is back.
+    QCOMPARE(WorkDirFixture::readFile(m_tabFile), stored);
+}
+#endif
+
+#ifdef Q_OS_WIN
+// Run by tests/catalog/storedpath-under-wine.sh in a Wine prefix of its own,
+// where the two drive letters ZERIVURAD_STICK_DRIVES names ("M: N:") map
+// one folder, both removable, and the first letter has gone: the stick now
+// has the second. Its Programme\X\X.exe and Programme\C\C.exe are copies of
+// the marker program that the script leaves there.
+void TestEntryPaths::stickUnderAnotherLetter()
+{
+    const QStringList drives =
+        qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (drives.size() != 2)
+        QSKIP("needs the drive letters tests/catalog/storedpath-under-wine.sh maps");
+    const QString old = drives.at(0);
+    const QString current = drives.at(1);
+    QVERIFY(!QFileInfo::exists(old + QStringLiteral("\\")));
+    const QString home = m_dir->path();
+    const auto back = qScopeGuard([&] {
+        m_window.reset();
+        QDir::setCurrent(home);
+        IniStore::setWorkingDirectory(home);
+    });
+    const QString program = current + QStringLiteral("\\Programme\\X\\X.exe");
+    const QString companion = current + QStringLiteral("\\Programme\\C\\C.exe");
+    QVERIFY(!MarkerRuns::install(program).isEmpty());
+    QVERIFY(!MarkerRuns::install(companion).isEmpty());
+    QVERIFY(QDir().mkpath(current + QStringLiteral("/Zerivurad")));
+    const QStringList entries{
+        IniStore::joinEntry(QStringLiteral("Alt"), old + QStringLiteral("\\Programme\\X\\X.exe"), QString(),
+                            old + QStringLiteral("\\Programme\\C\\C.exe")),
+        IniStore::joinEntry(QStringLiteral("Rel"), QStringLiteral("..\\Programme\\X\\X.exe"), QString(), QString()),
+    };
+    openLauncherIn(current + QStringLiteral("/Zerivurad"), entries);
+    const QByteArray stored = WorkDirFixture::readFile(m_tabFile);
+    QCOMPARE(WindowDriver::currentNames(*m_window), (QStringList{"Alt", "Rel"}));
+    QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 0)), ProgramReach::Present);
+    QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 1)), ProgramReach::Present);
+    QCOMPARE(tooltip(*m_window, 0), QStringLiteral("Alt (gefunden auf %1\\)").arg(current));
+    QCOMPARE(tooltip(*m_window, 1), QStringLiteral("Rel"));
+
+    QVERIFY(WindowDriver::selectIcon(*m_window, 0));
+    WindowDriver::startSelected(*m_window);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 1, StartTimeout);
+    QCOMPARE(QDir::fromNativeSeparators(MarkerRuns::read(program).first().cwd).toUpper(),
+             (current + QStringLiteral("/Programme/X")).toUpper());
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(companion).size(), 1, StartTimeout);
+    QVERIFY(WindowDriver::selectIcon(*m_window, 1));
+    WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 2, StartTimeout);
+    QCOMPARE(WorkDirFixture::readFile(m_tabFile), stored);
+
+    // "Öffnen" and drops store a program of the stick relative to it.
+    QCOMPARE(EntryPaths::storable(program), QStringLiteral("..\\Programme\\X\\X.exe"));
+}
+#endif
+
+QTEST_MAIN(TestEntryPaths)
+#include "tst_entrypaths.moc"
