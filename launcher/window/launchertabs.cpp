@@ -11,6 +11,7 @@
 #include "renametabcommand.h"
 #include "reordertabscommand.h"
 #include "tabgridkeys.h"
+#include "tabgridview.h"
 #include "tabmodelloader.h"
 #include "tabnames.h"
 #include "warning.h"
@@ -395,7 +396,7 @@ void LauncherTabs::showPreviousTab()
 
 QListView *LauncherTabs::createView(const QString &tabFile, bool styled)
 {
-    auto *view = new QListView;
+    auto *view = new TabGridView;
     view->setProperty("tabFile", tabFile);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (styled)

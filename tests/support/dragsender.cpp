@@ -64,20 +64,20 @@ QMimeData *textDrop(const QString &text)
     return mime;
 }
 
-DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered, Qt::KeyboardModifiers modifiers)
+DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered, Qt::KeyboardModifiers modifiers,
+                const QPoint &at)
 {
     std::unique_ptr<QMimeData> mime(mimeData);
     window.winId();
     QWindow *handle = window.windowHandle();
-    const QPoint pos(200, 200);
     DragAnswer answer;
-    QDragEnterEvent enter(pos, offered, mime.get(), Qt::LeftButton, modifiers);
+    QDragEnterEvent enter(at, offered, mime.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(handle, &enter);
     answer.enter = answered(enter);
-    QDragMoveEvent move(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QDragMoveEvent move(at + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(handle, &move);
     answer.move = answered(move);
-    QDropEvent event(pos + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
+    QDropEvent event(at + QPoint(5, 5), offered, mime.get(), Qt::LeftButton, modifiers);
     {
         const ModalWatch watch;
         QApplication::sendEvent(handle, &event);

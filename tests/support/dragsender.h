@@ -1,6 +1,7 @@
 #ifndef DRAGSENDER_H
 #define DRAGSENDER_H
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -34,8 +35,10 @@ struct DragAnswer
 // that takes drops and copies that widget's answer back into the event. Then
 // delivers what the launcher posted for after the drop, as its event loop
 // would. Takes the mime data over and frees it once the drop has returned.
+// `at` is where, in the window, the drag enters; it drops 5 pixels further
+// right and down.
 DragAnswer drop(MainWindow &window, QMimeData *mimeData, Qt::DropActions offered = Qt::CopyAction,
-                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QPoint &at = QPoint(200, 200));
 
 } // namespace DragSender
 
