@@ -270,7 +270,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
     QSignalSpy clicked(WindowDriver::button(w, "pushButton_5"), &QPushButton::clicked);
     WindowDriver::button(w, "pushButton_5")->click();
     QCOMPARE(menuTexts, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
-                                     "Wiederherstellen …", "Einstellungen …"}));
+                                     "Programme übernehmen …", "Wiederherstellen …", "Einstellungen …"}));
     QCOMPARE(clicked.count(), 1); // the press reached the button, and still no reset
 
     QTRY_COMPARE(w.size(), expectedSize);

@@ -133,7 +133,7 @@ void TestMainWindow::shellAroundTheTabs()
     for (const QAction *action : menu->actions())
         items << action->text();
     QCOMPARE(items, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
-                                 "Wiederherstellen …", "Einstellungen …"}));
+                                 "Programme übernehmen …", "Wiederherstellen …", "Einstellungen …"}));
 
     QStringList keys;
     for (QShortcut *s : w.findChildren<QShortcut *>()) {

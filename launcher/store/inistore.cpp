@@ -596,6 +596,47 @@ int insertEntry(const QString &tabFile, int position, const QString &value)
     return ini.commit() ? at + 1 : 0;
 }
 
+QStringList appendEntries(const QString &tabFile, const QStringList &values)
+{
+    if (values.isEmpty() || refuseUnwritable(tabFile))
+        return {};
+    IniFile ini(tabFile, Access::Write);
+    QStringList stored = ini.texts(TabGroup);
+    QStringList added;
+    for (const QString &value : values) {
+        if (stored.size() >= MaxEntriesPerTab)
+            break;
+        if (stored.contains(value))
+            continue;
+        stored << value;
+        added << value;
+    }
+    if (added.isEmpty())
+        return {};
+    ini.rewrite(TabGroup, stored);
+    return ini.commit() ? added : QStringList();
+}
+
+QStringList removeAppendedEntries(const QString &tabFile, const QStringList &values)
+{
+    if (values.isEmpty() || refuseUnwritable(tabFile))
+        return {};
+    IniFile ini(tabFile, Access::Write);
+    QStringList stored = ini.texts(TabGroup);
+    QStringList removed;
+    for (const QString &value : values) {
+        const int at = stored.lastIndexOf(value);
+        if (at < 0)
+            continue;
+        stored.removeAt(at);
+        removed << value;
+    }
+    if (removed.isEmpty())
+        return {};
+    ini.rewrite(TabGroup, stored);
+    return ini.commit() ? removed : QStringList();
+}
+
 namespace {
 // Finds the entry in the file under its lock and hands the values to
 // `change`, which edits them at the index it is given; writes them whole.

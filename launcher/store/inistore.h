@@ -210,6 +210,16 @@ int appendEntry(const QString &tabFile, const QString &value);
 // file that holds MaxEntriesPerTab entries by now (another launcher added
 // some) takes none.
 int insertEntry(const QString &tabFile, int position, const QString &value);
+// Adds `values` after the last entry the file holds, in order, in one write
+// under its lock, while the file holds fewer than MaxEntriesPerTab entries.
+// A value the file holds by now (another launcher added it meanwhile) is
+// not added a second time. Returns the values added; none when nothing
+// could be stored.
+QStringList appendEntries(const QString &tabFile, const QStringList &values);
+// Takes appended entries back: removes, in one write under the file's lock,
+// the last entry of each of `values` the file holds. Returns the values
+// removed; none when the file holds none of them or could not be written.
+QStringList removeAppendedEntries(const QString &tabFile, const QStringList &values);
 // An entry as it stood when it left its file: its position, its value and
 // the values beside it then (null where it had no neighbour). Undoing the
 // removal puts it back by these.

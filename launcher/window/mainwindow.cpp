@@ -11,6 +11,7 @@
 #include "inistore.h"
 #include "launchertabs.h"
 #include "globalhotkey.h"
+#include "programimport.h"
 #include "removalnotice.h"
 #include "restorebackupcommand.h"
 #include "restoredialog.h"
@@ -194,6 +195,7 @@ void MainWindow::setUpStrip()
             &MainWindow::resetToStandardTabs);
     connect(standardMenu->addAction(QStringLiteral("StandardGröße")), &QAction::triggered, this,
             &MainWindow::setStandardSize);
+    setUpImport(standardMenu);
     // "Standard" only opens its menu: a reset nobody chose would delete every
     // tab file.
     ui->pushButton_5->setMenu(standardMenu);
@@ -203,6 +205,13 @@ void MainWindow::setUpStrip()
     connect(ui->pushButton_3, &QPushButton::clicked, m_flow, &EntryFlow::toggleMode);
     connect(ui->pushButton_4, &QPushButton::clicked, m_flow, &EntryFlow::addWithDialog);
     connect(ui->pushButton_6, &QPushButton::clicked, this, &MainWindow::openInfo);
+}
+
+void MainWindow::setUpImport(QMenu *standardMenu)
+{
+    auto *import = new ProgramImport(m_tabs, m_history, this);
+    connect(standardMenu->addAction(QStringLiteral("Programme übernehmen …")), &QAction::triggered, import,
+            &ProgramImport::run);
 }
 
 QShortcut *MainWindow::addShortcut(const QKeySequence &keys)

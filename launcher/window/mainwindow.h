@@ -13,6 +13,7 @@ class EntryFlow;
 class FileWatch;
 class InfoDialog;
 class LauncherTabs;
+class QMenu;
 class QShortcut;
 class QSystemTrayIcon;
 class RemovalNotice;
@@ -69,6 +70,8 @@ private:
     void endProgram();
     // Undo and redo: keys, the "Standard" menu's items, the notice line.
     void setUpHistory();
+    // "Programme übernehmen …" in the "Standard" menu.
+    void setUpImport(QMenu *standardMenu);
     // A shortcut of this window.
     QShortcut *addShortcut(const QKeySequence &keys);
     // The stored size, cut to the screen; a missing or broken one keeps the form's.

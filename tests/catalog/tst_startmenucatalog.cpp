@@ -5,6 +5,7 @@
 
 #include "cataloglayout.h"
 #include "programcatalog.h"
+#include "shellshortcut.h"
 #include "workdirtestcase.h"
 
 #include <QDir>
@@ -13,34 +14,8 @@
 
 #include <qt_windows.h>
 #include <objbase.h>
-#include <shlobj.h>
 
 namespace {
-std::wstring native(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-// Saves a shortcut to `target` at `link` as Explorer would, with an icon
-// location when one is given.
-bool makeShortcut(const QString &link, const QString &target, const QString &icon = QString(), int iconIndex = 0)
-{
-    QDir().mkpath(QFileInfo(link).absolutePath());
-    IShellLinkW *shellLink = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void **>(&shellLink))))
-        return false;
-    IPersistFile *file = nullptr;
-    bool saved = SUCCEEDED(shellLink->SetPath(native(target).c_str()))
-        && (icon.isEmpty() || SUCCEEDED(shellLink->SetIconLocation(icon.toStdWString().c_str(), iconIndex)))
-        && SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))
-        && SUCCEEDED(file->Save(native(link).c_str(), TRUE));
-    if (file)
-        file->Release();
-    shellLink->Release();
-    return saved;
-}
-
 // A drive letter nothing is mapped to.
 QString unusedDrive()
 {
@@ -114,14 +89,14 @@ void TestStartMenuCatalog::shortcutsGroupedByTheirFolder()
                                 user + "/Werkzeuge/Tiefer/Packer.lnk", common + "/werkzeuge/Brenner.lnk",
                                 common + "/Editor.lnk", common + "/Spiele/Schach.lnk", common + "/Spiele/äpfel.lnk",
                                 common + "/Spiele/Apfel.lnk"})
-        QVERIFY2(makeShortcut(link, program), qPrintable(link));
+        QVERIFY2(ShellShortcut::make(link, program), qPrintable(link));
     // Not shortcuts, or no readable ones.
     m_dir->touch(QStringLiteral("user/desktop.ini"), "[.ShellClassInfo]\r\n");
     m_dir->touch(QStringLiteral("user/Seite.url"), "[InternetShortcut]\r\nURL=https://example.org\r\n");
     m_dir->touch(QStringLiteral("user/Kaputt.lnk"), "no shortcut at all");
     m_dir->touch(QStringLiteral("user/Leer.lnk"), QByteArray());
     QVERIFY(QDir().mkpath(user + QStringLiteral("/Ordner.lnk/Drin")));
-    QVERIFY(makeShortcut(user + QStringLiteral("/Ordner.lnk/Drin/Versteckt.lnk"), program));
+    QVERIFY(ShellShortcut::make(user + QStringLiteral("/Ordner.lnk/Drin/Versteckt.lnk"), program));
 
     const QList<ProgramCatalog::Group> groups = ProgramCatalog::list({user, common});
     QCOMPARE(catalogLayout(groups), QStringLiteral("Startmenü: Editor | Spiele: Apfel, Äpfel, Schach | "
@@ -138,11 +113,11 @@ void TestStartMenuCatalog::shortcutsTellTargetAndIcon()
     const QString drive = unusedDrive();
     if (drive.isEmpty())
         QSKIP("no unused drive letter from Q: to Y:");
-    QVERIFY(makeShortcut(folder + QStringLiteral("/Da.lnk"), program));
-    QVERIFY(makeShortcut(folder + QStringLiteral("/Mit Bild.lnk"), program,
+    QVERIFY(ShellShortcut::make(folder + QStringLiteral("/Da.lnk"), program));
+    QVERIFY(ShellShortcut::make(folder + QStringLiteral("/Mit Bild.lnk"), program,
                          QStringLiteral("%SystemRoot%\\system32\\shell32.dll"), 12));
-    QVERIFY(makeShortcut(folder + QStringLiteral("/Weg.lnk"), m_dir->filePath(QStringLiteral("programs/gone.exe"))));
-    QVERIFY(makeShortcut(folder + QStringLiteral("/Laufwerk fehlt.lnk"), drive + QStringLiteral("/Programme/x.exe")));
+    QVERIFY(ShellShortcut::make(folder + QStringLiteral("/Weg.lnk"), m_dir->filePath(QStringLiteral("programs/gone.exe"))));
+    QVERIFY(ShellShortcut::make(folder + QStringLiteral("/Laufwerk fehlt.lnk"), drive + QStringLiteral("/Programme/x.exe")));
 
     const QList<ProgramCatalog::Group> groups = ProgramCatalog::list({folder});
     QCOMPARE(catalogLayout(groups), QStringLiteral("Startmenü: Da, Laufwerk fehlt, Mit Bild, Weg"));

@@ -108,6 +108,11 @@ private slots:
     // Other launchers, a vanished folder, files without rights
     void lockHeldByAnotherLauncher();
     void lockReleasedWithinTheWait();
+    void appendEntries_data();
+    void appendEntries();
+    void appendEntriesAfterAnotherLaunchersAdd();
+    void removeAppendedEntries_data();
+    void removeAppendedEntries();
     void lockOfACrashedLauncher();
     void saveWhileAReaderHoldsTheFile();
     void workingDirectoryHeldFromTheStart();
@@ -1348,6 +1353,90 @@ void TestIniStore::lockReleasedWithinTheWait()
     other.release();
     QCOMPARE(appendEntry(tabFile, "C|c||"), 3);
     QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||", "C|c||"}));
+}
+
+void TestIniStore::appendEntries_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("added");
+
+    QStringList fortyEight;
+    for (int i = 1; i <= 48; ++i)
+        fortyEight << QStringLiteral("P%1|p%1||").arg(i);
+    const QStringList three{"X|x||", "Y|y||", "Z|z||"};
+    QTest::newRow("after the last, in order") << true << QStringList{"A|a||"} << QStringList{"C|c||", "B|b||"}
+                                              << QStringList{"C|c||", "B|b||"};
+    QTest::newRow("a tab without a file yet") << false << QStringList() << three << three;
+    QTest::newRow("up to the limit") << true << fortyEight << three << QStringList(three.mid(0, 2));
+    QTest::newRow("a full tab takes none") << true << QStringList(fortyEight + three.mid(0, 2)) << QStringList{"Q|q||"}
+                                           << QStringList();
+    QTest::newRow("what is there is not added twice")
+        << true << QStringList{"A|a||"} << QStringList{"A|a||", "B|b||", "B|b||"} << QStringList{"B|b||"};
+}
+
+void TestIniStore::appendEntries()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, added);
+
+    const QString tabFile = fileThere ? m_dir->writeTab("T", before) : tabFilePath("T");
+    const QByteArray bytes = WorkDirFixture::readFile(tabFile);
+
+    QCOMPARE(IniStore::appendEntries(tabFile, values), added);
+    QCOMPARE(entryValues(tabFile), before + added);
+    if (added.isEmpty())
+        QCOMPARE(WorkDirFixture::readFile(tabFile), bytes);
+}
+
+// What another launcher added while this one waited for the lock is there
+// once.
+void TestIniStore::appendEntriesAfterAnotherLaunchersAdd()
+{
+    const QString tabFile = m_dir->writeTab("T", {"A|a||"});
+    OtherLauncher other(tabFile, 300, "02=B|b||");
+    QVERIFY(other.isLocked());
+    other.release();
+    QCOMPARE(IniStore::appendEntries(tabFile, {"B|b||", "C|c||"}), QStringList{"C|c||"});
+    QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||", "C|c||"}));
+    // A file that cannot be written takes nothing.
+    QCOMPARE(IniStore::appendEntries(m_dir->filePath("../elsewhere.ini"), {"D|d||"}), QStringList());
+    QCOMPARE(kindsOf(FileNotices::take()), QList<FileNotices::Kind>{FileNotices::Kind::NotSaved});
+}
+
+void TestIniStore::removeAppendedEntries_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("all of them") << QStringList{"A|a||", "B|b||", "C|c||"} << QStringList{"B|b||", "C|c||"}
+                                 << QStringList{"B|b||", "C|c||"} << QStringList{"A|a||"};
+    QTest::newRow("the last of two alike") << QStringList{"B|b||", "A|a||", "B|b||"} << QStringList{"B|b||"}
+                                           << QStringList{"B|b||"} << QStringList{"B|b||", "A|a||"};
+    QTest::newRow("one gone meanwhile") << QStringList{"A|a||", "C|c||"} << QStringList{"B|b||", "C|c||"}
+                                        << QStringList{"C|c||"} << QStringList{"A|a||"};
+    QTest::newRow("none there") << QStringList{"A|a||"} << QStringList{"B|b||"} << QStringList()
+                                << QStringList{"A|a||"};
+}
+
+void TestIniStore::removeAppendedEntries()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, after);
+
+    const QString tabFile = m_dir->writeTab("T", before);
+    const QByteArray bytes = WorkDirFixture::readFile(tabFile);
+    QCOMPARE(IniStore::removeAppendedEntries(tabFile, values), removed);
+    QCOMPARE(entryValues(tabFile), after);
+    if (removed.isEmpty())
+        QCOMPARE(WorkDirFixture::readFile(tabFile), bytes);
 }
 
 // The lock a crashed launcher left behind is taken over, also at start-up.

@@ -670,7 +670,12 @@ void TestUndo::menuNamesTheSteps()
             texts << (action->isEnabled() ? action->text() : QStringLiteral("(%1)").arg(action->text()));
         return texts;
     };
-    const QStringList rest{"", "StandardTabs", "StandardGröße", "Wiederherstellen …", "Einstellungen …"};
+    const QStringList rest{"",
+                           "StandardTabs",
+                           "StandardGröße",
+                           "Programme übernehmen …",
+                           "Wiederherstellen …",
+                           "Einstellungen …"};
     QCOMPARE(menuTexts(), QStringList({"(Rückgängig)", "(Wiederholen)"}) + rest);
     m_answerer->pressBox(QMessageBox::Ok);
     standardAction(*window, QStringLiteral("Wiederherstellen …"))->trigger();

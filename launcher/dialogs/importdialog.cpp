@@ -1,0 +1,221 @@
+#include "importdialog.h"
+
+#include "fixedsize.h"
+#include "searchindex.h"
+#include "warning.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// Where an item's program lies in the groups; a group's item has no program.
+constexpr int GroupRole = Qt::UserRole;
+constexpr int ProgramRole = Qt::UserRole + 1;
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201E") + text + QStringLiteral("\u201C");
+}
+
+// The tabs a group's programs can go to: the tab of its name where there
+// is one (chosen), else a new tab of its name (chosen), then every tab.
+QComboBox *targetChoice(const QString &group, const QStringList &tabNames)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(QStringLiteral("targetTab"));
+    int chosen = -1;
+    for (const QString &tab : tabNames) {
+        if (chosen < 0 && tab.compare(group, Qt::CaseInsensitive) == 0)
+            chosen = box->count();
+        box->addItem(tab, tab);
+    }
+    if (chosen < 0) {
+        box->insertItem(0, QStringLiteral("Neuer Tab %1").arg(quoted(group)), group);
+        chosen = 0;
+    }
+    box->setCurrentIndex(chosen);
+    return box;
+}
+} // namespace
+
+ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
+                           const IconSource &icon, QWidget *parent)
+    : QDialog(parent)
+    , m_groups(groups)
+    , m_search(new QLineEdit)
+    , m_tree(new QTreeWidget)
+    , m_count(new QLabel)
+{
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("Programme übernehmen"));
+    resize(640, 540);
+
+    auto *intro = new QLabel(QStringLiteral("Die Programme anhaken, die übernommen werden sollen. Jede Gruppe "
+                                            "kommt in den Tab, der neben ihr steht."));
+    intro->setWordWrap(true);
+    m_search->setObjectName(QStringLiteral("searchLine"));
+    m_search->setPlaceholderText(QStringLiteral("Suchen …"));
+    m_search->setClearButtonEnabled(true);
+
+    m_tree->setObjectName(QStringLiteral("programTree"));
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({QStringLiteral("Programm"), QStringLiteral("Tab")});
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_tree->header()->resizeSection(1, 220);
+    m_tree->setUniformRowHeights(true);
+    for (int g = 0; g < m_groups.size(); ++g) {
+        const ProgramCatalog::Group &group = m_groups.at(g);
+        auto *groupItem = new QTreeWidgetItem(m_tree);
+        groupItem->setText(0, QStringLiteral("%1 (%2)").arg(group.name).arg(group.programs.size()));
+        groupItem->setData(0, GroupRole, g);
+        groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        groupItem->setCheckState(0, Qt::Unchecked);
+        for (int p = 0; p < group.programs.size(); ++p) {
+            const ProgramCatalog::Program &program = group.programs.at(p);
+            auto *item = new QTreeWidgetItem(groupItem);
+            item->setText(0, program.name);
+            item->setToolTip(0, QDir::toNativeSeparators(program.path));
+            if (icon)
+                item->setIcon(0, icon(program));
+            item->setData(0, GroupRole, g);
+            item->setData(0, ProgramRole, p);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            m_programItems << item;
+            m_index.add(program.name);
+        }
+        QComboBox *target = targetChoice(group.name, tabNames);
+        m_targets << target;
+        m_tree->setItemWidget(groupItem, 1, target);
+    }
+
+    auto *takeButton = new QPushButton(QStringLiteral("Übernehmen"));
+    takeButton->setObjectName(QStringLiteral("takeButton"));
+    takeButton->setDefault(true);
+    auto *cancelButton = new QPushButton(QStringLiteral("Abbrechen"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_count->setObjectName(QStringLiteral("countLabel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_count, 1);
+    buttons->addWidget(takeButton);
+    buttons->addWidget(cancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(m_search);
+    layout->addWidget(m_tree, 1);
+    layout->addLayout(buttons);
+    fixDialogSize(this);
+    updateCount();
+    m_search->setFocus();
+
+    connect(m_tree, &QTreeWidget::itemChanged, this, &ImportDialog::takeTick);
+    connect(m_search, &QLineEdit::textChanged, this, &ImportDialog::filter);
+    connect(takeButton, &QPushButton::clicked, this, &ImportDialog::take);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QList<ImportPlan::GroupChoice> ImportDialog::choices() const
+{
+    QList<ImportPlan::GroupChoice> chosen;
+    for (int g = 0; g < m_tree->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *groupItem = m_tree->topLevelItem(g);
+        const ProgramCatalog::Group &group = m_groups.at(groupItem->data(0, GroupRole).toInt());
+        ImportPlan::GroupChoice choice{group.name, m_targets.at(g)->currentData().toString(), {}};
+        for (int i = 0; i < groupItem->childCount(); ++i) {
+            const QTreeWidgetItem *item = groupItem->child(i);
+            if (item->checkState(0) != Qt::Checked)
+                continue;
+            const ProgramCatalog::Program &program = group.programs.at(item->data(0, ProgramRole).toInt());
+            choice.programs << ImportPlan::Program{program.name, program.path};
+        }
+        if (!choice.programs.isEmpty())
+            chosen << choice;
+    }
+    return chosen;
+}
+
+void ImportDialog::takeTick(QTreeWidgetItem *item, int column)
+{
+    if (m_settingTicks || column != 0)
+        return;
+    m_settingTicks = true;
+    if (item->parent()) {
+        updateGroupTick(item->parent());
+    } else {
+        // A group's tick is for what it shows: with a search, the matches.
+        const Qt::CheckState state = item->checkState(0) == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (!item->child(i)->isHidden())
+                item->child(i)->setCheckState(0, state);
+        }
+        updateGroupTick(item);
+    }
+    m_settingTicks = false;
+    updateCount();
+}
+
+void ImportDialog::updateGroupTick(QTreeWidgetItem *group)
+{
+    int ticked = 0;
+    for (int i = 0; i < group->childCount(); ++i)
+        ticked += group->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    group->setCheckState(0, ticked == 0                      ? Qt::Unchecked
+                                : ticked == group->childCount() ? Qt::Checked
+                                                                 : Qt::PartiallyChecked);
+}
+
+void ImportDialog::filter(const QString &query)
+{
+    const bool everything = query.trimmed().isEmpty();
+    const QVector<int> found = m_index.find(query);
+    const QSet<int> matches(found.cbegin(), found.cend());
+    for (int n = 0; n < m_programItems.size(); ++n)
+        m_programItems.at(n)->setHidden(!everything && !matches.contains(n));
+    for (int g = 0; g < m_tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *groupItem = m_tree->topLevelItem(g);
+        bool shows = false;
+        for (int i = 0; i < groupItem->childCount() && !shows; ++i)
+            shows = !groupItem->child(i)->isHidden();
+        groupItem->setHidden(!shows);
+        // The matches are what the user looks for: they are shown opened.
+        if (!everything)
+            groupItem->setExpanded(shows);
+    }
+}
+
+void ImportDialog::take()
+{
+    if (tickedCount() == 0) {
+        showWarning(this, QStringLiteral("Bitte mindestens ein Programm anhaken."));
+        return;
+    }
+    accept();
+}
+
+int ImportDialog::tickedCount() const
+{
+    int ticked = 0;
+    for (int g = 0; g < m_tree->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *groupItem = m_tree->topLevelItem(g);
+        for (int i = 0; i < groupItem->childCount(); ++i)
+            ticked += groupItem->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    }
+    return ticked;
+}
+
+void ImportDialog::updateCount()
+{
+    const int ticked = tickedCount();
+    m_count->setText(ticked == 1 ? QStringLiteral("1 Programm ausgewählt")
+                                 : QStringLiteral("%1 Programme ausgewählt").arg(ticked));
+}

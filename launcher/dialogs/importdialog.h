@@ -1,0 +1,69 @@
+#ifndef IMPORTDIALOG_H
+#define IMPORTDIALOG_H
+
+#include "importplan.h"
+#include "programcatalog.h"
+#include "searchindex.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Programme übernehmen": the programs the system lists, grouped as the
+// system groups them, to tick and take into tabs. Each group has a tick of
+// its own (all its programs shown, or none) and the tab its programs go to:
+// an existing tab, or a new one named after the group. A search line shows
+// only the programs whose names match, as the launcher's own search finds
+// them. It writes nothing: the caller reads choices() after an accepted
+// exec() and takes them.
+class ImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // What a program shows as its icon.
+    using IconSource = std::function<QIcon(const ProgramCatalog::Program &program)>;
+
+    // `tabNames`: the tabs that take entries, in the order the tab bar shows them.
+    ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
+                 const IconSource &icon = IconSource(), QWidget *parent = nullptr);
+
+    // The ticked programs of each group that has some, in the order shown,
+    // with the tab chosen for the group.
+    QList<ImportPlan::GroupChoice> choices() const;
+
+private:
+    // A tick changed: a group's goes to the programs it shows, a program's
+    // to its group's.
+    void takeTick(QTreeWidgetItem *item, int column);
+    // Shows only the programs whose names match `query`, all for an empty one.
+    void filter(const QString &query);
+    // "Übernehmen": accepts once something is ticked.
+    void take();
+    void updateGroupTick(QTreeWidgetItem *group);
+    void updateCount();
+    int tickedCount() const;
+
+    QList<ProgramCatalog::Group> m_groups;
+    // The programs' names, numbered as m_programItems holds their items.
+    SearchIndex m_index;
+    QList<QTreeWidgetItem *> m_programItems;
+    QLineEdit *m_search;
+    QTreeWidget *m_tree;
+    QLabel *m_count;
+    // One per group, in the groups' order: the tab its programs go to.
+    QList<QComboBox *> m_targets;
+    // While ticks are set from here, their changes are not taken again.
+    bool m_settingTicks = false;
+};
+
+#endif

@@ -1,0 +1,182 @@
+#include "importcommand.h"
+
+#include "edithistory.h"
+#include "entrypaths.h"
+#include "inistore.h"
+#include "launchertabs.h"
+#include "refusals.h"
+
+#include <QFileInfo>
+
+#include <climits>
+
+namespace {
+// A report lists this many reasons at most; the rest are counted.
+constexpr int ShownReasons = 12;
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201E") + text + QStringLiteral("\u201C");
+}
+
+QString stepName(const ImportPlan::Plan &plan)
+{
+    const int count = plan.addedCount();
+    if (count == 1)
+        return QStringLiteral("Übernehmen von %1").arg(quoted(plan.tabs.first().append.first().name));
+    return QStringLiteral("Übernehmen von %1 Programmen").arg(count);
+}
+
+QString report(int chosen, int added, const QStringList &untaken)
+{
+    QStringList lines{chosen == 1 ? QStringLiteral("Von 1 Programm wurden %1 übernommen.").arg(added)
+                                  : QStringLiteral("Von %1 Programmen wurden %2 übernommen.").arg(chosen).arg(added)};
+    lines << untaken.mid(0, ShownReasons);
+    if (untaken.size() > ShownReasons)
+        lines << QStringLiteral("… und %1 weitere.").arg(untaken.size() - ShownReasons);
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+ImportCommand::ImportCommand(EditHistory &history, LauncherTabs *tabs, const ImportPlan::Plan &plan, int chosen)
+    : FileCommand(history, tabs, stepName(plan))
+    , m_history(history)
+    , m_chosen(chosen)
+{
+    for (const ImportPlan::Skipped &skipped : plan.skipped)
+        m_untaken << skipped.message;
+    for (const ImportPlan::TabPlan &tab : plan.tabs) {
+        TabStep step{tab.name, tab.isNew, false, {}};
+        for (const ImportPlan::Program &program : tab.append)
+            step.values << IniStore::joinEntry(program.name, EntryPaths::storable(program.path), QString(), QString());
+        m_steps << step;
+    }
+}
+
+ImportCommand::Refusal ImportCommand::takeFirst()
+{
+    const QString mainIni = IniStore::mainIniPath();
+    int added = 0;
+    for (TabStep &step : m_steps) {
+        if (step.made) {
+            step.hadFile = QFileInfo::exists(IniStore::tabFilePath(step.name));
+            switch (IniStore::addTab(mainIni, step.name)) {
+            case IniStore::Outcome::Done:
+                break;
+            case IniStore::Outcome::Changed:
+                step.made = false; // another launcher made it meanwhile; it takes them all the same
+                break;
+            case IniStore::Outcome::NotSaved:
+                // A notice of the file layer says why.
+                for (const QString &value : qAsConst(step.values))
+                    m_untaken << QStringLiteral("%1 wurde nicht übernommen: der Tab %2 konnte nicht angelegt werden.")
+                                     .arg(quoted(IniStore::splitEntry(value).name), quoted(step.name));
+                step.made = false;
+                step.values.clear();
+                continue;
+            }
+        }
+        const QStringList stored = IniStore::appendEntries(IniStore::tabFilePath(step.name), step.values);
+        for (const QString &value : qAsConst(step.values)) {
+            if (!stored.contains(value))
+                m_untaken << QStringLiteral("%1 wurde nicht übernommen: der Tab %2 wurde inzwischen geändert oder "
+                                           "konnte nicht gespeichert werden.")
+                                 .arg(quoted(IniStore::splitEntry(value).name), quoted(step.name));
+        }
+        step.values = stored;
+        added += stored.size();
+    }
+    show();
+    const QString told = m_untaken.isEmpty() ? QString() : report(m_chosen, added, m_untaken);
+    m_untaken.clear();
+    if (added == 0)
+        return told; // nothing to undo: no step
+    if (!told.isEmpty())
+        m_history.tell(told);
+    return std::nullopt;
+}
+
+ImportCommand::Refusal ImportCommand::apply()
+{
+    if (isFirstRun())
+        return takeFirst();
+    // Again all of it, or nothing: the tabs it made must be free to make,
+    // and every tab must have room for what it takes.
+    const QString mainIni = IniStore::mainIniPath();
+    const QStringList names = IniStore::tabNames(mainIni);
+    QStringList made;
+    for (const TabStep &step : qAsConst(m_steps)) {
+        if (step.values.isEmpty())
+            continue;
+        if (step.made) {
+            if (names.contains(step.name, Qt::CaseInsensitive))
+                return Refusals::tabNameTaken(step.name);
+            made << step.name;
+        } else if (!names.contains(step.name)) {
+            return Refusals::tabGone(step.name);
+        }
+        const QStringList there = IniStore::entryValues(IniStore::tabFilePath(step.name));
+        if (there.size() + step.values.size() > IniStore::MaxEntriesPerTab)
+            return QStringLiteral("Der Tab „%1“ ist voll. %2").arg(step.name, Refusals::tabFull());
+    }
+    if (names.size() + made.size() > IniStore::MaxTabs)
+        return Refusals::tooManyTabs();
+    if (!made.isEmpty()) {
+        if (const Refusal refusal = refusalFor(IniStore::insertTabs(mainIni, INT_MAX, made), Refusals::tabsChanged()))
+            return refusal;
+    }
+    for (TabStep &step : m_steps) {
+        if (!step.values.isEmpty())
+            step.values = IniStore::appendEntries(IniStore::tabFilePath(step.name), step.values);
+    }
+    show();
+    return std::nullopt;
+}
+
+ImportCommand::Refusal ImportCommand::revert()
+{
+    // Nothing is taken back unless every entry is still there as it came.
+    const QString mainIni = IniStore::mainIniPath();
+    const QStringList names = IniStore::tabNames(mainIni);
+    for (const TabStep &step : qAsConst(m_steps)) {
+        if (step.values.isEmpty())
+            continue;
+        if (!names.contains(step.name))
+            return Refusals::tabGone(step.name);
+        const QStringList there = IniStore::entryValues(IniStore::tabFilePath(step.name));
+        for (const QString &value : step.values) {
+            if (!there.contains(value))
+                return Refusals::entryChanged(IniStore::splitEntry(value).name);
+        }
+    }
+    QStringList emptied;
+    for (const TabStep &step : qAsConst(m_steps)) {
+        const QString file = IniStore::tabFilePath(step.name);
+        if (IniStore::removeAppendedEntries(file, step.values).size() != step.values.size())
+            return QString(); // a notice says why, or another launcher took them meanwhile
+        if (step.made && IniStore::entryValues(file).isEmpty())
+            emptied << step.name;
+    }
+    // The tabs it made go with their entries, unless others filled them
+    // meanwhile; the last tab there is stays.
+    if (!emptied.isEmpty() && emptied.size() < names.size()
+        && IniStore::removeTabs(mainIni, emptied) == IniStore::Outcome::Done) {
+        for (const TabStep &step : qAsConst(m_steps)) {
+            if (emptied.contains(step.name) && !step.hadFile)
+                IniStore::removeTabFile(step.name);
+        }
+    }
+    tabs()->syncWithFiles();
+    return std::nullopt;
+}
+
+void ImportCommand::show()
+{
+    tabs()->syncWithFiles();
+    for (const TabStep &step : qAsConst(m_steps)) {
+        if (!step.values.isEmpty()) {
+            tabs()->showTab(step.name);
+            return;
+        }
+    }
+}

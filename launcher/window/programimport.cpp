@@ -1,0 +1,94 @@
+#include "programimport.h"
+
+#include "edithistory.h"
+#include "entryiconprovider.h"
+#include "entrypaths.h"
+#include "importcommand.h"
+#include "importdialog.h"
+#include "importplan.h"
+#include "inistore.h"
+#include "launchertabs.h"
+#include "programcatalog.h"
+#include "tabnames.h"
+#include "warning.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace {
+// The tabs as their files are now, their entries' paths as the programs
+// they lead to, so that a program stored relative is known again.
+QList<ImportPlan::ExistingTab> existingTabs(QStringList &unwritable)
+{
+    QList<ImportPlan::ExistingTab> existing;
+    const QString mainIni = IniStore::mainIniPath();
+    const QList<IniStore::Tab> shown = IniStore::tabs(mainIni);
+    const QStringList names = IniStore::tabNames(mainIni);
+    for (int i = 0; i < names.size(); ++i) {
+        ImportPlan::ExistingTab tab{names.at(i), {}};
+        // Tabs past those shown, and those whose file is never written,
+        // take nothing.
+        if (i >= shown.size() || shown.at(i).readOnly) {
+            unwritable << names.at(i);
+        } else {
+            const QStringList values = IniStore::entryValues(IniStore::tabFilePath(names.at(i)));
+            for (const QString &value : values) {
+                const IniStore::Entry entry = IniStore::splitEntry(value);
+                tab.entries << ImportPlan::Program{entry.name, EntryPaths::program(entry.path)};
+            }
+        }
+        existing << tab;
+    }
+    return existing;
+}
+} // namespace
+
+ProgramImport::ProgramImport(LauncherTabs *tabs, EditHistory *history, QWidget *window)
+    : QObject(window)
+    , m_tabs(tabs)
+    , m_history(history)
+    , m_window(window)
+{
+}
+
+void ProgramImport::run()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<ProgramCatalog::Group> groups = ProgramCatalog::list();
+    QApplication::restoreOverrideCursor();
+    if (groups.isEmpty()) {
+        showWarning(m_window, QStringLiteral("Es wurden keine Programme gefunden, die übernommen werden können."));
+        return;
+    }
+
+    QStringList targets;
+    for (const QString &name : m_tabs->tabNames()) {
+        if (m_tabs->readOnlyReason(name).isEmpty())
+            targets << name;
+    }
+    // Without a parent, as the launcher's other dialogs: their fixed size
+    // takes their window flags, which would make a child of it no window.
+    EntryIconProvider icons;
+    ImportDialog dialog(groups, targets,
+                        [&icons](const ProgramCatalog::Program &program) { return icons.icon(program.path); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<ImportPlan::GroupChoice> choices = dialog.choices();
+    int chosen = 0;
+    for (const ImportPlan::GroupChoice &choice : choices)
+        chosen += choice.programs.size();
+
+    // Planned against the files as they are now, not as the dialog saw them.
+    QStringList unwritable;
+    const QList<ImportPlan::ExistingTab> tabs = existingTabs(unwritable);
+    ImportPlan::Rules rules;
+    rules.maxTabs = IniStore::MaxTabs;
+    rules.maxEntriesPerTab = IniStore::MaxEntriesPerTab;
+    rules.isUsableTabName = [unwritable](const QString &name) {
+        return TabNames::isUsableAsFileName(name) && !unwritable.contains(name, Qt::CaseInsensitive);
+    };
+    const ImportPlan::Plan plan = ImportPlan::compute(choices, tabs, rules);
+
+    // One step, undone as one; what was not taken is told after it.
+    m_history->push(new ImportCommand(*m_history, m_tabs, plan, chosen));
+}
