@@ -12,8 +12,11 @@ shift 2
 
 export WINEPREFIX=$session/prefix
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko installer dialogs should a prefix be made here.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer dialogs should a prefix be made here, and no
+# menu entries of this machine's desktop made from the shortcuts the tests
+# put into the Start menu (winemenubuilder would also run in the test's
+# working folder and keep it from being removed).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 winepath=
 IFS=: read -ra dirs <<<"$dll_dirs"
 for dir in "${dirs[@]}"; do

@@ -5,7 +5,7 @@
 : "${SESSION:?the Wine session folder}"
 export WINEPREFIX=$SESSION/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY WINEPATH
 if [ -s "$SESSION/display" ]; then
     DISPLAY=:$(cat "$SESSION/display")

@@ -12,7 +12,7 @@ action=$1
 session=$2
 export WINEPREFIX=$session/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 stop() {
     if [ -d "$WINEPREFIX" ]; then
