@@ -24,8 +24,8 @@ using namespace WindowDriver;
 namespace {
 // Names what this platform takes; its wording is checked where the platform's files are.
 const QString ExtensionMessage = ProgramIntake::acceptedFilesMessage();
-const QString SeparatorMessage = QStringLiteral(
-    "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
+// The entry dialog's own: a drop refuses what "Speichern" would.
+const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
 const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
 } // namespace
 

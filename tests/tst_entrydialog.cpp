@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -55,6 +56,7 @@ private slots:
     void editShowsCompanionBaseNames_data();
     void editShowsCompanionBaseNames();
     void openFileReplacesTypedName();
+    void openFileRefusesSeparatorInPath();
     void cancelledFileDialogChangesNothing();
     void companionSelectionCancelKeepsCompanions();
     void companionSelectionReplacesCompanions();
@@ -65,6 +67,8 @@ private slots:
 private:
     // Presses "Speichern" and answers the warning it may show; returns its text.
     QString save(EntryDialog &dialog);
+    // Answers the file dialog "Öffnen" opens next: `path`, typed as a user types it.
+    void chooseInFileDialog(const QString &path);
 
     QString tabFile;
 };
@@ -370,6 +374,38 @@ void TestEntryDialog::openFileReplacesTypedName()
     QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Notepad"));
     QCOMPARE(edit(&dialog, "lineEdit_2")->text(), chosen);
     QCOMPARE(dialog.path(), chosen);
+}
+
+void TestEntryDialog::chooseInFileDialog(const QString &path)
+{
+    m_answerer->then([path](QWidget *w) {
+        auto *fileDialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(fileDialog);
+        auto *nameField = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameField);
+        nameField->setText(path);
+        static_cast<QDialog *>(fileDialog)->accept();
+    });
+}
+
+// A file whose path holds "|" could not be stored: "Öffnen" refuses it with
+// the message "Speichern" gives for a typed "|", and keeps what was there.
+void TestEntryDialog::openFileRefusesSeparatorInPath()
+{
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("Windows file names cannot hold \"|\"");
+    const QString chosen = m_dir->touch(QStringLiteral("prog/odd|name.exe"));
+    QVERIFY(QFileInfo::exists(chosen));
+    EntryDialog dialog;
+    dialog.prepareAdd(QStringLiteral("Alt"), QString(), 0, IniStore::mainIniPath(), tabFile);
+    chooseInFileDialog(chosen);
+    m_answerer->pressBox(QMessageBox::Ok);
+    button(&dialog, "pushButton")->click();
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->boxTexts(), QStringList{SeparatorRefused});
+    QCOMPARE(EntryDialog::fileRefusal(chosen), SeparatorRefused);
+    QCOMPARE(edit(&dialog, "lineEdit")->text(), QStringLiteral("Alt"));
+    QCOMPARE(edit(&dialog, "lineEdit_2")->text(), QString());
 }
 
 void TestEntryDialog::cancelledFileDialogChangesNothing()

@@ -19,6 +19,7 @@ namespace {
 // The user separates services with ";" as the input's tool tip says; the tab
 // file separates them with "?", which is what the launcher splits at.
 const QChar TypedServiceSeparator = QLatin1Char(';');
+const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
 
 QString upperFirst(QString text)
 {
@@ -152,6 +153,14 @@ int EntryDialog::fromPosition() const
     return originPosition;
 }
 
+QString EntryDialog::fileRefusal(const QString &path)
+{
+    // Asked first: whatever the file is, its path could not be stored.
+    if (path.contains(IniStore::FieldSeparator))
+        return SeparatorMessage;
+    return ProgramIntake::refusal(path);
+}
+
 bool EntryDialog::checkInput()
 {
     const QString idText = form->lineEdit_3->text();
@@ -192,7 +201,7 @@ bool EntryDialog::checkNoSeparator()
     const QChar separator = IniStore::FieldSeparator;
     if (form->lineEdit->text().contains(separator) || form->lineEdit_2->text().contains(separator)
         || form->lineEdit_4->text().contains(separator)) {
-        showWarning(this, QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten."));
+        showWarning(this, SeparatorMessage);
         return false;
     }
     return true;
@@ -233,7 +242,7 @@ void EntryDialog::choosePath()
         return;
     // The same files as a drop: the dialog's filter cannot tell an
     // executable from any other file, and a name can always be typed.
-    const QString refusal = ProgramIntake::refusal(chosen);
+    const QString refusal = fileRefusal(chosen);
     if (!refusal.isEmpty()) {
         showWarning(this, refusal);
         return;

@@ -44,6 +44,12 @@ public:
     // The position the entry comes from: its own when editing, count + 1 when adding.
     int fromPosition() const;
 
+    // Why a file chosen with "Öffnen" or dropped on the window cannot become
+    // an entry, in German; empty when it can. A path that holds the field
+    // separator is refused with the message this dialog gives for typed
+    // fields; which files are programs, ProgramIntake says.
+    static QString fileRefusal(const QString &path);
+
 private:
     // "Öffnen": a program chosen in the file dialog gives path and name.
     void choosePath();

@@ -1,6 +1,6 @@
 #include "dropintake.h"
 
-#include "inistore.h"
+#include "entrydialog.h"
 #include "programintake.h"
 
 #include <QDropEvent>
@@ -15,17 +15,13 @@ namespace DropIntake {
 
 namespace {
 const QString UrlPrefix = QStringLiteral("file:///");
-const QString SeparatorMessage = QStringLiteral(
-    "Dateien, deren Pfad das Zeichen | enthält, können nicht hinzugefügt werden.");
 
+// A drop takes the files "Öffnen" takes, refused with the same messages.
 Intake examinePath(const QString &path)
 {
-    const QString refusal = ProgramIntake::refusal(path);
+    const QString refusal = EntryDialog::fileRefusal(path);
     if (!refusal.isEmpty())
         return {QString(), refusal};
-    // "|" separates the fields of an entry; such a path would split the entry.
-    if (path.contains(IniStore::FieldSeparator))
-        return {QString(), SeparatorMessage};
     return {path, QString()};
 }
 
