@@ -8,6 +8,7 @@
 #include "withoutreadrights.h"
 #include "hangwatchdog.h"
 #include "oddentries.h"
+#include "otherlauncher.h"
 #include "scratchvolume.h"
 
 #include <QDir>
@@ -1020,52 +1021,6 @@ qint64 peakMemoryKiB()
     return 0;
 }
 
-// Another launcher saving a file: a child process that holds its lock.
-class OtherLauncher
-{
-public:
-    // After release() it waits `releaseAfterMs`, then adds `lastWrite` to the
-    // file as a line, then lets go.
-    explicit OtherLauncher(const QString &file, int releaseAfterMs = 0, const QString &lastWrite = QString())
-    {
-        QStringList arguments{file + QStringLiteral(".lock"), QString::number(releaseAfterMs)};
-        if (!lastWrite.isEmpty())
-            arguments << lastWrite;
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lockholder"), arguments);
-        m_locked = m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
-            && m_process.readAll().startsWith("locked");
-    }
-    ~OtherLauncher()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    bool isLocked() const { return m_locked; }
-    // Tells it to let go of the lock, after the delay it was started with.
-    void release()
-    {
-        m_process.write("\n");
-        m_process.waitForBytesWritten(10000);
-    }
-    // Lets go and waits until it has.
-    void end()
-    {
-        release();
-        m_process.waitForFinished(10000);
-    }
-    // Ends without letting go: the lock file stays behind.
-    void crash()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-    bool m_locked = false;
-};
 } // namespace
 
 // An older launcher wrote a dropped file whose path holds a tab in the

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 constexpr int PollMs = 15;
@@ -88,6 +89,16 @@ bool ModalAnswerer::sawUnexpected() const
 void ModalAnswerer::withdrawAnswers()
 {
     m_answers.clear();
+}
+
+QStringList ModalAnswerer::boxesOf(const std::function<void()> &action)
+{
+    const int before = boxTexts().size();
+    pressBox(QMessageBox::Ok);
+    action();
+    if (!QTest::qWaitFor([this] { return pending() == 0; }, 10000))
+        qWarning("a queued answer was not used");
+    return boxTexts().mid(before);
 }
 
 ModalAnswerer::Seen ModalAnswerer::describe(QWidget *widget)

@@ -53,6 +53,11 @@ public:
     bool sawUnexpected() const;
     // Drops the answers that no modal widget has used; what was seen stays.
     void withdrawAnswers();
+    // Runs `action` with one Ok queued for the box it leads to and returns
+    // the texts of the boxes seen meanwhile. What the file layer met is told
+    // once the operation has returned, so it waits (up to 10 s) until the
+    // Ok is used; a box that never came shows in the texts returned.
+    QStringList boxesOf(const std::function<void()> &action);
 
     static Seen describe(QWidget *widget);
 
