@@ -1,4 +1,5 @@
 #include "datafolder.h"
+#include "inistore.h"
 #include "instancechannel.h"
 #include "mainwindow.h"
 #include "platformlook.h"
@@ -31,12 +32,16 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The folder is held from here on as an absolute path: a file dialog may
+    // change the current one, and one deleted later is not looked up again.
+    IniStore::setWorkingDirectory(QDir::currentPath());
+
     // One launcher per folder: a second start brings the first one forward,
     // or with --toggle (the desktop's own shortcut, where no program may take
     // keys) shows or hides it as the global key does. Without a running
     // launcher either starts one.
     const bool toggle = app.arguments().contains(QStringLiteral("--toggle"));
-    InstanceChannel channel(InstanceChannel::nameFor(QDir::currentPath()));
+    InstanceChannel channel(InstanceChannel::nameFor(IniStore::workingDirectory()));
     if (channel.claim(toggle ? QByteArrayLiteral("toggle") : QByteArrayLiteral("show"))
         == InstanceChannel::Claim::AnotherRuns)
         return 0;

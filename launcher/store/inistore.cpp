@@ -211,6 +211,19 @@ QString workingDirectory()
     return held.path;
 }
 
+bool isWorkingDirectoryGone()
+{
+    return !QFileInfo(workingDirectory()).isDir();
+}
+
+bool refuseIfFolderGone()
+{
+    if (!isWorkingDirectoryGone())
+        return false;
+    FileNotices::add(FileNotices::Kind::FolderGone, workingDirectory());
+    return true;
+}
+
 QString mainIniPath()
 {
     return workingDirectory() + QLatin1Char('/') + MainIniName;

@@ -82,6 +82,12 @@ QString joinList(const QStringList &parts);
 // is for the start and for tests; any thread may ask.
 void setWorkingDirectory(const QString &folder);
 QString workingDirectory();
+// Whether the working directory is no folder any more.
+bool isWorkingDirectoryGone();
+// Returns true, with the FolderGone notice a save would queue, when the
+// working directory has gone: for changes that would read the files first
+// (an edit, a new tab's name) and refuse at once instead.
+bool refuseIfFolderGone();
 QString mainIniPath();
 QString tabFilePath(const QString &tabName);
 

@@ -80,7 +80,9 @@ void EntryFlow::store(const QString &tabName, int position, const QString &value
 
 void EntryFlow::edit(const EntryRef &entry)
 {
-    if (!entry.isValid())
+    // Without its folder the entry could be found nowhere, and would be
+    // told as changed.
+    if (!entry.isValid() || IniStore::refuseIfFolderGone())
         return;
     const QString tabFile = IniStore::tabFilePath(entry.tabName);
     const int position = positionNow(entry);
@@ -126,6 +128,10 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
 int EntryFlow::positionNow(const EntryRef &entry)
 {
     const int position = IniStore::positionOf(IniStore::tabFilePath(entry.tabName), {entry.position, entry.value});
+    // A working directory that has gone says nothing about the entry: the
+    // tile shows what it last held, and that counts.
+    if (position == 0 && IniStore::isWorkingDirectoryGone())
+        return entry.position;
     if (position == 0)
         tellChanged(entry);
     return position;
@@ -168,6 +174,8 @@ void EntryFlow::showMenu(const EntryRef &entry, const QPoint &position)
 
 bool EntryFlow::refuseAddingHere()
 {
+    if (IniStore::refuseIfFolderGone())
+        return true;
     const QString tabName = m_tabs->currentTabName();
     if (m_tabs->tileCount(tabName) >= IniStore::MaxEntriesPerTab) {
         warn(Refusals::tabFull());

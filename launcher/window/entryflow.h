@@ -49,7 +49,8 @@ private:
     // (AddEntryCommand::AtTheEnd: after its last) and shows it.
     void store(const QString &tabName, int position, const QString &value);
     // Where the entry stands in its file now; 0, told to the user, when it
-    // is no longer as shown.
+    // is no longer as shown. Where the tile shows it when the working
+    // directory has gone.
     int positionNow(const EntryRef &entry);
     // Tells the user that the entry they chose is no longer as shown.
     void tellChanged(const EntryRef &entry);

@@ -127,6 +127,10 @@ QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
 
 void LauncherTabs::syncWithFiles()
 {
+    // A working directory that has gone holds nothing to follow: the tabs
+    // keep showing what they had.
+    if (IniStore::isWorkingDirectoryGone())
+        return;
     // While tabs are dragged, the bar shows an order of its own until it is
     // stored; main.ini is merged with it then.
     if (!m_reordering) {
@@ -169,6 +173,8 @@ void LauncherTabs::syncWithFiles()
 
 void LauncherTabs::reloadTab(const QString &tabName)
 {
+    if (IniStore::isWorkingDirectoryGone())
+        return;
     QListView *view = viewOf(tabName);
     if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
         m_loader->refresh(model, fileOf(view));
@@ -251,6 +257,9 @@ bool LauncherTabs::isUnreachable(const EntryRef &entry) const
 
 void LauncherTabs::addTab()
 {
+    // Asked before the name is: no name can be stored.
+    if (IniStore::refuseIfFolderGone())
+        return;
     for (;;) {
         if (count() >= IniStore::MaxTabs) {
             warn(Refusals::tooManyTabs());
@@ -283,7 +292,7 @@ void LauncherTabs::showAddedTab(const QString &name)
 
 void LauncherTabs::renameCurrentTab()
 {
-    if (currentIndex() < 0)
+    if (currentIndex() < 0 || IniStore::refuseIfFolderGone())
         return;
     const QString oldName = currentTabName();
     QString newName;

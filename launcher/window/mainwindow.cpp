@@ -394,6 +394,9 @@ void MainWindow::setStandardSize()
 
 void MainWindow::resetToStandardTabs()
 {
+    // It would show default tabs that no file holds.
+    if (IniStore::refuseIfFolderGone())
+        return;
     m_history->pushRemoval(new StandardTabsCommand(*m_history, m_tabs),
                            QStringLiteral("Die Tabs wurden auf die StandardTabs zurückgesetzt."));
 }
