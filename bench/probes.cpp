@@ -186,6 +186,10 @@ int run(const QStringList &arguments)
         window->findChild<SearchPanel *>()->open(QStringLiteral("p"));
         return print(settledResidentBytes());
     }
+    if (kind == QLatin1String("peak")) {
+        const auto window = std::make_unique<MainWindow>();
+        return print(ResidentMemory::peakBytes());
+    }
     if (kind == QLatin1String("floor")) {
         const Floor::Models models = Floor::loadTabs(IniStore::mainIniPath());
         return print(settledResidentBytes());

@@ -19,6 +19,8 @@ inline const char *const Flag = "--probe";
 //   startup        resident bytes after constructing the main window
 //   search         the same with the search open, all names folded
 //   floor          resident bytes after the floor's start-up work
+//   peak           the peak of resident bytes once the main window stands;
+//                  no events are handled, so a notice opens no box
 //   edits N W      growth in resident bytes over N edit cycles after W
 //                  cycles of warm-up, on the first tab
 //   outside N W    the same over N tab files saved by someone else

@@ -39,4 +39,22 @@ qint64 heapBytes()
 #endif
 }
 
+qint64 peakBytes()
+{
+#ifdef Q_OS_LINUX
+    // status: "VmHWM:     1234 kB", the high-water mark of the resident set.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).simplified().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+#else
+    return 0;
+#endif
+}
+
 } // namespace ResidentMemory

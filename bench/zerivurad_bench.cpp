@@ -7,6 +7,7 @@
 #include "catalogscan.h"
 #include "figuretable.h"
 #include "floor.h"
+#include "hostilestart.h"
 #include "inistore.h"
 #include "mainwindow.h"
 #include "probes.h"
@@ -537,6 +538,7 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark("memory/undo_100_steps_30x50", memoryUndoSteps)->Iterations(1);
     SearchFilter::registerBenchmarks();
     StoreReading::registerBenchmarks();
+    HostileStart::registerBenchmarks();
     CatalogScan::registerBenchmarks();
     SharedFolder::registerBenchmarks();
     SummonKey::registerBenchmarks();
