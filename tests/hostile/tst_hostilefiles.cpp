@@ -1,9 +1,11 @@
 #include "dragsender.h"
 #include "hangwatchdog.h"
+#include "inicodec.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
+#include "oddentries.h"
 #include "scratchvolume.h"
 #include "windowdriver.h"
 
@@ -12,60 +14,183 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListView>
-#include <QSettings>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
 namespace {
 
-// What a file is, without opening anything that is no regular file: its
-// kind, link target, size and, for regular files, a hash of its bytes.
+// One thing a case puts in place before the window starts. `where` is a
+// path in the test's folder; "wd/…" lies in the working directory, two
+// levels down. In `content`, {wd} and {root} stand for those folders,
+// {prog} for a program that exists outside the working directory, {gone}
+// for one that does not, and {native:path} for a path in the test's folder
+// written with the system's own separators, as a user types it.
+struct Make
+{
+    enum class Kind {
+        Text,       // a file holding `content` (UTF-8)
+        Folder,
+        Pipe,       // a named pipe, where opening it waits for a writer
+        NullDevice, // a character device of the test's own, like the null device
+        Link,       // a symbolic link to `content`
+    };
+    Kind kind;
+    QString where;
+    QString content;
+};
+using Makes = QList<Make>;
+
+// The files the start-up pruning rewrites, with the entries each keeps;
+// `where` as in Make.
+using EntryCounts = QMap<QString, int>;
+
+// What the user does in a window over odd files.
+enum class Action {
+    DropOn,   // drops an existing program on the tab at the index
+    CloseTab, // closes the tab at the index
+    AddTab,   // adds the tab "Neu"
+    Quit,     // closes the window, which stores its size
+};
+
+Make text(const QString &where, const QString &content)
+{
+    return {Make::Kind::Text, where, content};
+}
+
+Make pipe(const QString &where)
+{
+    return {Make::Kind::Pipe, where, QString()};
+}
+
+Make link(const QString &where, const QString &target)
+{
+    return {Make::Kind::Link, where, target};
+}
+
+// main.ini listing `names` in order, each with its Path: `files` names
+// the file of a tab, else it is the tab file in the working directory.
+QString mainIni(const QStringList &names, const QMap<QString, QString> &files = {})
+{
+    QString order = QStringLiteral("[TabControl]\n");
+    QString paths = QStringLiteral("[Path]\n");
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        order += IniStore::entryKey(i + 1) + QLatin1Char('=') + IniCodec::encodeValue(name) + QLatin1Char('\n');
+        paths += IniCodec::encodeKey(name) + QLatin1Char('=')
+            + files.value(name, QStringLiteral("{wd}/") + name + QStringLiteral(".ini")) + QLatin1Char('\n');
+    }
+    return order + paths;
+}
+
+// A tab file of entries "name|path||", keys 01, 02, …; `paths` may use the
+// placeholders of Make.
+QString tab(const QStringList &names, const QStringList &paths)
+{
+    QString content = QStringLiteral("[Tab]\n");
+    for (int i = 0; i < names.size(); ++i)
+        content += IniStore::entryKey(i + 1) + QLatin1Char('=') + names.at(i) + QLatin1Char('|') + paths.at(i)
+            + QStringLiteral("||\n");
+    return content;
+}
+
+QStringList numbered(const QString &prefix, int from, int to)
+{
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << prefix + QString::number(i);
+    return names;
+}
+
+// The cases, each a list of what it puts in place.
+
+Makes mainIniIsAPipe()
+{
+    return {pipe(QStringLiteral("wd/main.ini"))};
+}
+
+Makes mainIniLinksToADevice()
+{
+    // A device node of the test's own: a fault must never replace one of the system's.
+    return {{Make::Kind::NullDevice, QStringLiteral("elsewhere/null"), QString()},
+            link(QStringLiteral("wd/main.ini"), QStringLiteral("{root}/elsewhere/null"))};
+}
+
+Makes mainIniLinksToNowhere()
+{
+    return {link(QStringLiteral("wd/main.ini"), QStringLiteral("{root}/elsewhere/new.ini"))};
+}
+
+Makes lockOfMainIniIsAPipe()
+{
+    return {text(QStringLiteral("wd/main.ini"), mainIni({QStringLiteral("A"), QStringLiteral("B")})),
+            pipe(QStringLiteral("wd/main.ini.lock"))};
+}
+
+// Tabs A and B, B with one entry; `tabFileOfA` stands in A's file.
+Makes twoTabsWith(const Make &tabFileOfA)
+{
+    return {text(QStringLiteral("wd/main.ini"), mainIni({QStringLiteral("A"), QStringLiteral("B")})),
+            text(QStringLiteral("wd/B.ini"), tab({QStringLiteral("Prog")}, {QStringLiteral("{prog}")})),
+            tabFileOfA};
+}
+
+Makes tabFileLinksToAPipeOutside()
+{
+    Makes makes = twoTabsWith(link(QStringLiteral("wd/A.ini"), QStringLiteral("{root}/elsewhere/pipe")));
+    makes.prepend(pipe(QStringLiteral("elsewhere/pipe")));
+    return makes;
+}
+
+// Its file would be the x.ini two folders up, which names a program that
+// is gone: neither pruning nor a drop may touch it.
+Makes tabNameLeadingOut()
+{
+    return {text(QStringLiteral("wd/main.ini"),
+                 mainIni({QStringLiteral("Gut"), QStringLiteral("../../x")},
+                         {{QStringLiteral("../../x"), QStringLiteral("{wd}/../../x.ini")}})),
+            text(QStringLiteral("x.ini"), tab({QStringLiteral("Weg")}, {QStringLiteral("{gone}")})),
+            text(QStringLiteral("wd/Gut.ini"), tab({QStringLiteral("Prog")}, {QStringLiteral("{prog}")}))};
+}
+
+// Names Windows keeps for devices, or that lead out of the folder or to
+// another drive's current folder.
+const QStringList ReservedNames{QStringLiteral("CON"), QStringLiteral("NUL"), QStringLiteral("..\\x"),
+                                QStringLiteral("a:b"), QStringLiteral("COM1.txt")};
+
+Makes reservedTabNames()
+{
+    return {text(QStringLiteral("wd/main.ini"), mainIni(QStringList{QStringLiteral("Gut")} + ReservedNames)),
+            text(QStringLiteral("wd/Gut.ini"), tab({QStringLiteral("Prog")}, {QStringLiteral("{prog}")}))};
+}
+
+Makes tabKeys1And2And10()
+{
+    return {text(QStringLiteral("wd/main.ini"),
+                 QStringLiteral("[TabControl]\n10=C\n2=B\n1=A\n[Path]\nA={wd}/A.ini\nB={wd}/B.ini\nC={wd}/C.ini\n"))};
+}
+
+// What stands at `path`, without opening anything that is no regular file:
+// its kind, where a link leads, or a file's size and a hash of its bytes.
 QString describe(const QString &path)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    if (!info.exists())
         return QStringLiteral("absent");
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("pipe");
-    if (S_ISCHR(st.st_mode))
-        return QStringLiteral("device %1,%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev));
-    if (S_ISDIR(st.st_mode))
+    if (info.isDir())
         return QStringLiteral("folder");
+    // A pipe or device: never opened.
+    if (!info.isFile())
+        return QStringLiteral("special");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("unreadable");
-    return QStringLiteral("file %1 ").arg(st.st_size)
+    return QStringLiteral("file %1 ").arg(info.size())
         + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
-}
-
-// Everything below `root` but the working directory, described as above.
-QMap<QString, QString> fingerprint(const QString &root, const QString &skip)
-{
-    QMap<QString, QString> prints;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path == skip || path.startsWith(skip + QLatin1Char('/')))
-            continue;
-        prints.insert(path, describe(path));
-    }
-    return prints;
-}
-
-QByteArray tabText(const QStringList &names, const QStringList &paths)
-{
-    QByteArray text = "[Tab]\n";
-    for (int i = 0; i < names.size(); ++i)
-        text += IniStore::entryKey(i + 1).toUtf8() + '=' + names.at(i).toUtf8() + '|' + paths.at(i).toUtf8() + "||\n";
-    return text;
 }
 
 int rows(const MainWindow &window, int index)
@@ -75,11 +200,16 @@ int rows(const MainWindow &window, int index)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Make)
+Q_DECLARE_METATYPE(Action)
+
 // The real window over a working directory that holds odd things where its
 // files belong, or files edited by hand. Whatever they are, the window
-// starts, tells the user, and changes nothing outside its folder: the
+// starts, tells the user, and changes nothing but what the case says: the
 // working directory is two levels down in the test's folder, and everything
-// else in that folder is compared before and after.
+// in that folder is compared before and after. A case that needs what this
+// system cannot make (a pipe or device node in a folder, a link where Wine
+// makes none) skips with the reason the system gives.
 class TestHostileFiles : public LauncherTestCase
 {
     Q_OBJECT
@@ -96,23 +226,22 @@ private slots:
     void fullDisk();
 
 private:
-    // Puts the files of one case in place; returns false to skip it.
-    bool prepare(const QString &setup);
-    QString wd(const QString &name) const { return m_wd + QLatin1Char('/') + name; }
+    // Puts everything in place; returns why it cannot be made here, or nothing.
+    QString prepare(const Makes &makes);
+    QString at(const QString &where) const;
+    QString expand(const QString &content) const;
     static QString makeFile(const QString &path, const QByteArray &content = QByteArray("x"));
-    QString outside(const QString &name) const { return m_root + QLatin1Char('/') + name; }
+    // Everything in the test's folder, described as above, but `changing`.
+    QMap<QString, QString> fingerprint(const QStringList &changing = {}) const;
+    void checkEntryCounts(const EntryCounts &counts);
     void startWindow();
     // Starts the window and closes the box it may show at start, tested above.
     void startWindowPastItsBox();
-    // Runs `action` with one Ok queued for the box it leads to and returns
-    // the texts of the boxes that appeared.
-    QStringList boxesOf(const std::function<void()> &action);
 
     QString m_root;
     QString m_wd;
     QString m_program; // an existing program outside the folder
     QStringList m_pipes;
-    QString m_odd;     // the odd thing in the folder, compared before and after
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -129,14 +258,13 @@ void TestHostileFiles::init()
 {
     LauncherTestCase::init();
     m_root = QDir::currentPath();
-    m_wd = outside(QStringLiteral("a/wd"));
+    m_wd = at(QStringLiteral("wd"));
     QVERIFY(QDir().mkpath(m_wd));
     QVERIFY(QDir::setCurrent(m_wd));
     IniStore::setWorkingDirectory(m_wd);
-    m_program = makeFile(outside(QStringLiteral("prog.exe")));
-    QVERIFY(QDir().mkpath(outside(QStringLiteral("elsewhere"))));
+    m_program = makeFile(at(QStringLiteral("prog.exe")));
+    QVERIFY(QDir().mkpath(at(QStringLiteral("elsewhere"))));
     m_pipes.clear();
-    m_odd.clear();
 }
 
 void TestHostileFiles::cleanup()
@@ -146,109 +274,84 @@ void TestHostileFiles::cleanup()
     LauncherTestCase::cleanup();
 }
 
-bool TestHostileFiles::prepare(const QString &setup)
+QString TestHostileFiles::at(const QString &where) const
 {
-    const auto makePipe = [this](const QString &path) {
-        m_pipes << path;
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    };
-    const auto twoTabs = [this] {
-        m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
-        m_dir->touch(QStringLiteral("B.ini"), tabText({QStringLiteral("Prog")}, {m_program}));
-    };
+    if (where == QLatin1String("wd") || where.startsWith(QLatin1String("wd/")))
+        return m_root + QStringLiteral("/a/") + where;
+    return m_root + QLatin1Char('/') + where;
+}
 
-    if (setup == "main.ini is a pipe") {
-        m_odd = wd("main.ini");
-        return makePipe(m_odd);
-    }
-    if (setup == "main.ini links to a device") {
-        // A device node of the test's own: a fault must never replace one of the system's.
-        const QString device = outside(QStringLiteral("elsewhere/null"));
-        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-            return false;
-        m_odd = wd("main.ini");
-        return QFile::link(device, m_odd);
-    }
-    if (setup == "main.ini links to nowhere") {
-        m_odd = wd("main.ini");
-        return QFile::link(outside(QStringLiteral("elsewhere/new.ini")), m_odd);
-    }
-    if (setup == "lock beside main.ini is a pipe") {
-        m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
-        m_odd = wd("main.ini.lock");
-        return makePipe(m_odd);
-    }
-    if (setup == "tab file is a pipe") {
-        twoTabs();
-        m_odd = wd("A.ini");
-        return makePipe(m_odd);
-    }
-    if (setup == "tab file is a folder") {
-        twoTabs();
-        m_odd = wd("A.ini");
-        return QDir().mkdir(m_odd);
-    }
-    if (setup == "tab file links to a pipe outside") {
-        twoTabs();
-        m_odd = wd("A.ini");
-        return makePipe(outside(QStringLiteral("elsewhere/pipe"))) && QFile::link(outside(QStringLiteral("elsewhere/pipe")), m_odd);
-    }
-    if (setup == "tab name ../../x") {
-        // Its file would be the x.ini two folders up, which names a program
-        // that is gone: neither pruning nor a drop may touch it.
-        m_dir->writeMainIni({QStringLiteral("Gut"), QStringLiteral("../../x")});
-        makeFile(outside(QStringLiteral("x.ini")), tabText({QStringLiteral("Weg")}, {outside(QStringLiteral("weg.exe"))}));
-        m_dir->touch(QStringLiteral("Gut.ini"), tabText({QStringLiteral("Prog")}, {m_program}));
-        return true;
-    }
-    if (setup == "Path names a file outside") {
-        m_dir->writeMainIni({QStringLiteral("A")});
-        QSettings(IniStore::mainIniPath(), QSettings::IniFormat)
-            .setValue(QStringLiteral("Path/A"), outside(QStringLiteral("elsewhere/A.ini")));
-        makeFile(outside(QStringLiteral("elsewhere/A.ini")),
-                     tabText({QStringLiteral("Weg"), QStringLiteral("Prog")}, {outside(QStringLiteral("weg.exe")), m_program}));
-        return true;
-    }
-    if (setup == "tab keys 1 2 10") {
-        QByteArray text = "[TabControl]\n10=C\n2=B\n1=A\n[Path]\n";
-        for (const char *name : {"A", "B", "C"})
-            text += QByteArray(name) + '=' + IniStore::tabFilePath(QLatin1String(name)).toUtf8() + '\n';
-        m_dir->touch(QStringLiteral("main.ini"), text);
-        return true;
-    }
-    if (setup == "UTF-8 typed by hand") {
-        QDir().mkpath(wd(QStringLiteral("Bürotools")));
-        const QString program = m_dir->touch(QStringLiteral("Bürotools/app.exe"));
-        m_dir->touch(QStringLiteral("main.ini"), "[TabControl]\n01=B\xc3\xbcro\n[Path]\nB\xc3\xbcro="
-                                                     + IniStore::tabFilePath(QStringLiteral("Büro")).toUtf8() + "\n");
-        m_dir->touch(QStringLiteral("Büro.ini"), tabText({QStringLiteral("Bürotools")}, {program}));
-        return true;
-    }
-    if (setup == "120 entries, one program gone") {
-        m_dir->writeMainIni({QStringLiteral("T")});
-        QByteArray text = "[Tab]\n";
-        for (int i = 1; i <= 120; ++i) {
-            // Pruning looks at the 50 entries a tab shows.
-            const QString program = i == 37 ? outside(QStringLiteral("weg.exe")) : m_program;
-            text += QByteArray::number(i).rightJustified(2, '0') + "=E" + QByteArray::number(i) + '|'
-                + program.toUtf8() + "||\n";
+QString TestHostileFiles::expand(const QString &content) const
+{
+    QString expanded = content;
+    static const QRegularExpression native(QStringLiteral("\\{native:([^}]*)\\}"));
+    for (QRegularExpressionMatch match = native.match(expanded); match.hasMatch(); match = native.match(expanded))
+        expanded.replace(match.capturedStart(), match.capturedLength(),
+                         QDir::toNativeSeparators(at(match.captured(1))));
+    expanded.replace(QLatin1String("{wd}"), m_wd);
+    expanded.replace(QLatin1String("{root}"), m_root);
+    expanded.replace(QLatin1String("{prog}"), m_program);
+    expanded.replace(QLatin1String("{gone}"), at(QStringLiteral("weg.exe")));
+    return expanded;
+}
+
+QString TestHostileFiles::prepare(const Makes &makes)
+{
+    for (const Make &make : makes) {
+        const QString path = at(make.where);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        switch (make.kind) {
+        case Make::Kind::Text:
+            makeFile(path, expand(make.content).toUtf8());
+            break;
+        case Make::Kind::Folder:
+            QDir().mkpath(path);
+            break;
+        case Make::Kind::Pipe:
+            if (const QString why = OddEntries::unavailable(OddEntries::Kind::NamedPipe); !why.isEmpty())
+                return why;
+            if (!OddEntries::makeNamedPipe(path))
+                return QStringLiteral("the pipe could not be made");
+            m_pipes << path;
+            break;
+        case Make::Kind::NullDevice:
+            if (const QString why = OddEntries::unavailable(OddEntries::Kind::DeviceNode); !why.isEmpty())
+                return why;
+            if (!OddEntries::makeNullDevice(path))
+                return QStringLiteral("the device node could not be made");
+            break;
+        case Make::Kind::Link:
+            if (const QString why = OddEntries::unavailable(OddEntries::Kind::SymbolicLink); !why.isEmpty())
+                return why;
+            if (!OddEntries::makeSymbolicLink(expand(make.content), path))
+                return QStringLiteral("the link could not be made");
+            break;
         }
-        m_dir->touch(QStringLiteral("T.ini"), text);
-        return true;
     }
-    if (setup == "two Path keys name one file") {
-        m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
-        QSettings(IniStore::mainIniPath(), QSettings::IniFormat).setValue(QStringLiteral("Path/B"), wd(QStringLiteral("./A.ini")));
-        QStringList names;
-        QStringList paths;
-        for (int i = 1; i <= 10; ++i) {
-            names << QStringLiteral("E%1").arg(i);
-            paths << (i % 2 ? m_program : outside(QStringLiteral("weg.exe")));
-        }
-        m_dir->touch(QStringLiteral("A.ini"), tabText(names, paths));
-        return true;
+    return QString();
+}
+
+QMap<QString, QString> TestHostileFiles::fingerprint(const QStringList &changing) const
+{
+    QStringList skipped;
+    for (const QString &where : changing)
+        skipped << at(where);
+    QMap<QString, QString> prints;
+    QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!skipped.contains(path))
+            prints.insert(path, describe(path));
     }
-    return false;
+    return prints;
+}
+
+void TestHostileFiles::checkEntryCounts(const EntryCounts &counts)
+{
+    // Pruned once their programs have answered.
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        QTRY_COMPARE(IniStore::entryValues(at(count.key())).size(), count.value());
 }
 
 void TestHostileFiles::startWindow()
@@ -267,182 +370,230 @@ void TestHostileFiles::startWindowPastItsBox()
     m_answerer->withdrawAnswers();
 }
 
-QStringList TestHostileFiles::boxesOf(const std::function<void()> &action)
-{
-    const int before = m_answerer->boxTexts().size();
-    m_answerer->pressBox(QMessageBox::Ok);
-    action();
-    // What the file layer met is told once the operation has returned.
-    // A box that never came shows in the texts the caller compares.
-    if (!QTest::qWaitFor([this] { return m_answerer->pending() == 0; }, 10000))
-        qWarning("a queued answer was not used");
-    return m_answerer->boxTexts().mid(before);
-}
-
 void TestHostileFiles::startsWithOddFiles_data()
 {
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QStringList>("titles"); // empty: the twelve default tabs
-    QTest::addColumn<QList<int>>("rows");    // entries shown per tab, as far as given
-    QTest::addColumn<QString>("told");       // part of the box at start, empty for none
+    QTest::addColumn<Makes>("makes");
+    QTest::addColumn<QStringList>("titles");      // empty: the twelve default tabs
+    QTest::addColumn<QList<QStringList>>("names"); // shown per tab, as far as given
+    QTest::addColumn<QStringList>("told");        // parts of the one box at start; none: no box
+    QTest::addColumn<EntryCounts>("pruned");      // the only files the start may change
 
     const QString notRegular = QStringLiteral("ist keine gewöhnliche Datei und wird weder gelesen noch geschrieben");
-    QTest::newRow("main.ini is a pipe") << "main.ini is a pipe" << QStringList() << QList<int>{0}
-                                        << "main.ini“ " + notRegular;
-    QTest::newRow("main.ini links to a device") << "main.ini links to a device" << QStringList() << QList<int>{0}
-                                                << "main.ini“ " + notRegular;
-    QTest::newRow("main.ini links to nowhere") << "main.ini links to nowhere" << QStringList() << QList<int>{0}
-                                               << "main.ini“ " + notRegular;
+    const QStringList twoTabs{QStringLiteral("A"), QStringLiteral("B")};
+    const QList<QStringList> nothingShown{QStringList()};
+    const QList<QStringList> onlyBShows{QStringList(), QStringList{QStringLiteral("Prog")}};
+
+    QTest::newRow("main.ini is a pipe")
+        << mainIniIsAPipe() << QStringList() << nothingShown << QStringList{"main.ini“ " + notRegular}
+        << EntryCounts();
+    QTest::newRow("main.ini links to a device")
+        << mainIniLinksToADevice() << QStringList() << nothingShown << QStringList{"main.ini“ " + notRegular}
+        << EntryCounts();
+    QTest::newRow("main.ini links to nowhere")
+        << mainIniLinksToNowhere() << QStringList() << nothingShown << QStringList{"main.ini“ " + notRegular}
+        << EntryCounts();
     QTest::newRow("lock beside main.ini is a pipe: reading needs no lock")
-        << "lock beside main.ini is a pipe" << QStringList{"A", "B"} << QList<int>{0, 0} << QString();
-    QTest::newRow("tab file is a pipe") << "tab file is a pipe" << QStringList{"A", "B"} << QList<int>{0, 1}
-                                        << "A.ini“ " + notRegular;
-    QTest::newRow("tab file is a folder") << "tab file is a folder" << QStringList{"A", "B"} << QList<int>{0, 1}
-                                          << "A.ini“ " + notRegular;
-    QTest::newRow("tab file links to a pipe outside") << "tab file links to a pipe outside" << QStringList{"A", "B"}
-                                                      << QList<int>{0, 1} << "A.ini“ " + notRegular;
-    QTest::newRow("tab name ../../x") << "tab name ../../x" << QStringList{"Gut", "../../x"} << QList<int>{1, 0}
-                                      << "Der Tab „../../x“ aus main.ini hat einen Namen, der nicht als Dateiname taugt";
-    // Read where it is, but not pruned: it lies outside the folder.
-    QTest::newRow("Path names a file outside") << "Path names a file outside" << QStringList{"A"} << QList<int>{2}
-                                               << QString();
-    QTest::newRow("tab keys 1 2 10") << "tab keys 1 2 10" << QStringList{"A", "B", "C"} << QList<int>{0, 0, 0}
-                                     << QString();
-    QTest::newRow("UTF-8 typed by hand") << "UTF-8 typed by hand" << QStringList{"Büro"} << QList<int>{1} << QString();
-    // The first 50 are shown, and the user hears about the others; the
-    // gone one is pruned after the tab was read.
-    QTest::newRow("120 entries, one program gone") << "120 entries, one program gone" << QStringList{"T"}
-                                                   << QList<int>{50}
-                                                   << "enthält 120 Einträge; angezeigt werden nur die ersten 50";
-    QTest::newRow("two Path keys name one file") << "two Path keys name one file" << QStringList{"A", "B"}
-                                                 << QList<int>{5, 5} << QString();
+        << lockOfMainIniIsAPipe() << twoTabs << QList<QStringList>{QStringList(), QStringList()} << QStringList()
+        << EntryCounts();
+    QTest::newRow("tab file is a pipe") << twoTabsWith(pipe(QStringLiteral("wd/A.ini"))) << twoTabs << onlyBShows
+                                        << QStringList{"A.ini“ " + notRegular} << EntryCounts();
+    QTest::newRow("tab file is a folder")
+        << twoTabsWith({Make::Kind::Folder, QStringLiteral("wd/A.ini"), QString()}) << twoTabs << onlyBShows
+        << QStringList{"A.ini“ " + notRegular} << EntryCounts();
+    QTest::newRow("tab file links to a pipe outside") << tabFileLinksToAPipeOutside() << twoTabs << onlyBShows
+                                                      << QStringList{"A.ini“ " + notRegular} << EntryCounts();
+    QTest::newRow("tab name ../../x")
+        << tabNameLeadingOut() << QStringList{"Gut", "../../x"}
+        << QList<QStringList>{{QStringLiteral("Prog")}, QStringList()}
+        << QStringList{"Der Tab „../../x“ aus main.ini hat einen Namen, der nicht als Dateiname taugt"}
+        << EntryCounts();
+    QStringList reservedTold;
+    for (const QString &name : ReservedNames)
+        reservedTold << QStringLiteral("Der Tab „%1“ aus main.ini hat einen Namen, der nicht als Dateiname taugt. Er "
+                                       "wird ohne Einträge angezeigt und nie gespeichert.")
+                            .arg(name);
+    QTest::newRow("reserved and drive-relative tab names")
+        << reservedTabNames() << QStringList{QStringLiteral("Gut")} + ReservedNames
+        << QList<QStringList>{{QStringLiteral("Prog")}, {}, {}, {}, {}, {}} << reservedTold << EntryCounts();
+    // Read where it is, but not pruned: it lies outside the folder. Like
+    // every file a case does not name as pruned, it stays as it was.
+    QTest::newRow("Path names a file outside")
+        << Makes{text(QStringLiteral("wd/main.ini"),
+                      mainIni({QStringLiteral("A")}, {{QStringLiteral("A"), QStringLiteral("{root}/elsewhere/A.ini")}})),
+                 text(QStringLiteral("elsewhere/A.ini"),
+                      tab({QStringLiteral("Weg"), QStringLiteral("Prog")}, {QStringLiteral("{gone}"), QStringLiteral("{prog}")}))}
+        << QStringList{"A"} << QList<QStringList>{{QStringLiteral("Weg"), QStringLiteral("Prog")}} << QStringList()
+        << EntryCounts();
+    QTest::newRow("tab keys 1 2 10 typed by hand")
+        << tabKeys1And2And10() << QStringList{"A", "B", "C"} << QList<QStringList>{{}, {}, {}} << QStringList()
+        << EntryCounts();
+    QTest::newRow("UTF-8 typed by hand")
+        << Makes{text(QStringLiteral("wd/Bürotools/app.exe"), QStringLiteral("x")),
+                 text(QStringLiteral("wd/main.ini"), QStringLiteral("[TabControl]\n01=Büro\n[Path]\nBüro={wd}/Büro.ini\n")),
+                 text(QStringLiteral("wd/Büro.ini"), tab({QStringLiteral("Bürotools")}, {QStringLiteral("{wd}/Bürotools/app.exe")}))}
+        << QStringList{"Büro"} << QList<QStringList>{{QStringLiteral("Bürotools")}} << QStringList()
+        << EntryCounts();
+    // Typed as Windows writes paths: "\t", "\n" and "\r" in it are no escapes.
+    QTest::newRow("backslash path typed by hand")
+        << Makes{text(QStringLiteral("tools/new/rtl/app.exe"), QStringLiteral("x")),
+                 text(QStringLiteral("wd/main.ini"), mainIni({QStringLiteral("T")})),
+                 text(QStringLiteral("wd/T.ini"), QStringLiteral("[Tab]\n1=App|{native:tools/new/rtl/app.exe}||\n"))}
+        << QStringList{"T"} << QList<QStringList>{{QStringLiteral("App")}} << QStringList()
+        << EntryCounts();
+    // The first 50 are shown, and the user hears about the others; the gone
+    // one is pruned after the tab was read. Pruning looks at the 50 entries
+    // a tab shows.
+    QStringList programs;
+    for (int i = 1; i <= 120; ++i)
+        programs << (i == 37 ? QStringLiteral("{gone}") : QStringLiteral("{prog}"));
+    QStringList shown = numbered(QStringLiteral("E"), 1, 51);
+    shown.removeAll(QStringLiteral("E37"));
+    QTest::newRow("120 entries, one program gone")
+        << Makes{text(QStringLiteral("wd/main.ini"), mainIni({QStringLiteral("T")})),
+                 text(QStringLiteral("wd/T.ini"), tab(numbered(QStringLiteral("E"), 1, 120), programs))}
+        << QStringList{"T"} << QList<QStringList>{shown}
+        << QStringList{"enthält 120 Einträge; angezeigt werden nur die ersten 50"}
+        << EntryCounts{{QStringLiteral("wd/T.ini"), 119}};
+    QStringList everySecondGone;
+    for (int i = 1; i <= 10; ++i)
+        everySecondGone << (i % 2 ? QStringLiteral("{prog}") : QStringLiteral("{gone}"));
+    const QStringList odd{QStringLiteral("E1"), QStringLiteral("E3"), QStringLiteral("E5"), QStringLiteral("E7"),
+                          QStringLiteral("E9")};
+    QTest::newRow("two Path keys name one file")
+        << Makes{text(QStringLiteral("wd/main.ini"),
+                      mainIni({QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("B"), QStringLiteral("{wd}/./A.ini")}})),
+                 text(QStringLiteral("wd/A.ini"), tab(numbered(QStringLiteral("E"), 1, 10), everySecondGone))}
+        << QStringList{"A", "B"} << QList<QStringList>{odd, odd} << QStringList()
+        << EntryCounts{{QStringLiteral("wd/A.ini"), 5}};
 }
 
 void TestHostileFiles::startsWithOddFiles()
 {
-    QFETCH(QString, setup);
+    QFETCH(Makes, makes);
     QFETCH(QStringList, titles);
-    QFETCH(QList<int>, rows);
-    QFETCH(QString, told);
-    if (!prepare(setup))
-        QSKIP("this case needs root (a device node of its own)");
-    const QMap<QString, QString> outsideBefore = fingerprint(m_root, m_wd);
-    const QString oddBefore = describe(m_odd);
+    QFETCH(QList<QStringList>, names);
+    QFETCH(QStringList, told);
+    QFETCH(EntryCounts, pruned);
+    if (const QString unavailable = prepare(makes); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    const QMap<QString, QString> before = fingerprint(pruned.keys());
 
     QStringList boxes;
     if (told.isEmpty()) {
         startWindow();
         QTest::qWait(200); // a box would show now
     } else {
-        boxes = boxesOf([this] { startWindow(); });
+        boxes = m_answerer->boxesOf([this] { startWindow(); });
     }
 
     QCOMPARE(WindowDriver::tabTitles(*m_window), titles.isEmpty() ? IniStore::defaultTabNames() : titles);
     // Entries whose program is gone leave when their program has answered.
-    for (int i = 0; i < rows.size(); ++i)
-        QTRY_COMPARE(::rows(*m_window, i), rows.at(i));
+    for (int i = 0; i < names.size(); ++i)
+        QTRY_COMPARE(WindowDriver::shownNames(*m_window, i), names.at(i));
+    checkEntryCounts(pruned);
     if (!told.isEmpty()) {
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(told), qPrintable(boxes.first()));
+        for (const QString &part : qAsConst(told))
+            QVERIFY2(boxes.first().contains(part), qPrintable(boxes.first()));
     }
-    QCOMPARE(describe(m_odd), oddBefore);
-    QCOMPARE(fingerprint(m_root, m_wd), outsideBefore);
-
-    if (setup == "UTF-8 typed by hand")
-        QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{QStringLiteral("Bürotools")});
-    if (setup == "120 entries, one program gone") {
-        QStringList expected;
-        for (int i = 1; i <= 120; ++i) {
-            if (i != 37)
-                expected << QStringLiteral("E%1").arg(i);
-        }
-        QTRY_COMPARE(WindowDriver::shownNames(*m_window, 0), expected.mid(0, 50));
-        QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("T"))).size(), 119);
-        // Told once, when the tab was read.
-        QTest::qWait(200);
-        QCOMPARE(m_answerer->boxTexts().size(), 1);
-    }
-    if (setup == "two Path keys name one file")
-        QCOMPARE(WindowDriver::shownNames(*m_window, 0), (QStringList{"E1", "E3", "E5", "E7", "E9"}));
+    // Told once, at start, if at all.
+    QTest::qWait(200);
+    QCOMPARE(m_answerer->boxTexts().size(), boxes.size());
+    QCOMPARE(fingerprint(pruned.keys()), before);
 }
 
 void TestHostileFiles::refusesWritesItCannotKeep_data()
 {
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QStringList>("told");      // parts of the box the action leads to
+    QTest::addColumn<Makes>("makes");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("index");            // of the tab dropped on or closed
+    QTest::addColumn<QStringList>("told");     // parts of the box the action leads to; none: no box
     QTest::addColumn<QStringList>("titlesAfter");
+    QTest::addColumn<QStringList>("changing"); // the only files the action may change
 
+    const QStringList mainIniChanges{QStringLiteral("wd/main.ini")};
     QTest::newRow("drop onto a tab whose file is a pipe")
-        << "tab file is a pipe" << "drop on 0"
+        << twoTabsWith(pipe(QStringLiteral("wd/A.ini"))) << Action::DropOn << 0
         << QStringList{"Der Tab „A“ kann nicht verändert werden, weil seine Datei", "A.ini“ nicht gelesen werden kann"}
-        << QStringList{"A", "B"};
+        << QStringList{"A", "B"} << QStringList();
     QTest::newRow("drop onto the tab ../../x")
-        << "tab name ../../x" << "drop on 1"
+        << tabNameLeadingOut() << Action::DropOn << 1
         << QStringList{"Der Tab „../../x“ kann nicht verändert werden, weil sein Name nicht als Dateiname taugt"}
-        << QStringList{"Gut", "../../x"};
+        << QStringList{"Gut", "../../x"} << QStringList();
     QTest::newRow("closing the tab ../../x forgets it, deletes nothing")
-        << "tab name ../../x" << "close 1" << QStringList() << QStringList{"Gut"};
+        << tabNameLeadingOut() << Action::CloseTab << 1 << QStringList() << QStringList{"Gut"} << mainIniChanges;
+    QTest::newRow("drop onto the tab CON")
+        << reservedTabNames() << Action::DropOn << 1
+        << QStringList{"Der Tab „CON“ kann nicht verändert werden, weil sein Name nicht als Dateiname taugt"}
+        << QStringList{QStringLiteral("Gut")} + ReservedNames << QStringList();
+    QStringList withoutNul = QStringList{QStringLiteral("Gut")} + ReservedNames;
+    withoutNul.removeAll(QStringLiteral("NUL"));
+    QTest::newRow("closing the tab NUL forgets it, deletes nothing")
+        << reservedTabNames() << Action::CloseTab << 2 << QStringList() << withoutNul << mainIniChanges;
     QTest::newRow("closing a tab of main.ini with keys 1 2 10")
-        << "tab keys 1 2 10" << "close 1" << QStringList() << QStringList{"A", "C"};
+        << tabKeys1And2And10() << Action::CloseTab << 1 << QStringList() << QStringList{"A", "C"} << mainIniChanges;
     QTest::newRow("a new tab while the lock beside main.ini is a pipe")
-        << "lock beside main.ini is a pipe" << "add tab"
+        << lockOfMainIniIsAPipe() << Action::AddTab << 0
         << QStringList{"main.ini.lock“ ist keine gewöhnliche Datei", "main.ini“ konnte nicht gespeichert werden"}
-        << QStringList{"A", "B"};
+        << QStringList{"A", "B"} << QStringList();
     QTest::newRow("closing the window while main.ini links to a device")
-        << "main.ini links to a device" << "quit" << QStringList{"main.ini“ konnte nicht gespeichert werden"}
-        << QStringList();
+        << mainIniLinksToADevice() << Action::Quit << 0 << QStringList{"main.ini“ konnte nicht gespeichert werden"}
+        << QStringList() << QStringList();
 }
 
 // What cannot be stored is not shown as stored: the user is told, the window
 // shows what the files hold, and the odd thing is left as it was.
 void TestHostileFiles::refusesWritesItCannotKeep()
 {
-    QFETCH(QString, setup);
-    QFETCH(QString, action);
+    QFETCH(Makes, makes);
+    QFETCH(Action, action);
+    QFETCH(int, index);
     QFETCH(QStringList, told);
     QFETCH(QStringList, titlesAfter);
-    if (!prepare(setup))
-        QSKIP("this case needs root (a device node of its own)");
+    QFETCH(QStringList, changing);
+    if (const QString unavailable = prepare(makes); !unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
     startWindowPastItsBox();
-    const QMap<QString, QString> outsideBefore = fingerprint(m_root, m_wd);
-    const QString oddBefore = describe(m_odd);
-    const int index = action.section(' ', -1).toInt();
+    const QMap<QString, QString> before = fingerprint(changing);
 
     const std::function<void()> act = [&] {
         HangWatchdog watchdog(20, m_pipes);
-        if (action.startsWith("drop")) {
+        switch (action) {
+        case Action::DropOn:
             WindowDriver::tabs(*m_window)->setCurrentIndex(index);
             DragSender::drop(*m_window, DragSender::fileDrop({m_program}));
-        } else if (action.startsWith("close")) {
+            break;
+        case Action::CloseTab:
             WindowDriver::tabs(*m_window)->closeTab(index);
-        } else if (action == "add tab") {
+            break;
+        case Action::AddTab:
             WindowDriver::tabs(*m_window)->addTab();
-        } else {
+            break;
+        case Action::Quit:
             m_window->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
             m_window->close();
+            break;
         }
         QVERIFY2(!watchdog.fired(), "the window waited on a pipe");
     };
-    if (action == "add tab")
+    if (action == Action::AddTab)
         m_answerer->enterText(QStringLiteral("Neu"));
     if (told.isEmpty()) {
         act();
         QTest::qWait(200);
     } else {
-        const QStringList boxes = boxesOf(act);
+        const QStringList boxes = m_answerer->boxesOf(act);
         QCOMPARE(boxes.size(), 1);
         for (const QString &part : told)
             QVERIFY2(boxes.first().contains(part), qPrintable(boxes.first()));
     }
 
-    QCOMPARE(describe(m_odd), oddBefore);
-    QCOMPARE(fingerprint(m_root, m_wd), outsideBefore);
-    if (action == "quit")
+    QCOMPARE(fingerprint(changing), before);
+    if (action == Action::Quit)
         return;
     QCOMPARE(WindowDriver::tabTitles(*m_window), titlesAfter);
-    if (action.startsWith("drop"))
+    if (action == Action::DropOn)
         QCOMPARE(::rows(*m_window, index), 0);
     // The next start shows the same.
     m_window.reset();
@@ -452,7 +603,7 @@ void TestHostileFiles::refusesWritesItCannotKeep()
 
 void TestHostileFiles::readOnlyFolderFirstStart()
 {
-    ScratchVolume volume(outside(QStringLiteral("ro")), 64 * 1024);
+    ScratchVolume volume(at(QStringLiteral("ro")), 64 * 1024);
     if (!volume.isMounted())
         QSKIP(qPrintable(QStringLiteral("no read-only folder: ") + volume.error()));
     QVERIFY(volume.makeReadOnly());
@@ -463,7 +614,7 @@ void TestHostileFiles::readOnlyFolderFirstStart()
         IniStore::setWorkingDirectory(m_wd);
     });
 
-    const QStringList atStart = boxesOf([this] { startWindow(); });
+    const QStringList atStart = m_answerer->boxesOf([this] { startWindow(); });
     QCOMPARE(WindowDriver::tabTitles(*m_window), IniStore::defaultTabNames());
     QCOMPARE(atStart.size(), 1);
     QVERIFY2(atStart.first().contains(QStringLiteral("main.ini“ konnte nicht gespeichert werden. Die zwölf "
@@ -471,7 +622,8 @@ void TestHostileFiles::readOnlyFolderFirstStart()
              qPrintable(atStart.first()));
 
     // A drop shows nothing that was not stored.
-    const QStringList afterDrop = boxesOf([this] { DragSender::drop(*m_window, DragSender::fileDrop({m_program})); });
+    const QStringList afterDrop
+        = m_answerer->boxesOf([this] { DragSender::drop(*m_window, DragSender::fileDrop({m_program})); });
     QCOMPARE(afterDrop.size(), 1);
     QVERIFY2(afterDrop.first().contains(QStringLiteral("Internet.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterDrop.first()));
@@ -481,7 +633,7 @@ void TestHostileFiles::readOnlyFolderFirstStart()
 
 void TestHostileFiles::fullDisk()
 {
-    ScratchVolume volume(outside(QStringLiteral("vol")), 64 * 1024);
+    ScratchVolume volume(at(QStringLiteral("vol")), 64 * 1024);
     if (!volume.isMounted())
         QSKIP(qPrintable(QStringLiteral("no full disk: ") + volume.error()));
     QVERIFY(QDir::setCurrent(volume.path()));
@@ -491,7 +643,7 @@ void TestHostileFiles::fullDisk()
         IniStore::setWorkingDirectory(m_wd);
     });
     m_dir->writeMainIni({QStringLiteral("A")});
-    m_dir->touch(QStringLiteral("A.ini"), tabText({QStringLiteral("Prog")}, {m_program}));
+    makeFile(IniStore::tabFilePath(QStringLiteral("A")), expand(tab({QStringLiteral("Prog")}, {QStringLiteral("{prog}")})).toUtf8());
     startWindow();
     QTest::qWait(200);
     QVERIFY(volume.fill());
@@ -499,15 +651,16 @@ void TestHostileFiles::fullDisk()
     const QByteArray mainBefore = WorkDirFixture::readFile(IniStore::mainIniPath());
 
     // A long name, so that the entry cannot fit in what the last block left.
-    const QString longProgram = makeFile(outside(QString(200, QLatin1Char('l')) + QStringLiteral(".exe")));
-    const QStringList afterDrop = boxesOf([&] { DragSender::drop(*m_window, DragSender::fileDrop({longProgram})); });
+    const QString longProgram = makeFile(at(QString(200, QLatin1Char('l')) + QStringLiteral(".exe")));
+    const QStringList afterDrop
+        = m_answerer->boxesOf([&] { DragSender::drop(*m_window, DragSender::fileDrop({longProgram})); });
     QCOMPARE(afterDrop.size(), 1);
     QVERIFY2(afterDrop.first().contains(QStringLiteral("A.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterDrop.first()));
     QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{QStringLiteral("Prog")});
 
     m_answerer->enterText(QStringLiteral("Neu"));
-    const QStringList afterAdd = boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); });
+    const QStringList afterAdd = m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); });
     QCOMPARE(afterAdd.size(), 1);
     QVERIFY2(afterAdd.first().contains(QStringLiteral("main.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterAdd.first()));
