@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -127,10 +128,17 @@ QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
 
 void LauncherTabs::syncWithFiles()
 {
-    // A working directory that has gone holds nothing to follow: the tabs
-    // keep showing what they had.
+    // A working directory that has gone, or a main.ini that has (the folder
+    // is being deleted), leaves nothing to follow: the tabs keep showing
+    // what they had until main.ini is back.
     if (IniStore::isWorkingDirectoryGone())
         return;
+    if (!QFileInfo::exists(IniStore::mainIniPath())) {
+        // Windows removes a deleted folder only once nobody holds it open,
+        // and the watch on it does: watched afresh, it lets go.
+        emit shownFilesChanged();
+        return;
+    }
     // While tabs are dragged, the bar shows an order of its own until it is
     // stored; main.ini is merged with it then.
     if (!m_reordering) {

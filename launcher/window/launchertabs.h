@@ -87,7 +87,8 @@ signals:
     void contextMenuRequested(const EntryRef &entry, const QPoint &position);
     void typed(const QString &text);
     void reorderingChanged(bool reordering);
-    // Tabs came, went or were renamed: shownFiles() may be others now.
+    // Tabs came, went or were renamed: shownFiles() may be others now. Also
+    // when main.ini has gone: the files are to be watched afresh.
     void shownFilesChanged();
 
 private:

@@ -358,6 +358,9 @@ void TestFileLimits::folderDeletedWhileRunning()
 
     QVERIFY(QDir(m_wd).removeRecursively());
     const QStringList told{FolderGoneMessage.arg(native(m_wd))};
+    // Windows removes a folder once nobody holds it open: the window's watch
+    // lets go of it when it sees the files go.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(m_wd), 5000);
 
     const QString another = IniStore::splitEntry(entryOf(QStringLiteral("Neu"))).path;
     QCOMPARE(m_answerer->boxesOf([&] { DragSender::drop(*m_window, DragSender::fileDrop({another})); }), told);
