@@ -28,7 +28,7 @@ constexpr int StartTimeout = 15000;
 
 // The reasons a name cannot be a file name on Windows, for the rows that skip there.
 const QString NoControlCharacters = QStringLiteral("Windows file names hold no control characters");
-const QString NoWildcards = QStringLiteral("Windows file names hold no \"?\", \"\\\"\" or \"|\"");
+const QString NoWildcards = QStringLiteral("Windows file names hold none of ? \" |");
 const QString BackslashSeparates = QStringLiteral("on Windows a backslash separates folders");
 
 bool onWindows()
