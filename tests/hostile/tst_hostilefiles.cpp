@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -231,7 +232,8 @@ private:
     QString at(const QString &where) const;
     QString expand(const QString &content) const;
     static QString makeFile(const QString &path, const QByteArray &content = QByteArray("x"));
-    // Everything in the test's folder, described as above, but `changing`.
+    // Everything in the test's folder, described as above, but `changing`
+    // and what lies in it.
     QMap<QString, QString> fingerprint(const QStringList &changing = {}) const;
     void checkEntryCounts(const EntryCounts &counts);
     void startWindow();
@@ -341,7 +343,10 @@ QMap<QString, QString> TestHostileFiles::fingerprint(const QStringList &changing
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!skipped.contains(path))
+        const bool changing = std::any_of(skipped.cbegin(), skipped.cend(), [&path](const QString &skip) {
+            return path == skip || path.startsWith(skip + QLatin1Char('/'));
+        });
+        if (!changing)
             prints.insert(path, describe(path));
     }
     return prints;
@@ -509,9 +514,10 @@ void TestHostileFiles::refusesWritesItCannotKeep_data()
     QTest::addColumn<int>("index");            // of the tab dropped on or closed
     QTest::addColumn<QStringList>("told");     // parts of the box the action leads to; none: no box
     QTest::addColumn<QStringList>("titlesAfter");
-    QTest::addColumn<QStringList>("changing"); // the only files the action may change
+    QTest::addColumn<QStringList>("changing"); // the only files (and folders) the action may change
 
-    const QStringList mainIniChanges{QStringLiteral("wd/main.ini")};
+    // Closing a tab rewrites main.ini and makes a backup for its undo.
+    const QStringList closingChanges{QStringLiteral("wd/main.ini"), QStringLiteral("wd/Sicherungen")};
     QTest::newRow("drop onto a tab whose file is a pipe")
         << twoTabsWith(pipe(QStringLiteral("wd/A.ini"))) << Action::DropOn << 0
         << QStringList{"Der Tab „A“ kann nicht verändert werden, weil seine Datei", "A.ini“ nicht gelesen werden kann"}
@@ -521,7 +527,7 @@ void TestHostileFiles::refusesWritesItCannotKeep_data()
         << QStringList{"Der Tab „../../x“ kann nicht verändert werden, weil sein Name nicht als Dateiname taugt"}
         << QStringList{"Gut", "../../x"} << QStringList();
     QTest::newRow("closing the tab ../../x forgets it, deletes nothing")
-        << tabNameLeadingOut() << Action::CloseTab << 1 << QStringList() << QStringList{"Gut"} << mainIniChanges;
+        << tabNameLeadingOut() << Action::CloseTab << 1 << QStringList() << QStringList{"Gut"} << closingChanges;
     QTest::newRow("drop onto the tab CON")
         << reservedTabNames() << Action::DropOn << 1
         << QStringList{"Der Tab „CON“ kann nicht verändert werden, weil sein Name nicht als Dateiname taugt"}
@@ -529,9 +535,9 @@ void TestHostileFiles::refusesWritesItCannotKeep_data()
     QStringList withoutNul = QStringList{QStringLiteral("Gut")} + ReservedNames;
     withoutNul.removeAll(QStringLiteral("NUL"));
     QTest::newRow("closing the tab NUL forgets it, deletes nothing")
-        << reservedTabNames() << Action::CloseTab << 2 << QStringList() << withoutNul << mainIniChanges;
+        << reservedTabNames() << Action::CloseTab << 2 << QStringList() << withoutNul << closingChanges;
     QTest::newRow("closing a tab of main.ini with keys 1 2 10")
-        << tabKeys1And2And10() << Action::CloseTab << 1 << QStringList() << QStringList{"A", "C"} << mainIniChanges;
+        << tabKeys1And2And10() << Action::CloseTab << 1 << QStringList() << QStringList{"A", "C"} << closingChanges;
     QTest::newRow("a new tab while the lock beside main.ini is a pipe")
         << lockOfMainIniIsAPipe() << Action::AddTab << 0
         << QStringList{"main.ini.lock“ ist keine gewöhnliche Datei", "main.ini“ konnte nicht gespeichert werden"}
