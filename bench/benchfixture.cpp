@@ -99,13 +99,22 @@ void BenchFixture::writeLayout(int tabs, int entries, bool everySecondMissing)
     writeTabFiles(tabs, entries);
 }
 
-void BenchFixture::writeTabFiles(int tabs, int entries)
+void BenchFixture::writeLayoutOfOneProgram(int tabs, int entries)
+{
+    QDir(path()).mkpath(QStringLiteral("programs"));
+    writeProgram(1, 1);
+    writeMainIni(tabs);
+    writeTabFiles(tabs, entries, true);
+}
+
+void BenchFixture::writeTabFiles(int tabs, int entries, bool oneProgram)
 {
     for (int tab = 1; tab <= tabs; ++tab) {
         QStringList values;
         for (int entry = 1; entry <= entries; ++entry)
             values << IniStore::joinEntry(QStringLiteral("Programm %1-%2").arg(tab).arg(entry),
-                                          programPath(tab, entry), QString(), QString());
+                                          oneProgram ? programPath(1, 1) : programPath(tab, entry), QString(),
+                                          QString());
         writeTabFile(tab, values);
     }
 }

@@ -30,7 +30,9 @@ public:
     // `everySecondMissing` the programs of entries 02, 04, .. are never made.
     void writeLayout(int tabs, int entries, bool everySecondMissing = false);
     // Writes the tab files of writeLayout again, undoing a pruning.
-    void writeTabFiles(int tabs, int entries);
+    void writeTabFiles(int tabs, int entries, bool oneProgram = false);
+    // The tabs of writeLayout, every entry naming the program of the first.
+    void writeLayoutOfOneProgram(int tabs, int entries);
     // A first start: no main.ini, so the launcher writes the default tabs.
     void removeMainIni();
     // One tab "Tab01" whose single entry names `program`.

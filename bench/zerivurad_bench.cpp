@@ -210,20 +210,58 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
 }
 
 // The window over 30 tabs of 50 entries, each naming a program file of its
-// own, against the launcher in an empty folder: the programs and their icons
-// are looked up after the window shows, so they may cost it little.
+// own, against the launcher in an empty folder, until each is on the screen:
+// the programs and their icons are looked up after the window is built. Beside
+// it, in the running report, the same tabs with one program for all entries
+// (what the icons cost the window) and with no entries (what the tabs cost).
 void startupDistinctPrograms(benchmark::State &state)
 {
     constexpr int Tabs = 30;
     constexpr int Entries = 50;
-    BenchFixture full;
+    BenchFixture distinct;
+    BenchFixture oneProgram;
+    BenchFixture tabsOnly;
     BenchFixture empty;
-    if (!fixtureReady(state, full) || !fixtureReady(state, empty))
-        return;
-    full.writeLayout(Tabs, Entries);
-    compareStartups(
-        state, [&] { return ourShownStartup(full, false); }, [&] { return ourShownStartup(empty, true); },
-        Tabs * Entries, 0, 1.2);
+    for (const BenchFixture *fixture : {&distinct, &oneProgram, &tabsOnly, &empty}) {
+        if (!fixtureReady(state, *fixture))
+            return;
+    }
+    distinct.writeLayout(Tabs, Entries);
+    oneProgram.writeLayoutOfOneProgram(Tabs, Entries);
+    tabsOnly.writeLayout(Tabs, 0);
+    struct Case
+    {
+        BenchFixture *fixture;
+        bool firstStart;
+        int icons;
+        Samples ms;
+        Samples cpu;
+    };
+    Case cases[] = {{&distinct, false, Tabs * Entries, {}, {}},
+                    {&oneProgram, false, Tabs * Entries, {}, {}},
+                    {&tabsOnly, false, 0, {}, {}},
+                    {&empty, true, 0, {}, {}}};
+    int first = 0;
+    for (auto _ : state) {
+        // Each case in turn comes first, so none always meets the caches warm.
+        for (int i = 0; i < 4; ++i) {
+            Case &start = cases[(first + i) % 4];
+            const Startup shown = ourShownStartup(*start.fixture, start.firstStart);
+            if (shown.icons != start.icons) {
+                state.SkipWithError("the window did not show, or not every entry");
+                return;
+            }
+            start.ms.add(shown.seconds * 1e3);
+            start.cpu.add(shown.cpuSeconds * 1e3);
+        }
+        first = (first + 1) % 4;
+        state.SetIterationTime(cases[0].ms.median() / 1e3);
+    }
+    FigureTable::report(state, cases[0].ms.median(), cases[3].ms.median(), 1.2, FigureTable::RatioAtMost, "ms");
+    state.counters["ours_cpu"] = cases[0].cpu.median();
+    state.counters["floor_cpu"] = cases[3].cpu.median();
+    state.counters["one_program"] = cases[1].ms.median();
+    state.counters["tabs_only"] = cases[2].ms.median();
 }
 
 // How start-up grows with the number of tabs: 30 x 50 against 3 x 50.

@@ -11,6 +11,7 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QPointer>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -126,20 +127,52 @@ ProgramReach VolumeProber::lookUp(const QString &path)
 
 void VolumeProber::request(const QStringList &paths)
 {
-    QMutexLocker lock(&m_shared->mutex);
+    // Many paths are sorted to their volumes on a thread of their own, so
+    // that the caller, the window building its tabs, does not wait for that
+    // either.
+    if (paths.size() > AskedAtOnce) {
+        std::thread([shared = m_shared, paths] {
+            ThreadPriority::yieldToWindow();
+            ask(shared, paths);
+        }).detach();
+        return;
+    }
+    ask(m_shared, paths);
+}
+
+void VolumeProber::ask(const std::shared_ptr<Shared> &shared, const QStringList &paths)
+{
+    QStringList fresh;
+    {
+        QMutexLocker lock(&shared->mutex);
+        if (!shared->receiver)
+            return;
+        for (const QString &path : paths) {
+            if (!shared->answers.contains(path) && !shared->open.contains(path))
+                fresh << path;
+        }
+    }
+    // Found without the lock: the lookups and the callers go on meanwhile.
+    QVector<Volumes::Volume> volumes;
+    volumes.reserve(fresh.size());
+    for (const QString &path : qAsConst(fresh))
+        volumes << Volumes::holding(absolute(path));
+
+    QMutexLocker lock(&shared->mutex);
     const Clock::time_point now = Clock::now();
-    for (const QString &path : paths) {
-        if (m_shared->answers.contains(path) || m_shared->open.contains(path))
+    for (int i = 0; i < fresh.size(); ++i) {
+        const QString &path = fresh.at(i);
+        if (shared->answers.contains(path) || shared->open.contains(path))
             continue;
-        const Volumes::Volume where = Volumes::holding(absolute(path));
-        VolumeState &volume = m_shared->volumes[where.key];
+        const Volumes::Volume &where = volumes.at(i);
+        VolumeState &volume = shared->volumes[where.key];
         volume.mayBeSlow = where.mayBeSlow;
         volume.questions << Question{path, now};
-        m_shared->open.insert(path, where.key);
+        shared->open.insert(path, where.key);
         if (!volume.working) {
             volume.working = true;
             volume.lookupStartedAt = now;
-            std::thread(&VolumeProber::work, m_shared, where.key).detach();
+            std::thread(&VolumeProber::work, shared, where.key).detach();
         }
     }
 }

@@ -68,7 +68,8 @@ public:
     static ProgramReach lookUp(const QString &path);
 
     // Starts looking up every path that has no answer and no open question;
-    // each volume takes them in the order given.
+    // each volume takes them in the order given. Many paths are asked a
+    // moment later, from a thread of their own.
     void request(const QStringList &paths);
     // Moves the open questions for these paths ahead of the others on their
     // volumes, in this order (the tab the user looks at before the rest).
@@ -88,7 +89,11 @@ signals:
     void answered(const QString &path, const ProgramAnswer &answer);
 
 private:
+    // More paths than this are asked from a thread of their own.
+    static constexpr int AskedAtOnce = 64;
+
     struct Shared;
+    static void ask(const std::shared_ptr<Shared> &shared, const QStringList &paths);
     static void work(std::shared_ptr<Shared> shared, QString volume);
     void deliverAnswers();
 
