@@ -153,10 +153,11 @@ void VolumeProber::ask(const std::shared_ptr<Shared> &shared, const QStringList 
         }
     }
     // Found without the lock: the lookups and the callers go on meanwhile.
-    QVector<Volumes::Volume> volumes;
-    volumes.reserve(fresh.size());
+    QStringList absolutePaths;
+    absolutePaths.reserve(fresh.size());
     for (const QString &path : qAsConst(fresh))
-        volumes << Volumes::holding(absolute(path));
+        absolutePaths << absolute(path);
+    const QVector<Volumes::Volume> volumes = Volumes::holdingEach(absolutePaths);
 
     QMutexLocker lock(&shared->mutex);
     const Clock::time_point now = Clock::now();

@@ -2,6 +2,8 @@
 #define VOLUMES_H
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 // Which volume a path lies on, told from the path and the system's table of
 // volumes alone: finding it never touches the volume, which may be the one
@@ -27,6 +29,9 @@ struct Volume
 
 // `path` absolute, with "/" as separator.
 Volume holding(const QString &path);
+// The volume of each path, in order; the system's tables are read once for
+// all of them (a start-up asks for every entry at once).
+QVector<Volume> holdingEach(const QStringList &paths);
 
 } // namespace Volumes
 

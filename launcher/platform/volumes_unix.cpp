@@ -153,9 +153,9 @@ QList<Mount> currentMounts()
 }
 } // namespace
 
-Volume holding(const QString &path)
+namespace {
+Volume holdingIn(const QList<Mount> &mounts, const QString &path)
 {
-    const QList<Mount> mounts = currentMounts();
     const Mount *best = nullptr;
     for (const Mount &mount : mounts) {
         // Later lines mount over earlier ones at the same point.
@@ -165,6 +165,22 @@ Volume holding(const QString &path)
     if (!best)
         return Volume{QStringLiteral("/"), false, QStringLiteral("/"), false};
     return Volume{best->point, isSlowType(best->type), best->point, best->removable};
+}
+} // namespace
+
+Volume holding(const QString &path)
+{
+    return holdingIn(currentMounts(), path);
+}
+
+QVector<Volume> holdingEach(const QStringList &paths)
+{
+    const QList<Mount> mounts = currentMounts();
+    QVector<Volume> volumes;
+    volumes.reserve(paths.size());
+    for (const QString &path : paths)
+        volumes << holdingIn(mounts, path);
+    return volumes;
 }
 
 } // namespace Volumes
