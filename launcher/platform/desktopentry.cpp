@@ -12,8 +12,11 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -90,49 +93,141 @@ QByteArray readBytes(const QString &path, const QString &shownName, QString &err
     return bytes;
 }
 
+bool isKeyChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
 // "Name", "Name[de_DE@euro]": letters, digits and "-", then an optional
 // locale in brackets. GLib also takes spaces and other letters.
-bool isValidKey(const QString &key)
+bool isValidKey(const char *key, int size)
 {
-    auto isKeyChar = [](QChar c) {
-        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-    };
     int i = 0;
-    while (i < key.size() && isKeyChar(key.at(i)))
+    while (i < size && isKeyChar(key[i]))
         ++i;
     if (i == 0)
         return false;
-    if (i == key.size())
+    if (i == size)
         return true;
-    if (key.at(i) != QLatin1Char('[') || !key.endsWith(QLatin1Char(']')) || i + 2 >= key.size())
+    if (key[i] != '[' || key[size - 1] != ']' || i + 2 >= size)
         return false;
-    for (int j = i + 1; j < key.size() - 1; ++j) {
-        const QChar c = key.at(j);
-        if (!isKeyChar(c) && c != QLatin1Char('_') && c != QLatin1Char('.') && c != QLatin1Char('@'))
+    for (int j = i + 1; j < size - 1; ++j) {
+        const char c = key[j];
+        if (!isKeyChar(c) && c != '_' && c != '.' && c != '@')
             return false;
     }
     return true;
 }
 
-// GLib's reading of the first `count` lines of `whole`, and what is wrong with them as
-// the words that follow "Zeile N" (empty when nothing is). Whatever is wrong
-// with some lines stays wrong with every longer run of them, so the first
-// line at fault can be found by halving.
-KeyFile readLines(const QByteArray &whole, const QList<QByteArray> &lines, int count, QString &fault)
+// A piece of the text, compared without copying it.
+struct Piece
 {
-    int length = 0;
-    for (int i = 0; i < count; ++i)
-        length += lines.at(i).size() + 1;
-    const QByteArray text = whole.left(length);
+    const char *data;
+    int size;
+    bool operator<(const Piece &other) const
+    {
+        const int common = qMin(size, other.size);
+        const int order = std::memcmp(data, other.data, size_t(common));
+        return order != 0 ? order < 0 : size < other.size;
+    }
+    bool operator==(const Piece &other) const
+    {
+        return size == other.size && std::memcmp(data, other.data, size_t(size)) == 0;
+    }
+};
+
+// Where the "]" of a group head closes, when the line from `first` to `end`
+// is one as GLib reads them: "[", a name, "]", then nothing but blanks (GLib
+// has taken a CR off the end of the line). -1 for any other line.
+int groupHeadClose(const char *text, int first, int end)
+{
+    if (text[first] != '[')
+        return -1;
+    if (end > first && text[end - 1] == '\r')
+        --end;
+    int close = first + 1;
+    while (close < end && text[close] != ']')
+        ++close;
+    if (close >= end)
+        return -1;
+    for (int i = close + 1; i < end; ++i) {
+        if (text[i] != ' ' && text[i] != '\t')
+            return -1;
+    }
+    return close;
+}
+
+// What GLib lets pass but the launcher refuses, in the lines of `text` that
+// GLib has read without fault, as the words that follow "Zeile N"; empty
+// when nothing is. GLib joins a group opened twice into one and keeps only
+// the last value of a key given twice, so only the lines show either. A
+// line is what GLib takes it for: blanks before it do not count, "#" starts
+// a comment, a group head is one (groupHeadClose), anything else is a key
+// up to "=" without the blanks before that.
+QString faultOfLines(const char *text, int size)
+{
+    std::vector<Piece> groups;
+    std::vector<Piece> mainKeys;
+    bool inMain = false;
+    for (int begin = 0; begin < size;) {
+        int end = begin;
+        while (end < size && text[end] != '\n')
+            ++end;
+        int first = begin;
+        while (first < end && g_ascii_isspace(text[first]))
+            ++first;
+        const int next = end + 1;
+        if (first == end || text[first] == '#') {
+            begin = next;
+            continue;
+        }
+        const int close = groupHeadClose(text, first, end);
+        if (close >= 0) {
+            const Piece name{text + first + 1, close - first - 1};
+            const Piece main{MainGroup, int(sizeof MainGroup) - 1};
+            if (groups.empty() && !(name == main))
+                return QStringLiteral("muss die Gruppe [Desktop Entry] öffnen.");
+            if (std::find(groups.cbegin(), groups.cend(), name) != groups.cend())
+                return QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.")
+                    .arg(QString::fromUtf8(name.data, name.size));
+            groups.push_back(name);
+            inMain = name == main;
+            begin = next;
+            continue;
+        }
+        int keyEnd = first;
+        while (keyEnd < end && text[keyEnd] != '=')
+            ++keyEnd;
+        while (keyEnd > first && g_ascii_isspace(text[keyEnd - 1]))
+            --keyEnd;
+        const Piece key{text + first, keyEnd - first};
+        if (!isValidKey(key.data, key.size))
+            return QStringLiteral("hat keinen gültigen Schlüsselnamen.");
+        if (inMain)
+            mainKeys.push_back(key);
+        begin = next;
+    }
+    // A key given twice in the main group.
+    std::sort(mainKeys.begin(), mainKeys.end());
+    const auto twice = std::adjacent_find(mainKeys.cbegin(), mainKeys.cend());
+    if (twice != mainKeys.cend())
+        return QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(QString::fromUtf8(twice->data, twice->size));
+    return QString();
+}
+
+// GLib's reading of the first `size` bytes of `text`, and what is wrong with
+// them as the words that follow "Zeile N" (empty when nothing is). Whatever
+// is wrong with some lines stays wrong with every longer run of them, so
+// the first line at fault can be found by halving.
+KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QString &fault)
+{
     GError *error = nullptr;
     KeyFile file(g_key_file_new());
     // Every Name[..] is kept, not only those of the launcher's own locale.
-    if (!g_key_file_load_from_data(file.get(), text.constData(), gsize(text.size()), G_KEY_FILE_KEEP_TRANSLATIONS,
-                                   &error)) {
+    if (!g_key_file_load_from_data(file.get(), text, gsize(size), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
         const int code = error->code;
         g_error_free(error);
-        const QByteArray line = lines.at(count - 1).trimmed();
+        const QByteArray line = lastLine.trimmed();
         if (code == G_KEY_FILE_ERROR_GROUP_NOT_FOUND)
             fault = QStringLiteral("steht vor der Gruppe [Desktop Entry].");
         else if (code == G_KEY_FILE_ERROR_UNKNOWN_ENCODING)
@@ -145,57 +240,33 @@ KeyFile readLines(const QByteArray &whole, const QList<QByteArray> &lines, int c
             fault = QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert.");
         return nullptr;
     }
-
-    // GLib joins a group opened twice into one, so only the lines show it.
-    // Once GLib has read them, a line starting with "[" is a group head.
-    QSet<QByteArray> groups;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        if (!line.startsWith('['))
-            continue;
-        const QByteArray name = line.mid(1, line.indexOf(']') - 1);
-        if (groups.isEmpty() && name != MainGroup)
-            fault = QStringLiteral("muss die Gruppe [Desktop Entry] öffnen.");
-        else if (groups.contains(name))
-            fault = QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.").arg(QString::fromUtf8(name));
-        if (!fault.isEmpty())
-            return nullptr;
-        groups.insert(name);
-    }
-    // A key given twice shows twice in GLib's list, though only the last
-    // value is kept.
-    for (const QByteArray &group : qAsConst(groups)) {
-        const QStringList keys = fromGLib(g_key_file_get_keys(file.get(), group.constData(), nullptr, nullptr));
-        QSet<QString> seen;
-        for (const QString &key : keys) {
-            if (!isValidKey(key))
-                fault = QStringLiteral("hat keinen gültigen Schlüsselnamen.");
-            else if (seen.contains(key) && group == MainGroup)
-                fault = QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(key);
-            if (!fault.isEmpty())
-                return nullptr;
-            seen.insert(key);
-        }
-    }
-    return file;
+    fault = faultOfLines(text, size);
+    return fault.isEmpty() ? std::move(file) : nullptr;
 }
 
 // Reads the file's lines into GLib's key file, or says in which line and
-// why the format is broken.
+// why the format is broken. The lines are looked at one by one only for a
+// broken file.
 KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &error)
 {
-    const QList<QByteArray> lines = text.split('\n');
     QString fault;
-    KeyFile file = readLines(text, lines, lines.size(), fault);
+    KeyFile file = readLines(text.constData(), text.size(), text.mid(text.lastIndexOf('\n') + 1), fault);
     if (file)
         return file;
+    const QList<QByteArray> lines = text.split('\n');
+    const auto prefixSize = [&lines](int count) {
+        int length = 0;
+        for (int i = 0; i < count; ++i)
+            length += lines.at(i).size() + 1;
+        return length;
+    };
     // The first `good` lines are fine, the first `bad` ones are not.
     int good = 0;
     int bad = lines.size();
     while (bad - good > 1) {
         const int middle = good + (bad - good) / 2;
         QString middleFault;
-        if (readLines(text, lines, middle, middleFault)) {
+        if (readLines(text.constData(), qMin(prefixSize(middle), text.size()), lines.at(middle - 1), middleFault)) {
             good = middle;
         } else {
             bad = middle;

@@ -65,6 +65,10 @@ void TestDesktopEntry::keysAreRead_data()
         << QByteArray("# made by hand\r\n\r\n[Desktop Entry]\r\n  Type = Application\r\nName=  Spaced\r\n"
                       "Exec=x\r\nNoDisplay=true\r\n[Desktop Action New]\r\nName=Other\r\nExec=y\r\n")
         << QStringList{"Application", "Spaced", "x", "", "", ""} << QList<bool>{false, false, true};
+    QTest::newRow("blanks after group heads, a key of the main group's name in another")
+        << QByteArray("[Desktop Entry] \t\r\nType=Application\r\nName=Main\r\nExec=x\n[Desktop Action A]\t\n"
+                      "Name=Action\n")
+        << QStringList{"Application", "Main", "x", "", "", ""} << QList<bool>{false, false, false};
     QTest::newRow("escapes in strings")
         << QByteArray("[Desktop Entry]\nType=Application\nName=A\\sB\\tC\\\\D\\qE\nExec=prog \"a\\\\\\\\b\"\n")
         << QStringList{"Application", "A B\tC\\D\\qE", "prog \"a\\\\b\"", "", "", ""}
@@ -178,6 +182,11 @@ void TestDesktopEntry::damagedFilesAreRefused_data()
     QTest::newRow("bad key name in another group") << QByteArray(head + "[Desktop Action A]\nNa me=B\n")
                                                    << "Zeile 6 hat keinen gültigen";
     QTest::newRow("bad locale") << QByteArray(head + "Name[d e]=B\n") << "Zeile 5 hat keinen gültigen";
+    // A line that only begins like a group head is none, nor a key.
+    QTest::newRow("more after a group head") << QByteArray(head + "[Desktop Action A]x=1\n")
+                                             << "Zeile 5 ist kein gültiger Gruppenkopf";
+    QTest::newRow("a group head left open") << QByteArray(head + "[Desktop Entry=1\n")
+                                            << "Zeile 5 ist kein gültiger Gruppenkopf";
     QTest::newRow("empty locale") << QByteArray(head + "Name[]=B\n") << "Zeile 5 hat keinen gültigen";
     QTest::newRow("no Type") << QByteArray("[Desktop Entry]\nName=A\nExec=a\n") << "der Schlüssel Type fehlt";
     QTest::newRow("no Name") << QByteArray("[Desktop Entry]\nType=Application\nExec=a\n")
