@@ -1,8 +1,9 @@
 // Desktop entries are read by GLib's key-file reader, the one GIO and the
 // desktops read them with, so the launcher sees the same keys and values as
 // the menu. What GLib lets pass but the launcher refuses is checked here on
-// what it returns: files that are not plain UTF-8 text of a sane size, names
-// given twice, key names outside the format, and entries that are no program.
+// the bytes and lines it has read and on what it returns: files that are not
+// plain UTF-8 text of a sane size, names given twice, key names outside the
+// format, and entries that are no program.
 #include "desktopentry.h"
 
 #include <QFile>
