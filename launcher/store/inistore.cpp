@@ -609,45 +609,48 @@ int insertEntry(const QString &tabFile, int position, const QString &value)
     return ini.commit() ? at + 1 : 0;
 }
 
-QStringList appendEntries(const QString &tabFile, const QStringList &values)
+namespace {
+// Hands each of `values` with the file's entries, under its lock, to
+// `change`, which says whether it took it; writes them whole, once.
+// Returns the values taken.
+template<typename Change>
+QStringList changeEach(const QString &tabFile, const QStringList &values, Change change)
 {
     if (values.isEmpty() || refuseUnwritable(tabFile))
         return {};
     IniFile ini(tabFile, Access::Write);
     QStringList stored = ini.texts(TabGroup);
-    QStringList added;
+    QStringList taken;
     for (const QString &value : values) {
-        if (stored.size() >= MaxEntriesPerTab)
-            break;
-        if (stored.contains(value))
-            continue;
-        stored << value;
-        added << value;
+        if (change(stored, value))
+            taken << value;
     }
-    if (added.isEmpty())
+    if (taken.isEmpty())
         return {};
     ini.rewrite(TabGroup, stored);
-    return ini.commit() ? added : QStringList();
+    return ini.commit() ? taken : QStringList();
+}
+} // namespace
+
+QStringList appendEntries(const QString &tabFile, const QStringList &values)
+{
+    return changeEach(tabFile, values, [](QStringList &stored, const QString &value) {
+        if (stored.size() >= MaxEntriesPerTab || stored.contains(value))
+            return false;
+        stored << value;
+        return true;
+    });
 }
 
 QStringList removeAppendedEntries(const QString &tabFile, const QStringList &values)
 {
-    if (values.isEmpty() || refuseUnwritable(tabFile))
-        return {};
-    IniFile ini(tabFile, Access::Write);
-    QStringList stored = ini.texts(TabGroup);
-    QStringList removed;
-    for (const QString &value : values) {
+    return changeEach(tabFile, values, [](QStringList &stored, const QString &value) {
         const int at = stored.lastIndexOf(value);
         if (at < 0)
-            continue;
+            return false;
         stored.removeAt(at);
-        removed << value;
-    }
-    if (removed.isEmpty())
-        return {};
-    ini.rewrite(TabGroup, stored);
-    return ini.commit() ? removed : QStringList();
+        return true;
+    });
 }
 
 namespace {

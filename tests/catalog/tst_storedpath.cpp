@@ -13,14 +13,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#ifdef Q_OS_LINUX
-#include "scratchvolume.h"
-
-#include <QCoreApplication>
-
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
+#include "teststick.h"
 
 namespace {
 #ifdef Q_OS_WIN
@@ -344,30 +337,16 @@ void TestStoredPath::samePath()
 // which then goes away.
 void TestStoredPath::realStickMountedTwice()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs and binding it a second time needs root");
-    const bool hadPlace = QFileInfo::exists(QStringLiteral("/run/media"));
-    const QString base = QStringLiteral("/run/media/tst_storedpath-%1").arg(QCoreApplication::applicationPid());
-    const QString one = base + QStringLiteral("/one");
-    const QString two = base + QStringLiteral("/two");
-    const auto removeFolders = qScopeGuard([&] {
-        ::umount2(QFile::encodeName(two).constData(), MNT_DETACH);
-        QDir(base).removeRecursively();
-        if (!hadPlace)
-            QDir().rmdir(QStringLiteral("/run/media"));
-    });
-    ScratchVolume stick(one, 1024 * 1024);
-    if (!stick.isMounted())
-        QSKIP(qPrintable(stick.error()));
+    TestStick stick(QStringLiteral("tst_storedpath"));
+    if (!stick.missing().isEmpty())
+        QSKIP(qPrintable(stick.missing()));
+    const QString one = stick.first();
+    const QString two = stick.second();
     QVERIFY(QDir().mkpath(one + QStringLiteral("/Zerivurad")));
     QVERIFY(QDir().mkpath(one + QStringLiteral("/Programme/X")));
     QFile program(one + QStringLiteral("/Programme/X/X"));
     QVERIFY(program.open(QIODevice::WriteOnly));
     program.close();
-    QVERIFY(QDir().mkpath(two));
-    if (::mount(QFile::encodeName(one).constData(), QFile::encodeName(two).constData(), nullptr, MS_BIND, nullptr)
-        != 0)
-        QSKIP("the bind mount failed");
 
     const QString workingDirectory = two + QStringLiteral("/Zerivurad");
     const Volumes::Volume volume = Volumes::holding(workingDirectory);
@@ -386,7 +365,7 @@ void TestStoredPath::realStickMountedTwice()
     QVERIFY(!whileMounted.wasMoved());
 
     // The other mount goes; its folder stays behind, empty, and then goes too.
-    QCOMPARE(::umount2(QFile::encodeName(one).constData(), MNT_DETACH), 0);
+    QVERIFY(stick.unmountFirst());
     QVERIFY(QFileInfo::exists(throughTwo));
     const StoredPath::Resolved leftEmpty = StoredPath::resolve(throughOne, workingDirectory);
     QCOMPARE(leftEmpty.path, throughTwo);
@@ -407,12 +386,11 @@ void TestStoredPath::realStickMountedTwice()
 // first letter is gone, as when Windows gives the stick another one.
 void TestStoredPath::driveLettersOfOneStick()
 {
-    const QStringList drives =
-        qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (drives.size() != 2)
-        QSKIP("needs the drive letters tests/catalog/storedpath-under-wine.sh maps");
-    const QString old = drives.at(0);
-    const QString current = drives.at(1);
+    const TestStick stick(QStringLiteral("tst_storedpath"));
+    if (!stick.missing().isEmpty())
+        QSKIP(qPrintable(stick.missing()));
+    const QString old = stick.first();
+    const QString current = stick.second();
     const bool moved = qEnvironmentVariable("ZERIVURAD_STICK_PHASE") == QLatin1String("moved");
     const QString workingDirectory = current + QStringLiteral("/Zerivurad");
     const QString program = QStringLiteral("\\Programme\\X\\X.exe");

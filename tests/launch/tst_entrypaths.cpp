@@ -25,13 +25,8 @@
 
 #include <memory>
 
-#ifdef Q_OS_LINUX
 #include "dragsender.h"
-#include "scratchvolume.h"
-
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
+#include "teststick.h"
 
 namespace {
 const QString TabName = QStringLiteral("Stick");
@@ -157,32 +152,20 @@ void TestEntryPaths::relativePathsCountFromTheWorkingDirectory()
 // once that mount has gone.
 void TestEntryPaths::stickMountedTwice()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting a tmpfs and binding it a second time needs root");
-    const bool hadPlace = QFileInfo::exists(QStringLiteral("/run/media"));
-    const QString base = QStringLiteral("/run/media/tst_entrypaths-%1").arg(QCoreApplication::applicationPid());
-    const QString one = base + QStringLiteral("/one");
-    const QString two = base + QStringLiteral("/two");
+    TestStick stick(QStringLiteral("tst_entrypaths"));
+    if (!stick.missing().isEmpty())
+        QSKIP(qPrintable(stick.missing()));
+    const QString one = stick.first();
+    const QString two = stick.second();
     const QString home = m_dir->path();
-    const auto removeFolders = qScopeGuard([&] {
+    const auto back = qScopeGuard([&] {
         m_window.reset();
         QDir::setCurrent(home);
         IniStore::setWorkingDirectory(home);
-        ::umount2(QFile::encodeName(two).constData(), MNT_DETACH);
-        QDir(base).removeRecursively();
-        if (!hadPlace)
-            QDir().rmdir(QStringLiteral("/run/media"));
     });
-    ScratchVolume stick(one, 4 * 1024 * 1024);
-    if (!stick.isMounted())
-        QSKIP(qPrintable(stick.error()));
     QVERIFY(QDir().mkpath(one + QStringLiteral("/Zerivurad")));
     QVERIFY(!MarkerRuns::install(one + QStringLiteral("/Programme/X/X")).isEmpty());
     QVERIFY(!MarkerRuns::install(one + QStringLiteral("/Programme/C/C")).isEmpty());
-    QVERIFY(QDir().mkpath(two));
-    if (::mount(QFile::encodeName(one).constData(), QFile::encodeName(two).constData(), nullptr, MS_BIND, nullptr)
-        != 0)
-        QSKIP("the bind mount failed");
     const QString folder = two + QStringLiteral("/Zerivurad");
 
     // Dropped from the launcher's own drive: stored relative.
@@ -200,7 +183,7 @@ void TestEntryPaths::stickMountedTwice()
                             one + QStringLiteral("/Programme/C/C")),
         IniStore::joinEntry(QStringLiteral("Rel"), QStringLiteral("../Programme/X/X"), QString(), QString()),
     };
-    QCOMPARE(::umount2(QFile::encodeName(one).constData(), MNT_DETACH), 0);
+    QVERIFY(stick.unmountFirst());
     QVERIFY(QDir(one).isEmpty());
     openLauncherIn(folder, entries);
     const QByteArray stored = WorkDirFixture::readFile(m_tabFile);
@@ -234,12 +217,11 @@ void TestEntryPaths::stickMountedTwice()
 // the marker program that the script leaves there.
 void TestEntryPaths::stickUnderAnotherLetter()
 {
-    const QStringList drives =
-        qEnvironmentVariable("ZERIVURAD_STICK_DRIVES").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (drives.size() != 2)
-        QSKIP("needs the drive letters tests/catalog/storedpath-under-wine.sh maps");
-    const QString old = drives.at(0);
-    const QString current = drives.at(1);
+    const TestStick stick(QStringLiteral("tst_entrypaths"));
+    if (!stick.missing().isEmpty())
+        QSKIP(qPrintable(stick.missing()));
+    const QString old = stick.first();
+    const QString current = stick.second();
     QVERIFY(!QFileInfo::exists(old + QStringLiteral("\\")));
     const QString home = m_dir->path();
     const auto back = qScopeGuard([&] {
