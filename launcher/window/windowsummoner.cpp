@@ -5,6 +5,7 @@
 #include "searchpanel.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 
 WindowSummoner::WindowSummoner(MainWindow *window, SearchPanel *search)
@@ -20,7 +21,10 @@ WindowSummoner::WindowSummoner(MainWindow *window, SearchPanel *search)
 
 void WindowSummoner::setKey(const QString &key)
 {
-    m_hotkey->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+    // Qt's offscreen platform has no screen to call the window to: the key
+    // stays free for the programs that have one.
+    const bool screenless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    m_hotkey->setShortcut(screenless ? QKeySequence() : QKeySequence::fromString(key, QKeySequence::PortableText));
 }
 
 bool WindowSummoner::isInFront() const

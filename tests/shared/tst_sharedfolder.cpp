@@ -224,8 +224,9 @@ void TestSharedFolder::movedEntryIsFoundWhereItIsNow()
     QVERIFY(MarkerRuns::read(IniStore::splitEntry(stored.at(0)).path).isEmpty());
     QVERIFY(m_answerer->seen().isEmpty());
 
-    // Removing it removes it where it is now, and nothing else.
-    QVERIFY(selectIcon(*window, 1));
+    // Removing it removes it where it is now, and nothing else, whether or
+    // not the window has shown the other launcher's change by then.
+    QVERIFY(selectIcon(*window, currentNames(*window).indexOf(QStringLiteral("S2"))));
     removeSelected(*window);
     QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Tools"))),
              (QStringList{markerEntries(4).at(3), stored.at(0), stored.at(2)}));
