@@ -14,10 +14,7 @@
 
 int main(int argc, char *argv[])
 {
-    // The forms use fixed pixel geometry; let them grow with a scaled screen
-    // instead of clipping their texts.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    PlatformLook::prepareScaling();
     QApplication app(argc, argv);
     // Ties the windows to the installed desktop entry (its icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("de.zerivurad.Zerivurad"));

@@ -10,8 +10,7 @@
 #include <cmath>
 
 namespace {
-// A tile's icon and a list's, in device-independent pixels.
-constexpr int LogicalSizes[] = {16, 32};
+constexpr int LogicalSizes[] = {EntryIconProvider::ListIconSize, EntryIconProvider::TileIconSize};
 
 // Each logical size at the scale of every screen: what painting an icon on
 // any of them asks for.

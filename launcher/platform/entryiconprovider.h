@@ -28,6 +28,10 @@
 class EntryIconProvider
 {
 public:
+    // The sizes a tile and a list draw icons at, in device-independent pixels.
+    static constexpr int TileIconSize = 32;
+    static constexpr int ListIconSize = 16;
+
     // Construct on the GUI thread before any other thread asks: it may set
     // up the icon theme, and it reads the scales of the screens.
     EntryIconProvider();

@@ -6,6 +6,12 @@
 
 namespace PlatformLook {
 
+void prepareScaling()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+}
+
 void apply()
 {
 #ifndef Q_OS_WIN

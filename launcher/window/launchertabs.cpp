@@ -1,9 +1,12 @@
 #include "launchertabs.h"
 
+#include "entryiconprovider.h"
+
 #include "addtabbutton.h"
 #include "addtabcommand.h"
 #include "closetabcommand.h"
 #include "edithistory.h"
+#include "entryiconprovider.h"
 #include "inistore.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
@@ -424,6 +427,8 @@ QListView *LauncherTabs::createView(const QString &tabFile, bool styled)
     view->setResizeMode(QListView::Adjust);
     view->setFlow(QListView::LeftToRight);
     view->setGridSize(QSize(75, 75));
+    // The size the icons are made at, whatever the style would scale its own to.
+    view->setIconSize(QSize(EntryIconProvider::TileIconSize, EntryIconProvider::TileIconSize));
     view->setItemDelegate(new ProgramItemDelegate(view));
     connect(view, &QAbstractItemView::doubleClicked, this,
             [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
