@@ -97,6 +97,7 @@ private slots:
     void usableNames_data();
     void usableNames();
     void addedTabShowsLeftoverFile();
+    void addWithoutAnyTab();
 
     // renaming
     void renameFromRightPressOnTabBar();
@@ -284,6 +285,24 @@ void TestTabs::addedTabShowsLeftoverFile()
     m_answerer->enterText(QStringLiteral("Alt"));
     WindowDriver::tabs(window)->addTab();
     QCOMPARE(WindowDriver::shownNames(window, WindowDriver::tabs(window)->count() - 1), QStringList{"Old"});
+}
+
+// A main.ini left without tabs (by hand): the "+" is still there to add one.
+void TestTabs::addWithoutAnyTab()
+{
+    m_dir->touch(QStringLiteral("main.ini"), "[TabControl]\n\n[Path]\n");
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(WindowDriver::tabs(window)->count(), 0);
+    QToolButton *add = WindowDriver::addTabButton(window);
+    QVERIFY(add->isVisible());
+    QVERIFY2(add->height() >= 10, qPrintable(QStringLiteral("%1 pixels high").arg(add->height())));
+
+    m_answerer->enterText(QStringLiteral("Neu"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(WindowDriver::tabTitles(window), QStringList{"Neu"});
+    QCOMPARE(storedTabs(), QStringList{"Neu"});
 }
 
 void TestTabs::renameFromRightPressOnTabBar()

@@ -8,6 +8,7 @@
 #include "edithistory.h"
 #include "entryiconprovider.h"
 #include "inistore.h"
+#include "launchertabbar.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "refusals.h"
@@ -76,6 +77,7 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     , m_gridKeys(new TabGridKeys(this))
 {
     setObjectName(QStringLiteral("tabWidget"));
+    setTabBar(new LauncherTabBar);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setText(QStringLiteral("+"));
     m_addButton->setAutoRaise(false);
