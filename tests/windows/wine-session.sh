@@ -108,4 +108,16 @@ until pgrep -f 'system32.services\.exe' >/dev/null; do
     fi
     sleep 0.2
 done
+# The desktop, and with it the screen every window of the session is drawn
+# on, is made by the first program that needs it, from that program's
+# environment: a test on the offscreen platform, run without the screen,
+# would leave every window after it without one ("no driver could be
+# loaded"). It is made here on the virtual screen; the command prompt above
+# keeps it for the whole run.
+if [ -n "${DISPLAY:-}" ]; then
+    if ! timeout 60 wine rundll32 user32.dll,GetDesktopWindow >>"$session/boot.log" 2>&1; then
+        echo "the desktop on the virtual screen could not be made"
+        exit 1
+    fi
+fi
 echo "Wine prefix $WINEPREFIX booted in $((SECONDS - started)) s"
