@@ -226,6 +226,15 @@ void TestVolumeProber::exitDoesNotWaitForHungLookup()
     const QString program = m_volume->put("Tools/a.exe");
     m_volume->hold();
     QProcess child;
+    // In the sanitized build the leak check at exit stops every thread
+    // first, and one inside the held lookup cannot stop: that check alone
+    // would wait for the volume. This child is here for its exit, not its
+    // memory.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    child.setProcessEnvironment(environment);
     child.start(QStringLiteral(PROBE_EXIT_PROGRAM), {program});
     QVERIFY(child.waitForStarted());
     // It answers without waiting for the volume and returns from main(): it
