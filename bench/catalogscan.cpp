@@ -91,7 +91,7 @@ int readEach(const QString &folder)
 }
 
 // Where the catalog's time goes, for the running report: reading every
-// entry, and GIO's judgement of the entries read.
+// entry, and the judgement of the entries read.
 std::pair<double, double> readAndJudge(const QString &folder)
 {
     QStringList paths;
@@ -106,8 +106,9 @@ std::pair<double, double> readAndJudge(const QString &folder)
         entries << DesktopEntry::read(path, locale);
     const double read = timer.nsecsElapsed() / 1e6;
     timer.start();
+    DesktopEntryLauncher::Judge judge;
     for (int i = 0; i < paths.size(); ++i) {
-        const QString why = DesktopEntryLauncher::refusal(paths.at(i), entries.at(i));
+        const QString why = judge.refusal(paths.at(i), entries.at(i));
         benchmark::DoNotOptimize(why.constData());
     }
     return {read, timer.nsecsElapsed() / 1e6};
@@ -153,7 +154,7 @@ void list1000(benchmark::State &state)
     FigureTable::report(state, ours.median(), floor.median(), 2, FigureTable::RatioAtMost, "ms");
     // Only in the running report.
     state.counters["read_ms"] = reading.median();
-    state.counters["gio_ms"] = judging.median();
+    state.counters["judge_ms"] = judging.median();
 }
 } // namespace
 

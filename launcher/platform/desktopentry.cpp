@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -170,9 +172,8 @@ QString faultOfLines(const char *text, int size)
     std::vector<Piece> mainKeys;
     bool inMain = false;
     for (int begin = 0; begin < size;) {
-        int end = begin;
-        while (end < size && text[end] != '\n')
-            ++end;
+        const char *newline = static_cast<const char *>(std::memchr(text + begin, '\n', size_t(size - begin)));
+        const int end = newline ? int(newline - text) : size;
         int first = begin;
         while (first < end && g_ascii_isspace(text[first]))
             ++first;
@@ -195,9 +196,8 @@ QString faultOfLines(const char *text, int size)
             begin = next;
             continue;
         }
-        int keyEnd = first;
-        while (keyEnd < end && text[keyEnd] != '=')
-            ++keyEnd;
+        const char *equals = static_cast<const char *>(std::memchr(text + first, '=', size_t(end - first)));
+        int keyEnd = equals ? int(equals - text) : end;
         while (keyEnd > first && g_ascii_isspace(text[keyEnd - 1]))
             --keyEnd;
         const Piece key{text + first, keyEnd - first};
@@ -207,10 +207,16 @@ QString faultOfLines(const char *text, int size)
             mainKeys.push_back(key);
         begin = next;
     }
-    // A key given twice in the main group.
-    std::sort(mainKeys.begin(), mainKeys.end());
-    const auto twice = std::adjacent_find(mainKeys.cbegin(), mainKeys.cend());
-    if (twice != mainKeys.cend())
+    // A key given twice in the main group; of several, the first in
+    // alphabetical order is named.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(mainKeys.size());
+    const Piece *twice = nullptr;
+    for (const Piece &key : mainKeys) {
+        if (!seen.insert(std::string_view(key.data, size_t(key.size))).second && (!twice || key < *twice))
+            twice = &key;
+    }
+    if (twice)
         return QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(QString::fromUtf8(twice->data, twice->size));
     return QString();
 }
@@ -219,7 +225,7 @@ QString faultOfLines(const char *text, int size)
 // them as the words that follow "Zeile N" (empty when nothing is). Whatever
 // is wrong with some lines stays wrong with every longer run of them, so
 // the first line at fault can be found by halving.
-KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QString &fault)
+KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QString &fault, bool checkLines)
 {
     GError *error = nullptr;
     KeyFile file(g_key_file_new());
@@ -240,17 +246,85 @@ KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QStrin
             fault = QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert.");
         return nullptr;
     }
-    fault = faultOfLines(text, size);
+    fault = checkLines ? faultOfLines(text, size) : QString();
     return fault.isEmpty() ? std::move(file) : nullptr;
 }
 
-// Reads the file's lines into GLib's key file, or says in which line and
-// why the format is broken. The lines are looked at one by one only for a
-// broken file.
-KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &error)
+// The locale of a line "Key[locale]=..." (blanks allowed before "="), as
+// a piece of `text`; empty for any other line, and for a key or locale
+// outside the format, which GLib and faultOfLines() then see as written.
+Piece lineLocale(const char *text, int first, int end)
 {
+    int i = first;
+    while (i < end && isKeyChar(text[i]))
+        ++i;
+    if (i == first || i >= end || text[i] != '[')
+        return Piece{nullptr, 0};
+    const int open = i;
+    ++i;
+    while (i < end && (isKeyChar(text[i]) || text[i] == '_' || text[i] == '.' || text[i] == '@'))
+        ++i;
+    if (i == open + 1 || i >= end || text[i] != ']')
+        return Piece{nullptr, 0};
+    const int close = i;
+    ++i;
+    while (i < end && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i >= end || text[i] != '=')
+        return Piece{nullptr, 0};
+    return Piece{text + open + 1, close - open - 1};
+}
+
+// The text without the lines of translations into languages other than
+// `locales`: entries carry their names, comments and keywords in dozens of
+// languages, and GLib would store each one. No value the launcher reads
+// changes, nor whether GLib takes the file: only lines inside a group go,
+// and a line of that form is one GLib takes there.
+QByteArray withoutOtherTranslations(const QByteArray &text, const QList<QByteArray> &locales)
+{
+    QByteArray kept;
+    kept.reserve(text.size());
+    const char *data = text.constData();
+    const int size = text.size();
+    bool inGroup = false;
+    for (int begin = 0; begin < size;) {
+        const char *newline = static_cast<const char *>(std::memchr(data + begin, '\n', size_t(size - begin)));
+        const int end = newline ? int(newline - data) : size;
+        const int next = newline ? end + 1 : size;
+        int first = begin;
+        while (first < end && g_ascii_isspace(data[first]))
+            ++first;
+        if (first < end && data[first] == '[')
+            inGroup = true;
+        const Piece locale = inGroup ? lineLocale(data, begin, end) : Piece{nullptr, 0};
+        const bool other = locale.data
+            && std::none_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
+                   return Piece{wanted.constData(), wanted.size()} == locale;
+               });
+        if (!other)
+            kept.append(data + begin, next - begin);
+        begin = next;
+    }
+    return kept;
+}
+
+// Reads the file's lines into GLib's key file, or says in which line and
+// why the format is broken. GLib is given the text without the translations
+// into other languages than `locales`; the checks of the lines see it
+// whole. The lines are looked at one by one only for a broken file.
+KeyFile readKeyFile(const QByteArray &text, const QList<QByteArray> &locales, const QString &shownName,
+                    QString &error)
+{
+    const QByteArray shorter = withoutOtherTranslations(text, locales);
     QString fault;
-    KeyFile file = readLines(text.constData(), text.size(), text.mid(text.lastIndexOf('\n') + 1), fault);
+    KeyFile file =
+        readLines(shorter.constData(), shorter.size(), shorter.mid(shorter.lastIndexOf('\n') + 1), fault, false);
+    if (file) {
+        fault = faultOfLines(text.constData(), text.size());
+        if (fault.isEmpty())
+            return file;
+    }
+    file = readLines(text.constData(), text.size(), text.mid(text.lastIndexOf('\n') + 1), fault, true);
     if (file)
         return file;
     const QList<QByteArray> lines = text.split('\n');
@@ -266,7 +340,8 @@ KeyFile readKeyFile(const QByteArray &text, const QString &shownName, QString &e
     while (bad - good > 1) {
         const int middle = good + (bad - good) / 2;
         QString middleFault;
-        if (readLines(text.constData(), qMin(prefixSize(middle), text.size()), lines.at(middle - 1), middleFault)) {
+        if (readLines(text.constData(), qMin(prefixSize(middle), text.size()), lines.at(middle - 1), middleFault,
+                      true)) {
             good = middle;
         } else {
             bad = middle;
@@ -353,7 +428,7 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
     if (!entry.m_error.isEmpty())
         return entry;
     // GLib would end a line at a zero byte and drop the rest of it unseen.
-    if (bytes.contains('\0'))
+    if (std::memchr(bytes.constData(), '\0', size_t(bytes.size())))
         return damaged(QStringLiteral("er enthält Nullbytes."));
     if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
         return damaged(QStringLiteral("er ist nicht in UTF-8 geschrieben."));
@@ -361,7 +436,11 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
     // expect one.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const KeyFile file = readKeyFile(bytes, shownName, entry.m_error);
+    const QStringList candidates = localeCandidates(locale);
+    QList<QByteArray> locales;
+    for (const QString &candidate : candidates)
+        locales << candidate.toUtf8();
+    const KeyFile file = readKeyFile(bytes, locales, shownName, entry.m_error);
     if (!file)
         return entry;
 
@@ -388,7 +467,7 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
     entry.m_shownName = shownName;
     entry.m_type = stringValue(file.get(), "Type");
     entry.m_name = stringValue(file.get(), "Name");
-    for (const QString &candidate : localeCandidates(locale)) {
+    for (const QString &candidate : candidates) {
         const QString localised =
             stringValue(file.get(), (QStringLiteral("Name[") + candidate + QLatin1Char(']')).toUtf8().constData());
         if (!localised.isEmpty()) {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class DesktopEntry;
 
 // Launching a desktop entry the way the desktop does, through GIO: its Exec
@@ -21,11 +23,26 @@ bool launch(const QString &path);
 // program it names (Exec, TryExec) is not installed or its Exec line cannot
 // be parsed.
 QString refusal(const QString &path);
-// The same judgement for an entry already read from `path`: GIO is given
-// the keys it decides by (Type, Exec, TryExec) instead of reading and
-// parsing the whole file again, which for many entries with all their
-// translations costs more than everything else.
-QString refusal(const QString &path, const DesktopEntry &entry);
+
+// The same judgement for entries already read, one after another, as when
+// the system's programs are listed: by the keys GIO decides by (Type,
+// TryExec, the program of Exec) and GIO's rules for finding a program
+// along PATH, with each folder of PATH listed once for all of them instead
+// of asked again for every program.
+class Judge
+{
+public:
+    Judge();
+    ~Judge();
+    Judge(const Judge &) = delete;
+    Judge &operator=(const Judge &) = delete;
+
+    QString refusal(const QString &path, const DesktopEntry &entry);
+
+private:
+    struct Folders;
+    std::unique_ptr<Folders> m_folders;
+};
 
 } // namespace DesktopEntryLauncher
 

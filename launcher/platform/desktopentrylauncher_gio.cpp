@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DesktopEntryLauncher {
@@ -77,20 +81,81 @@ QString refusal(const QString &path)
     return judged(loadEntry(path), path);
 }
 
-QString refusal(const QString &path, const DesktopEntry &entry)
+// The folders of PATH in order, "." for an empty one (the current folder),
+// and what each one holds, listed at its first use.
+struct Judge::Folders
 {
-    GKeyFile *keys = g_key_file_new();
-    const auto set = [keys](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            g_key_file_set_string(keys, G_KEY_FILE_DESKTOP_GROUP, key, value.toUtf8().constData());
+    QList<QByteArray> path;
+    QHash<QByteArray, QSet<QByteArray>> names;
+
+    const QSet<QByteArray> &namesIn(const QByteArray &folder)
+    {
+        auto known = names.find(folder);
+        if (known != names.end())
+            return *known;
+        QSet<QByteArray> listed;
+        if (DIR *dir = opendir(folder.constData())) {
+            while (const dirent *entry = readdir(dir))
+                listed.insert(QByteArray(entry->d_name));
+            closedir(dir);
+        }
+        return *names.insert(folder, listed);
+    }
+};
+
+namespace {
+// GLib's test for a program: a file, no folder, the user may run (root, who
+// may run anything, only one with an execute bit).
+bool isProgramFile(const QByteArray &file)
+{
+    struct stat status;
+    if (access(file.constData(), X_OK) != 0 || stat(file.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    return getuid() != 0 || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
+} // namespace
+
+Judge::Judge()
+    : m_folders(std::make_unique<Folders>())
+{
+    // As GLib reads PATH, and its default where none is set.
+    const QByteArray path = qEnvironmentVariableIsSet("PATH") ? qgetenv("PATH") : QByteArray("/bin:/usr/bin:.");
+    for (const QByteArray &folder : path.split(':'))
+        m_folders->path << (folder.isEmpty() ? QByteArray(".") : folder);
+}
+
+Judge::~Judge() = default;
+
+QString Judge::refusal(const QString &path, const DesktopEntry &entry)
+{
+    // A program named with a slash is that file; any other is looked for
+    // in the folders of PATH.
+    const auto installed = [this](const QByteArray &program) {
+        if (program.contains('/'))
+            return isProgramFile(program);
+        for (const QByteArray &folder : qAsConst(m_folders->path)) {
+            if (m_folders->namesIn(folder).contains(program) && isProgramFile(folder + '/' + program))
+                return true;
+        }
+        return false;
     };
-    set(G_KEY_FILE_DESKTOP_KEY_TYPE, entry.type());
-    set(G_KEY_FILE_DESKTOP_KEY_NAME, entry.name());
-    set(G_KEY_FILE_DESKTOP_KEY_EXEC, entry.exec());
-    set(G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, entry.tryExec());
-    GDesktopAppInfo *info = g_desktop_app_info_new_from_keyfile(keys);
-    g_key_file_unref(keys);
-    return judged(info, path);
+    const QString refused = judged(nullptr, path);
+    if (entry.type() != QLatin1String("Application"))
+        return refused;
+    if (!entry.tryExec().isEmpty() && !installed(QFile::encodeName(entry.tryExec())))
+        return refused;
+    if (!entry.exec().isEmpty()) {
+        // The program of the Exec line as GIO takes it, quotes and escapes undone.
+        gint argc = 0;
+        gchar **argv = nullptr;
+        if (!g_shell_parse_argv(entry.exec().toUtf8().constData(), &argc, &argv, nullptr))
+            return refused;
+        const QByteArray program(argv[0]);
+        g_strfreev(argv);
+        if (!installed(program))
+            return refused;
+    }
+    return QString();
 }
 
 } // namespace DesktopEntryLauncher

@@ -13,9 +13,16 @@ QString refusal(const QString &)
     return QStringLiteral("Desktop-Einträge können nur unter Linux gestartet werden.");
 }
 
-QString refusal(const QString &path, const DesktopEntry &)
+struct Judge::Folders
 {
-    return refusal(path);
+};
+
+Judge::Judge() = default;
+Judge::~Judge() = default;
+
+QString Judge::refusal(const QString &path, const DesktopEntry &)
+{
+    return DesktopEntryLauncher::refusal(path);
 }
 
 } // namespace DesktopEntryLauncher

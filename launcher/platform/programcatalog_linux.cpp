@@ -110,10 +110,11 @@ QList<Group> list(const QStringList &folders)
     // Then each entry read and judged, as a drop judges it: the file's own
     // checks, then whether GIO finds its program.
     const QString locale = DesktopEntry::preferredLocale();
+    DesktopEntryLauncher::Judge judge;
     QHash<QString, QList<Program>> programs;
     for (const CatalogParts::FoundFile &file : qAsConst(shown)) {
         const DesktopEntry entry = DesktopEntry::read(file.path, locale);
-        if (!entry.refusal().isEmpty() || !DesktopEntryLauncher::refusal(file.path, entry).isEmpty())
+        if (!entry.refusal().isEmpty() || !judge.refusal(file.path, entry).isEmpty())
             continue;
         programs[groupOf(entry.categories())]
             << Program{ProgramIntake::entryName(entry.name(), file.path), file.path, ProgramReach::Present,

@@ -7,6 +7,7 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "markerruns.h"
+#include "desktopentry.h"
 #include "desktopentrylauncher.h"
 #include "hangwatchdog.h"
 #include "launchtable.h"
@@ -44,6 +45,8 @@ private slots:
     void terminalEntryNeedsATerminal();
     void entryGioCannotLaunchIsRefused_data();
     void entryGioCannotLaunchIsRefused();
+    void manyEntriesJudgedAsGioJudges_data();
+    void manyEntriesJudgedAsGioJudges();
     void entryThatIsNoFileIsNotOpened();
     void entriesOfLinuxProgramsStart();
     void serviceStarterBesideTheLauncher();
@@ -188,6 +191,46 @@ void TestLinuxLaunch::entryGioCannotLaunchIsRefused()
     QVERIFY(!DesktopEntryLauncher::launch(entry));
     QTest::qWait(SettleTime);
     QVERIFY(MarkerRuns::read(m_program).isEmpty());
+}
+
+// Listing the system's programs judges many entries with PATH's folders
+// listed once; it must take and refuse exactly what GIO does.
+void TestLinuxLaunch::manyEntriesJudgedAsGioJudges_data()
+{
+    QTest::addColumn<QByteArray>("keys"); // after Name; "@program" is the marker, "@dir" its folder
+
+    QTest::newRow("on the search path") << QByteArray("Type=Application\nExec=marker --x %U\n");
+    QTest::newRow("absolute path") << QByteArray("Type=Application\nExec=\"@program\" --x\n");
+    QTest::newRow("quoted name with field code") << QByteArray("Type=Application\nExec=\"marker\" %f\n");
+    QTest::newRow("TryExec found") << QByteArray("Type=Application\nExec=marker\nTryExec=marker\n");
+    QTest::newRow("TryExec missing") << QByteArray("Type=Application\nExec=marker\nTryExec=nothere\n");
+    QTest::newRow("not installed") << QByteArray("Type=Application\nExec=zerivurad-test-program\n");
+    QTest::newRow("missing absolute") << QByteArray("Type=Application\nExec=/nonexistent/zerivurad-x\n");
+    QTest::newRow("a folder on the path") << QByteArray("Type=Application\nExec=sub\n");
+    QTest::newRow("not executable") << QByteArray("Type=Application\nExec=plain\n");
+    QTest::newRow("relative with a slash") << QByteArray("Type=Application\nExec=./marker\n");
+    QTest::newRow("unbalanced quote") << QByteArray("Type=Application\nExec=\"marker --x\n");
+    QTest::newRow("blank Exec") << QByteArray("Type=Application\nExec=  \n");
+    QTest::newRow("no Exec, TryExec found") << QByteArray("Type=Application\nTryExec=marker\n");
+    QTest::newRow("a link") << QByteArray("Type=Link\nURL=https://example.org\n");
+}
+
+void TestLinuxLaunch::manyEntriesJudgedAsGioJudges()
+{
+    QFETCH(QByteArray, keys);
+
+    const QString folder = QFileInfo(m_program).absolutePath();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    m_dir->touch(QStringLiteral("bin dir/plain"), "#!/bin/sh\n");
+    m_env->set("PATH", QFile::encodeName(folder) + ":/nonexistent-folder::" + qgetenv("PATH"));
+    keys.replace("@program", QFile::encodeName(m_program));
+    const QString path = writeEntry(QStringLiteral("apps/judged.desktop"), "[Desktop Entry]\nName=J\n" + keys);
+
+    const QString byGio = DesktopEntryLauncher::refusal(path);
+    DesktopEntryLauncher::Judge judge;
+    // Twice: the second time from the folders already listed.
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(judge.refusal(path, DesktopEntry::read(path)), byGio);
 }
 
 // A pipe named like an entry (one end waiting, as a hostile tab file could

@@ -163,6 +163,9 @@ void TestDesktopEntry::damagedFilesAreRefused_data()
     QTest::newRow("empty file") << QByteArray() << "die Gruppe [Desktop Entry] fehlt";
     QTest::newRow("only comments") << QByteArray("# nothing\n\n") << "die Gruppe [Desktop Entry] fehlt";
     QTest::newRow("key before any group") << QByteArray("Type=Application\n" + head) << "Zeile 1 steht vor";
+    QTest::newRow("translation before any group") << QByteArray("Name[fr]=B\n" + head) << "Zeile 1 steht vor";
+    QTest::newRow("translation twice") << QByteArray(head + "Name[fr]=B\nName[fr]=C\n")
+                                       << "Zeile 6 nennt den Schlüssel Name[fr]";
     QTest::newRow("key after a comment, before any group")
         << QByteArray("# by hand\nType=Application\n" + head) << "Zeile 2 steht vor";
     QTest::newRow("other group first") << QByteArray("[KDE Desktop Entry]\n" + head.mid(16))
