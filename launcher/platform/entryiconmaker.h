@@ -26,6 +26,11 @@ public:
     QIcon standardIcon();
     // Lets go of what it keeps for icons other than these (by cache key).
     void keepOnly(const QSet<qint64> &iconKeys);
+    // Makes no more pictures for the screen: icon() answers null from now on.
+    // Lookup threads may outlive the window and even the application object,
+    // without which Qt ends the program at the first picture made. Waits for
+    // pictures being made at this moment; on the GUI thread.
+    void stop();
 
     // An icon that holds `icon`'s pictures at these sizes, drawn now as the
     // icon draws itself into a square of each size; null for a null icon.

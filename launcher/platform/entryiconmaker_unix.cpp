@@ -100,6 +100,8 @@ struct EntryIconMaker::State
     // Icons by what names them (an Icon key, a file kind), null where none
     // is found; each drawn once and shared by every entry naming it.
     QHash<QString, QIcon> named;
+    // Set under the theme lock, which every picture is made under.
+    bool stopped = false;
 };
 
 EntryIconMaker::EntryIconMaker(const QList<int> &pixelSizes)
@@ -145,6 +147,8 @@ QIcon EntryIconMaker::icon(const QString &path)
     }
 
     QMutexLocker lock(&themeLock());
+    if (m_state->stopped)
+        return QIcon();
     const auto named = [this](const QString &key, const auto &find) {
         const auto known = m_state->named.constFind(key);
         if (known != m_state->named.constEnd())
@@ -175,6 +179,12 @@ QIcon EntryIconMaker::standardIcon()
 {
     QMutexLocker lock(&themeLock());
     return drawnAt(m_state->files.icon(QFileIconProvider::File), m_pixelSizes);
+}
+
+void EntryIconMaker::stop()
+{
+    QMutexLocker lock(&themeLock());
+    m_state->stopped = true;
 }
 
 void EntryIconMaker::keepOnly(const QSet<qint64> &iconKeys)

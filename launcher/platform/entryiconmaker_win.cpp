@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QRect>
 
@@ -237,10 +239,14 @@ QList<QImage> shellPictures(const std::wstring &path, const QList<int> &sizes)
 
 struct EntryIconMaker::State
 {
+    // Held while pictures become pixmaps; `stopped` is set under it.
+    QMutex pixmaps;
+    bool stopped = false;
 };
 
 EntryIconMaker::EntryIconMaker(const QList<int> &pixelSizes)
     : m_pixelSizes(pixelSizes)
+    , m_state(std::make_unique<State>())
 {
 }
 
@@ -258,12 +264,21 @@ QIcon EntryIconMaker::icon(const QString &path)
         pictures = programPictures(native, m_pixelSizes);
     if (pictures.isEmpty())
         pictures = shellPictures(native, m_pixelSizes);
-    QIcon icon;
-    for (const QImage &picture : qAsConst(pictures))
-        icon.addPixmap(QPixmap::fromImage(picture));
     if (SUCCEEDED(com))
         CoUninitialize();
+    QMutexLocker lock(&m_state->pixmaps);
+    QIcon icon;
+    if (m_state->stopped)
+        return icon;
+    for (const QImage &picture : qAsConst(pictures))
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
+}
+
+void EntryIconMaker::stop()
+{
+    QMutexLocker lock(&m_state->pixmaps);
+    m_state->stopped = true;
 }
 
 QIcon EntryIconMaker::standardIcon()

@@ -44,6 +44,11 @@ EntryIconProvider::EntryIconProvider()
 
 EntryIconProvider::~EntryIconProvider() = default;
 
+void EntryIconProvider::stop()
+{
+    m_maker.stop();
+}
+
 QIcon EntryIconProvider::icon(const QString &path)
 {
     const QFileInfo file(path);

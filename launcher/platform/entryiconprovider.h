@@ -49,6 +49,9 @@ public:
     // Forgets the icons of every path but these: nothing is kept for
     // entries that are gone.
     void keepOnly(const QSet<QString> &paths);
+    // No icon is made from now on (see EntryIconMaker::stop()); those made
+    // stay. The window calls it when it goes. On the GUI thread.
+    void stop();
 
     // What an entry shows while its program has not answered, and when it
     // is gone or out of reach: the system's icon for a file.

@@ -43,7 +43,12 @@ TabModelLoader::TabModelLoader(QObject *parent)
     connect(&m_tidyTimer, &QTimer::timeout, this, &TabModelLoader::tidy);
 }
 
-TabModelLoader::~TabModelLoader() = default;
+TabModelLoader::~TabModelLoader()
+{
+    // Lookups still under way may answer after the window, and the
+    // application object, are gone.
+    m_icons->stop();
+}
 
 std::shared_ptr<EntryIconProvider> TabModelLoader::icons() const
 {

@@ -75,6 +75,7 @@ private slots:
     void entriesShowTheirOwnPictures_data();
     void entriesShowTheirOwnPictures();
     void sameIconIsShared();
+    void noIconsAfterStop();
     void iconsComeAfterTheWindowShows();
 
 private:
@@ -190,6 +191,20 @@ void TestEntryIcons::sameIconIsShared()
     QCOMPARE(tool.cacheKey(), otherTool.cacheKey());
     QCOMPARE(tool.cacheKey(), noPicture.cacheKey());
     QVERIFY(first.cacheKey() != tool.cacheKey());
+}
+
+// Lookups may answer after the window has gone, when the application object
+// may be gone too and no picture may be made any more: a stopped provider
+// makes none, and keeps what it made.
+void TestEntryIcons::noIconsAfterStop()
+{
+    EntryIconProvider provider;
+    const QString before = desktopEntry(QStringLiteral("Vorher"), "zerivurad-test-red");
+    QVERIFY(!provider.icon(before).isNull());
+    provider.stop();
+    QVERIFY(provider.icon(desktopEntry(QStringLiteral("Danach"), "zerivurad-test-red")).isNull());
+    QVERIFY(provider.icon(executable(QStringLiteral("bin/later"))).isNull());
+    QCOMPARE(centre(provider.known(before)), Red);
 }
 
 // What the user sees: the window comes up without waiting for any program,

@@ -214,11 +214,14 @@ void TestSharedFolder::staleTileActsOnNothing()
 
 void TestSharedFolder::movedEntryIsFoundWhereItIsNow()
 {
-    const QStringList stored = markerEntries(3);
+    // Installed once: on Windows a program that has run may not be copied over.
+    const QStringList installed = markerEntries(4);
+    const QStringList stored = installed.mid(0, 3);
+    const QString newcomer = installed.at(3);
     auto window = openWindow({"Tools"}, stored);
     QVERIFY(selectIcon(*window, 1)); // S2
     // Another launcher put a new entry first; S2 is third now.
-    m_dir->writeTab(QStringLiteral("Tools"), QStringList{markerEntries(4).at(3)} + stored);
+    m_dir->writeTab(QStringLiteral("Tools"), QStringList{newcomer} + stored);
     startSelected(*window);
     QTRY_COMPARE(MarkerRuns::read(IniStore::splitEntry(stored.at(1)).path).size(), 1);
     QVERIFY(MarkerRuns::read(IniStore::splitEntry(stored.at(0)).path).isEmpty());
@@ -229,7 +232,7 @@ void TestSharedFolder::movedEntryIsFoundWhereItIsNow()
     QVERIFY(selectIcon(*window, currentNames(*window).indexOf(QStringLiteral("S2"))));
     removeSelected(*window);
     QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Tools"))),
-             (QStringList{markerEntries(4).at(3), stored.at(0), stored.at(2)}));
+             (QStringList{newcomer, stored.at(0), stored.at(2)}));
 }
 
 // main.ini was changed by another launcher (two tabs swapped) before this
