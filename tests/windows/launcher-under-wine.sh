@@ -33,11 +33,18 @@ drive_c=$WINEPREFIX/drive_c
 # marker_is FILE TEXT : the marker a started copy of startmarker.exe wrote.
 marker_is() { [ -f "$1" ] && [ "$(tr -d '\r' <"$1")" = "$2" ]; }
 
+# launcher_in FOLDER : the unzipped launcher started there; told as a failure
+# when its window does not show.
+launcher_in() {
+    start_launcher "$1" "$launcher" && return
+    not_ok "the window \"$LauncherTitle\" did not show"
+    return 1
+}
+
 first_start() {
     local work=$drive_c/zer-first defaults tab i expected path wrong=0
     mkdir -p "$work"
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
+    if ! launcher_in "$work"; then
         screenshot "$output/launcher-first-start-failed.png"
         return
     fi
@@ -88,10 +95,7 @@ double_click() {
         not_ok "sc create ZerClickSvc"
         return
     fi
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
-        return
-    fi
+    launcher_in "$work" || return
     sleep 2
     double_click_cell 0 0
     if poll 30 marker_is "$progs/begleiter/Begleiter.exe.marker" "cwd=C:\\zer-click-progs\\begleiter args=0"; then
@@ -122,10 +126,7 @@ shortcut() {
     printf '[TabControl]\r\n01=Tools\r\n\r\n[Path]\r\nTools=C:/zer-lnk/Tools.ini\r\n' >"$work/main.ini"
     printf '[Tab]\r\n01=Verknuepfung|C:/zer-lnk-progs/Ziel.lnk||\r\n' >"$work/Tools.ini"
 
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
-        return
-    fi
+    launcher_in "$work" || return
     sleep 2
     double_click_cell 0 0
     if poll 30 marker_is "$progs/Ziel.exe.marker" "cwd=C:\\zer-lnk-progs args=0"; then
@@ -147,10 +148,7 @@ launcher_has_focus() { [ "$(foreground_title)" = "$LauncherTitle" ]; }
 second_start() {
     local work=$drive_c/zer-second
     mkdir -p "$work"
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
-        return
-    fi
+    launcher_in "$work" || return
     sleep 2
     # Another program in front: Wine's own text editor, focused by hand.
     start_in "$work" notepad
@@ -182,10 +180,7 @@ outside_change() {
     cp "$programs/startmarker.exe" "$progs/Neu.exe"
     printf '[TabControl]\r\n01=Tools\r\n\r\n[Path]\r\nTools=C:/zer-outside/Tools.ini\r\n' >"$work/main.ini"
     printf '[Tab]\r\n01=Alt|C:/zer-outside-progs/Alt.exe||\r\n' >"$work/Tools.ini"
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
-        return
-    fi
+    launcher_in "$work" || return
     sleep 2
     # Another launcher (or an editor) adds an entry, saving by rename.
     printf '[Tab]\r\n01=Alt|C:/zer-outside-progs/Alt.exe||\r\n02=Neu|C:/zer-outside-progs/Neu.exe||\r\n' \
@@ -206,10 +201,7 @@ outside_change() {
 summon() {
     local work=$drive_c/zer-summon
     mkdir -p "$work"
-    if ! start_launcher "$work" "$launcher"; then
-        not_ok "the window \"$LauncherTitle\" did not show"
-        return
-    fi
+    launcher_in "$work" || return
     sleep 2
     xdotool windowfocus --sync "$(launcher_window)" 2>/dev/null
     poll 15 launcher_has_focus
