@@ -139,21 +139,22 @@ QString Judge::refusal(const QString &path, const DesktopEntry &entry)
         }
         return false;
     };
-    const QString refused = judged(nullptr, path);
+    // The message only when it is needed: most entries are taken.
+    const auto refused = [&path] { return judged(nullptr, path); };
     if (entry.type() != QLatin1String("Application"))
-        return refused;
+        return refused();
     if (!entry.tryExec().isEmpty() && !installed(QFile::encodeName(entry.tryExec())))
-        return refused;
+        return refused();
     if (!entry.exec().isEmpty()) {
         // The program of the Exec line as GIO takes it, quotes and escapes undone.
         gint argc = 0;
         gchar **argv = nullptr;
         if (!g_shell_parse_argv(entry.exec().toUtf8().constData(), &argc, &argv, nullptr))
-            return refused;
+            return refused();
         const QByteArray program(argv[0]);
         g_strfreev(argv);
         if (!installed(program))
-            return refused;
+            return refused();
     }
     return QString();
 }
