@@ -157,7 +157,11 @@ Startup ourShownStartup(BenchFixture &fixture, bool firstStart)
         window.show();
         if (!runUntil([&paint] { return paint.seen; }, 10000))
             return StartWatch::failed();
-        return watch.stop(WindowDriver::iconCount(window));
+        // Counted once the time is taken: the tabs not shown get their tiles
+        // after the window is painted, and are made now if they have not yet.
+        Startup shown = watch.stop(0);
+        shown.icons = WindowDriver::iconCount(window);
+        return shown;
     });
 }
 

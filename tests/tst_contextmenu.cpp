@@ -45,6 +45,11 @@ std::unique_ptr<MainWindow> TestContextMenu::windowWithPrograms(int count)
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("window not exposed");
+    // The tray menu is made from the event loop; its items are no menu's
+    // leftovers.
+    const auto *tray = window->findChild<QMenu *>(QStringLiteral("trayMenu"));
+    if (!tray || !QTest::qWaitFor([tray] { return !tray->actions().isEmpty(); }))
+        qWarning("no tray menu");
     return window;
 }
 

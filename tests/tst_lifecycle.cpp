@@ -195,7 +195,7 @@ void TestLifecycle::resetToStandard()
         QCOMPARE(shownNames(w, 2).size(), 1);
         WindowDriver::tabs(w)->setCurrentIndex(2);
         const QString modeText = WindowDriver::button(w, "pushButton_3")->text();
-        auto *oldView = qobject_cast<QListView *>(WindowDriver::tabs(w)->widget(2));
+        QListView *oldView = WindowDriver::tabView(w, 2);
         QPointer<QListView> oldViewGuard(oldView);
         QPointer<QAbstractItemModel> oldModel(oldView->model());
 

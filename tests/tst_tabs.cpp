@@ -144,7 +144,7 @@ void TestTabs::addAtEndWithoutChangingCurrent()
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Neu.ini"))));
 
     // The new page is a tab view like the others, only without the style sheet.
-    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(window)->widget(IniStore::MaxTabs - 1));
+    QListView *view = WindowDriver::tabView(window, IniStore::MaxTabs - 1);
     QVERIFY(view);
     QVERIFY(qobject_cast<QStandardItemModel *>(view->model()));
     QCOMPARE(view->model()->rowCount(), 0);
@@ -432,7 +432,7 @@ void TestTabs::closeRenumbersLaterTabs()
     MainWindow window;
     QCOMPARE(WindowDriver::tabs(window)->count(), 12);
     QPointer<QWidget> page = WindowDriver::tabs(window)->widget(9);
-    QPointer<QAbstractItemModel> model = qobject_cast<QListView *>(page.data())->model();
+    QPointer<QAbstractItemModel> model = WindowDriver::tabView(window, 9)->model();
 
     // The tab's own close mark.
     QTabBar *bar = WindowDriver::tabs(window)->tabBar();

@@ -1,6 +1,29 @@
 #include "launchertabbar.h"
 
+#include <QEvent>
 #include <QStyle>
+
+namespace {
+// Enough for every title a bar of 30 tabs shows in every place.
+constexpr int MaxMeasured = 1024;
+
+QSize buttonSize(const QWidget *button)
+{
+    return button ? button->sizeHint() : QSize();
+}
+} // namespace
+
+bool LauncherTabBar::Measured::operator==(const Measured &other) const
+{
+    return text == other.text && icon == other.icon && leftButton == other.leftButton
+        && rightButton == other.rightButton && place == other.place;
+}
+
+uint qHash(const LauncherTabBar::Measured &measured, uint seed)
+{
+    return qHash(measured.text, seed) ^ qHash(measured.icon) ^ qHash(measured.place)
+        ^ qHash(measured.leftButton.width() * 31 + measured.rightButton.width());
+}
 
 QSize LauncherTabBar::sizeHint() const
 {
@@ -10,6 +33,37 @@ QSize LauncherTabBar::sizeHint() const
 QSize LauncherTabBar::minimumSizeHint() const
 {
     return withTabHeight(QTabBar::minimumSizeHint());
+}
+
+QSize LauncherTabBar::tabSizeHint(int index) const
+{
+    const int current = currentIndex();
+    // First, last, selected, beside the selected one, and the bar's own form.
+    const int place = (index == 0) | (index == count() - 1) << 1 | (index == current) << 2
+        | (index == current - 1) << 3 | (index == current + 1) << 4 | shape() << 5 | documentMode() << 10
+        | iconSize().width() << 11;
+    const Measured measured{tabText(index), tabIcon(index).cacheKey(), buttonSize(tabButton(index, LeftSide)),
+                            buttonSize(tabButton(index, RightSide)), place};
+    const auto known = m_sizes.constFind(measured);
+    if (known != m_sizes.cend())
+        return *known;
+    if (m_sizes.size() >= MaxMeasured)
+        m_sizes.clear();
+    return *m_sizes.insert(measured, QTabBar::tabSizeHint(index));
+}
+
+void LauncherTabBar::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+        m_sizes.clear();
+        break;
+    default:
+        break;
+    }
+    QTabBar::changeEvent(event);
 }
 
 QSize LauncherTabBar::withTabHeight(QSize size) const

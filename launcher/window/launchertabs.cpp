@@ -18,6 +18,7 @@
 #include "tabgridview.h"
 #include "tabmodelloader.h"
 #include "tabnames.h"
+#include "tabpage.h"
 #include "warning.h"
 
 #include <QDir>
@@ -88,11 +89,15 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     setCornerWidget(m_addButton, Qt::TopLeftCorner);
 
     connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTab);
-    // The programs of the tab shown are looked up before the others.
-    connect(this, &QTabWidget::currentChanged, this, [this] {
-        if (auto *view = qobject_cast<QListView *>(currentWidget()))
-            m_loader->hurry(qobject_cast<QStandardItemModel *>(view->model()));
+    // The tab shown gets its grid now, and its programs are looked up
+    // before the others.
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (QListView *shown = view(index))
+            m_loader->hurry(qobject_cast<QStandardItemModel *>(shown->model()));
     });
+    m_gridMaker.setSingleShot(true);
+    m_gridMaker.setInterval(0);
+    connect(&m_gridMaker, &QTimer::timeout, this, &LauncherTabs::makeNextGrid);
     connect(this, &QTabWidget::tabCloseRequested, this, &LauncherTabs::closeTab);
     connect(m_gridKeys, &TabGridKeys::startRequested, this,
             [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
@@ -112,23 +117,82 @@ void LauncherTabs::showStoredTabs()
         removeTab(count() - 1);
     }
     const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
+    // Titled once all are in: the bar lays out every tab again for each one
+    // added and for its close mark, measuring each title by shaping its
+    // text; a bar not on the screen lays out a new title only when shown.
     for (const IniStore::Tab &tab : tabs)
-        createStoredView(tab, count());
+        insertStoredPage(tab, count(), QString(), Reading::StartUp);
+    for (int i = 0; i < tabs.size(); ++i)
+        setTabText(i, tabs.at(i).name);
     emit shownFilesChanged();
 }
 
-QListView *LauncherTabs::createStoredView(const IniStore::Tab &tab, int index)
+void LauncherTabs::insertStoredPage(const IniStore::Tab &tab, int index, const QString &title, Reading reading)
 {
     // A tab main.ini names no file for reads and writes the file of its name.
     const QString file = tab.readOnly ? QString() : tab.file.isEmpty() ? IniStore::tabFilePath(tab.name) : tab.file;
-    QListView *view = createView(file, true);
-    view->setProperty("readOnlyReason", readOnlyText(tab));
-    // Into its tab before it gets its entries: a styled view that joins
-    // the window lays out every item at once, which it does again anyway
-    // when it is first shown.
-    insertTab(index, view, tab.name);
-    setViewModel(view, m_loader->load(QFile::exists(file) ? file : QString()));
-    return view;
+    insertPage(index, title, file, readOnlyText(tab), true, reading);
+}
+
+void LauncherTabs::insertPage(int index, const QString &name, const QString &tabFile,
+                                  const QString &readOnlyReason, bool styled, Reading reading)
+{
+    auto *page = new TabPage(tabFile, readOnlyReason, [this, styled, reading](TabPage *page) {
+        // Into its page before it gets its entries: a styled view that joins
+        // the window lays out every item at once, which it does again anyway
+        // when it is first shown.
+        QListView *view = createView(page->readOnlyReason(), styled);
+        page->place(view);
+        const QString file = QFile::exists(page->tabFile()) ? page->tabFile() : QString();
+        setViewModel(view, reading == Reading::StartUp ? m_loader->loadStartUpTab(file) : m_loader->load(file));
+    });
+    insertTab(index, page, name);
+    makeGridsSoon();
+}
+
+int LauncherTabs::indexOfView(const QListView *view) const
+{
+    return view ? indexOf(view->parentWidget()) : -1;
+}
+
+TabPage *LauncherTabs::pageAt(int index) const
+{
+    return qobject_cast<TabPage *>(widget(index));
+}
+
+QListView *LauncherTabs::view(int index) const
+{
+    TabPage *page = pageAt(index);
+    return page ? page->view() : nullptr;
+}
+
+void LauncherTabs::paintEvent(QPaintEvent *event)
+{
+    QTabWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        makeGridsSoon();
+    }
+}
+
+void LauncherTabs::makeGridsSoon()
+{
+    // Before the first paint, the window is not on the screen yet: nothing
+    // may hold it up.
+    if (m_painted)
+        m_gridMaker.start();
+}
+
+void LauncherTabs::makeNextGrid()
+{
+    for (int i = 0; i < count(); ++i) {
+        TabPage *page = pageAt(i);
+        if (page && !page->hasView()) {
+            page->view();
+            m_gridMaker.start();
+            return;
+        }
+    }
 }
 
 void LauncherTabs::syncWithFiles()
@@ -164,7 +228,7 @@ void LauncherTabs::syncWithFiles()
             for (int position = 0; position < tabs.size(); ++position) {
                 const int at = tabNames().indexOf(tabs.at(position).name, position);
                 if (at < 0) {
-                    createStoredView(tabs.at(position), position);
+                    insertStoredPage(tabs.at(position), position, tabs.at(position).name, Reading::Later);
                 } else if (at != position) {
                     QWidget *page = widget(at);
                     const QString name = tabText(at);
@@ -177,10 +241,10 @@ void LauncherTabs::syncWithFiles()
             emit shownFilesChanged();
         }
     }
+    // A page without its grid reads its file when it gets one.
     for (int i = 0; i < count(); ++i) {
-        auto *view = qobject_cast<QListView *>(widget(i));
-        if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
-            m_loader->refresh(model, fileOf(view));
+        if (QStandardItemModel *model = madeTiles(pageAt(i)))
+            m_loader->refresh(model, pageAt(i)->tabFile());
     }
 }
 
@@ -188,31 +252,27 @@ void LauncherTabs::reloadTab(const QString &tabName)
 {
     if (IniStore::isWorkingDirectoryGone())
         return;
-    QListView *view = viewOf(tabName);
-    if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
-        m_loader->refresh(model, fileOf(view));
+    // A page without its grid reads its file when it gets one.
+    TabPage *page = pageOf(tabName);
+    if (QStandardItemModel *model = madeTiles(page))
+        m_loader->refresh(model, page->tabFile());
 }
 
 QStringList LauncherTabs::shownFiles() const
 {
     QStringList files{IniStore::mainIniPath()};
     for (int i = 0; i < count(); ++i) {
-        const QString file = fileOf(widget(i));
+        const QString file = pageAt(i) ? pageAt(i)->tabFile() : QString();
         if (!file.isEmpty() && !files.contains(file))
             files << file;
     }
     return files;
 }
 
-QString LauncherTabs::fileOf(const QWidget *page)
-{
-    return page ? page->property("tabFile").toString() : QString();
-}
-
 void LauncherTabs::appendTile(const QString &tabName, const QString &value)
 {
-    QListView *view = viewOf(tabName);
-    if (auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr)
+    // A page without its grid reads the entry from the file when it gets one.
+    if (QStandardItemModel *model = madeTiles(pageOf(tabName)))
         model->appendRow(m_loader->newTile(value));
 }
 
@@ -237,7 +297,7 @@ int LauncherTabs::tileCount(const QString &tabName) const
 
 EntryRef LauncherTabs::selectedEntry() const
 {
-    auto *view = qobject_cast<QListView *>(currentWidget());
+    const QListView *view = this->view(currentIndex());
     if (!view || !view->selectionModel())
         return {};
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
@@ -247,7 +307,7 @@ EntryRef LauncherTabs::selectedEntry() const
 // A tile's row + 1 is its entry's position in the tab file as it was read.
 EntryRef LauncherTabs::entryAt(const QListView *view, int row) const
 {
-    const int index = indexOf(const_cast<QListView *>(view));
+    const int index = indexOfView(view);
     const auto *model = view ? qobject_cast<const QStandardItemModel *>(view->model()) : nullptr;
     if (index < 0 || !model || row < 0 || row >= model->rowCount())
         return {};
@@ -256,8 +316,8 @@ EntryRef LauncherTabs::entryAt(const QListView *view, int row) const
 
 QString LauncherTabs::readOnlyReason(const QString &tabName) const
 {
-    const QListView *view = viewOf(tabName);
-    return view ? view->property("readOnlyReason").toString() : QString();
+    const TabPage *page = pageOf(tabName);
+    return page ? page->readOnlyReason() : QString();
 }
 
 bool LauncherTabs::isUnreachable(const EntryRef &entry) const
@@ -297,9 +357,7 @@ void LauncherTabs::showAddedTab(const QString &name)
 {
     // A file left behind under this name is what the tab will show after
     // the next start, and new entries are numbered after what it shows.
-    QListView *view = createView(IniStore::tabFilePath(name), false);
-    insertTab(count(), view, name);
-    setViewModel(view, m_loader->load(QFile::exists(fileOf(view)) ? fileOf(view) : QString()));
+    insertPage(count(), name, IniStore::tabFilePath(name), QString(), false, Reading::Later);
     emit shownFilesChanged();
 }
 
@@ -346,7 +404,7 @@ void LauncherTabs::showRenamedTab(const QString &oldName, const QString &newName
     setTabText(index, newName);
     // The tab now reads and writes the file of its new name; the view must
     // show that file even when the old one could not be moved.
-    widget(index)->setProperty("tabFile", IniStore::tabFilePath(newName));
+    pageAt(index)->setTabFile(IniStore::tabFilePath(newName));
     reloadTab(newName);
     emit shownFilesChanged();
 }
@@ -416,10 +474,10 @@ void LauncherTabs::showPreviousTab()
         setCurrentIndex((currentIndex() + count() - 1) % count());
 }
 
-QListView *LauncherTabs::createView(const QString &tabFile, bool styled)
+QListView *LauncherTabs::createView(const QString &readOnlyReason, bool styled)
 {
     auto *view = new TabGridView;
-    view->setProperty("tabFile", tabFile);
+    view->setProperty("readOnlyReason", readOnlyReason);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (styled)
         view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));
@@ -455,13 +513,20 @@ void LauncherTabs::setViewModel(QListView *view, QStandardItemModel *model)
     view->setModel(model);
 }
 
+TabPage *LauncherTabs::pageOf(const QString &tabName) const
+{
+    return pageAt(tabNames().indexOf(tabName));
+}
+
 QListView *LauncherTabs::viewOf(const QString &tabName) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (tabText(i) == tabName)
-            return qobject_cast<QListView *>(widget(i));
-    }
-    return nullptr;
+    TabPage *page = pageOf(tabName);
+    return page ? page->view() : nullptr;
+}
+
+QStandardItemModel *LauncherTabs::madeTiles(TabPage *page)
+{
+    return page && page->hasView() ? qobject_cast<QStandardItemModel *>(page->view()->model()) : nullptr;
 }
 
 QString LauncherTabs::nameRefusal(const QString &name) const

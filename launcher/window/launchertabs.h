@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 
 class AddTabButton;
 class EditHistory;
@@ -13,11 +14,15 @@ class QListView;
 class QStandardItemModel;
 class TabGridKeys;
 class TabModelLoader;
+class TabPage;
 
 // The row of tabs: one page per tab of main.ini, each a grid of tiles (a
 // QListView over the tab's item model), and the "+" that adds a tab. It owns
 // its pages, views and models, knows the tabs by their names and is the one
-// place that knows which entry a tile stands for. It adds, renames, closes,
+// place that knows which entry a tile stands for. Only the tab shown gets
+// its grid before the window is on the screen; the others get theirs right
+// after it has been painted, one per turn of the event loop in tab order,
+// or at once when anything asks for them. It adds, renames, closes,
 // reorders and cycles the tabs itself, each change a step of the history;
 // what the user asks of an entry (start, edit, remove, its menu) and
 // letters typed into a grid it passes on.
@@ -43,6 +48,11 @@ public:
     QStringList shownFiles() const;
     // A tile at the end of the tab for an entry just appended to its file.
     void appendTile(const QString &tabName, const QString &value);
+
+    // The grid of the tab at `index`, made now if it has not been yet.
+    QListView *view(int index) const;
+    // The index of the tab whose grid `view` is; -1 for none.
+    int indexOfView(const QListView *view) const;
 
     QString currentTabName() const;
     // The names in the order the tab bar shows them.
@@ -91,17 +101,35 @@ signals:
     // when main.ini has gone: the files are to be watched afresh.
     void shownFilesChanged();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    // A tab page showing `tabFile` (none: empty); pages of the stored tabs
-    // get the narrow scroll bar.
-    QListView *createView(const QString &tabFile, bool styled);
-    // The page of a stored tab, made afresh at `index`.
-    QListView *createStoredView(const IniStore::Tab &tab, int index);
-    // The file a page shows; empty for a tab whose file is not read.
-    static QString fileOf(const QWidget *page);
+    // How a page's tiles are first read: as the start-up shows them (its
+    // entries pruned when their program is gone), or as any later tab.
+    enum class Reading { StartUp, Later };
+
+    // A page for the tab `name` showing `tabFile` (none: empty), placed at
+    // `index`; pages of the stored tabs get the narrow scroll bar. Its
+    // grid is made when it is first asked for.
+    void insertPage(int index, const QString &name, const QString &tabFile, const QString &readOnlyReason,
+                        bool styled, Reading reading);
+    QListView *createView(const QString &readOnlyReason, bool styled);
+    // The page of a stored tab, made afresh at `index` under `title`.
+    void insertStoredPage(const IniStore::Tab &tab, int index, const QString &title, Reading reading);
+    TabPage *pageAt(int index) const;
+    TabPage *pageOf(const QString &tabName) const;
     // Gives the view a new model, which it owns, and frees the one it replaces.
     void setViewModel(QListView *view, QStandardItemModel *model);
+    // The grid of the tab of that name, made now if need be.
     QListView *viewOf(const QString &tabName) const;
+    // The tiles of the page's grid; none while it has no grid.
+    static QStandardItemModel *madeTiles(TabPage *page);
+    // Makes the grid of the first page in tab order that has none; goes on
+    // from the event loop while there are more.
+    void makeNextGrid();
+    // Once the window has been painted: the pages without a grid get one.
+    void makeGridsSoon();
     // Why a name cannot be a new tab's (or a tab's new) name; empty when it can.
     QString nameRefusal(const QString &name) const;
     // Stores the order the bar shows, merged into main.ini as it is now.
@@ -114,6 +142,8 @@ private:
     AddTabButton *m_addButton;
     TabGridKeys *m_gridKeys;
     bool m_reordering = false;
+    bool m_painted = false;
+    QTimer m_gridMaker;
 };
 
 #endif

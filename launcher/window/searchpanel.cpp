@@ -3,6 +3,7 @@
 #include "ui_searchpanel.h"
 #include "programitemdelegate.h"
 #include "entrykeys.h"
+#include "launchertabs.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -14,7 +15,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-SearchPanel::SearchPanel(QTabWidget *tabs)
+SearchPanel::SearchPanel(LauncherTabs *tabs)
     : QWidget(tabs)
     , ui(new Ui::SearchPanel)
     , m_tabs(tabs)

@@ -9,7 +9,7 @@
 
 class QListView;
 class QModelIndex;
-class QTabWidget;
+class LauncherTabs;
 
 namespace Ui {
 class SearchPanel;
@@ -27,7 +27,7 @@ class SearchPanel : public QWidget
 
 public:
     // A child of `tabs`, lying over its pages while open.
-    explicit SearchPanel(QTabWidget *tabs);
+    explicit SearchPanel(LauncherTabs *tabs);
     ~SearchPanel() override;
 
     bool isOpen() const;
@@ -64,7 +64,7 @@ private:
     void placeOverPages();
 
     std::unique_ptr<Ui::SearchPanel> ui;
-    QTabWidget *m_tabs;
+    LauncherTabs *m_tabs;
     QWidget *m_pages;
     SearchResultModel *m_results;
     bool m_open = false;

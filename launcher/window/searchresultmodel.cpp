@@ -1,11 +1,13 @@
 #include "searchresultmodel.h"
 
+#include "launchertabs.h"
+
 #include <QListView>
 #include <QPalette>
 #include <QTabBar>
 #include <QTabWidget>
 
-SearchResultModel::SearchResultModel(QTabWidget *tabs, QObject *parent)
+SearchResultModel::SearchResultModel(LauncherTabs *tabs, QObject *parent)
     : QAbstractTableModel(parent)
     , m_tabs(tabs)
 {
@@ -60,7 +62,7 @@ void SearchResultModel::readTabs()
     m_index.clear();
     int entries = 0;
     for (int i = 0; i < m_tabs->count(); ++i) {
-        auto *view = qobject_cast<QListView *>(m_tabs->widget(i));
+        const QListView *view = m_tabs->view(i);
         if (view && view->model())
             entries += view->model()->rowCount();
     }
@@ -70,7 +72,7 @@ void SearchResultModel::readTabs()
 
     connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &SearchResultModel::tabsChanged);
     for (int i = 0; i < m_tabs->count(); ++i) {
-        auto *view = qobject_cast<QListView *>(m_tabs->widget(i));
+        QListView *view = m_tabs->view(i);
         QAbstractItemModel *model = view ? view->model() : nullptr;
         m_tabPages.append(Tab{view, model});
         if (!view)
@@ -189,7 +191,7 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return m_tabs->tabText(m_tabs->indexOf(m_tabPages.at(m_entries.at(m_found.at(index.row())).tab).view));
+        return m_tabs->tabText(m_tabs->indexOfView(m_tabPages.at(m_entries.at(m_found.at(index.row())).tab).view));
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ForegroundRole:

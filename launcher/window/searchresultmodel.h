@@ -11,7 +11,7 @@
 
 class QAbstractItemModel;
 class QListView;
-class QTabWidget;
+class LauncherTabs;
 
 // The entries of every tab whose name matches the query, best first: the
 // entry's own name and icon as its tab shows them, and the tab's name.
@@ -31,7 +31,7 @@ public:
         int row = -1;
     };
 
-    explicit SearchResultModel(QTabWidget *tabs, QObject *parent = nullptr);
+    explicit SearchResultModel(LauncherTabs *tabs, QObject *parent = nullptr);
 
     // Reads the names of all tabs, in tab order; the order of equal matches.
     void load();
@@ -74,7 +74,7 @@ private:
     // Whether a tab shows another model than the one its names came from.
     bool tabsReplaced() const;
 
-    QTabWidget *m_tabs;
+    LauncherTabs *m_tabs;
     QVector<Tab> m_tabPages;
     QVector<Entry> m_entries;
     SearchIndex m_index;

@@ -91,6 +91,33 @@ QStandardItemModel *TabModelLoader::load(const QString &tabFile)
     return model;
 }
 
+QStandardItemModel *TabModelLoader::loadStartUpTab(const QString &tabFile)
+{
+    QStandardItemModel *model = load(tabFile);
+    if (m_startingUp || !m_prunable.contains(tabFile))
+        return model;
+    QSet<QString> gone;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStandardItem *tile = model->item(row);
+        const QString path = pathOf(tile);
+        auto verdict = m_startUpVerdicts.constFind(path);
+        if (verdict == m_startUpVerdicts.cend()) {
+            // Not asked during the start-up: its first answer decides, the
+            // one it has already or the one still to come.
+            if (ProgramItem::reach(tile) == ProgramReach::Unknown) {
+                m_startUpPaths.insert(path);
+                continue;
+            }
+            verdict = m_startUpVerdicts.insert(path, ProgramItem::reach(tile) == ProgramReach::Gone);
+        }
+        if (*verdict)
+            gone.insert(path);
+    }
+    if (!gone.isEmpty())
+        prune({tabFile}, gone);
+    return model;
+}
+
 QStandardItem *TabModelLoader::buildTile(const QString &value)
 {
     auto *tile = new QStandardItem;
@@ -245,7 +272,10 @@ void TabModelLoader::showAnswers()
     // A start-up entry is pruned on the first answer its program gives.
     QSet<QString> gone;
     for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
-        if (m_startUpPaths.remove(it.key()) && it->reach == ProgramReach::Gone)
+        if (!m_startUpPaths.remove(it.key()))
+            continue;
+        m_startUpVerdicts.insert(it.key(), it->reach == ProgramReach::Gone);
+        if (it->reach == ProgramReach::Gone)
             gone.insert(it.key());
     }
     QSet<QString> pruned;

@@ -48,6 +48,10 @@ public:
     // The tiles of a tab file, in position order; none for an empty name.
     // The caller owns the model.
     QStandardItemModel *load(const QString &tabFile);
+    // The same for a tab of the start whose tiles are made only after the
+    // start-up (its page was not shown): its entries are pruned as those of
+    // the tabs made during the start-up are, on their programs' first answers.
+    QStandardItemModel *loadStartUpTab(const QString &tabFile);
     // Brings a tab's tiles in line with its file, changing only the tiles of
     // entries that changed, so the view keeps its selection and scroll
     // position and an open search follows. Returns whether anything changed.
@@ -101,6 +105,8 @@ private:
     QStringList m_startUpQuestions;
     // Programs of start-up entries whose first answer decides their pruning.
     QSet<QString> m_startUpPaths;
+    // Those first answers: whether the program was gone.
+    QHash<QString, bool> m_startUpVerdicts;
 };
 
 #endif

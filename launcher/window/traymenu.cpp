@@ -28,30 +28,22 @@ TrayMenu::TrayMenu(LauncherTabs *tabs, QWidget *parent)
         if (m_stale)
             scheduleRebuild();
     });
-    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, &TrayMenu::followModels);
+    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, &TrayMenu::scheduleRebuild);
     connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &TrayMenu::scheduleRebuild);
-    followModels();
-    rebuild();
+    // Made from the event loop: the window comes first.
+    scheduleRebuild();
 }
 
 TrayMenu::~TrayMenu() = default;
 
-void TrayMenu::followModels()
+void TrayMenu::follow(const QAbstractItemModel *model)
 {
-    // Every page made since the last call has its model by now.
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        const auto *view = qobject_cast<const QListView *>(m_tabs->widget(i));
-        const QAbstractItemModel *model = view ? view->model() : nullptr;
-        if (!model)
-            continue;
-        for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(model, change, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
-        connect(model, &QAbstractItemModel::rowsMoved, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
-        connect(model, &QAbstractItemModel::dataChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
-        connect(model, &QAbstractItemModel::modelReset, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
-    }
-    scheduleRebuild();
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, change, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::modelReset, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TrayMenu::scheduleRebuild, Qt::UniqueConnection);
 }
 
 void TrayMenu::scheduleRebuild()
@@ -81,8 +73,10 @@ void TrayMenu::rebuild()
     m_tabMenus.clear();
     for (int i = 0; i < m_tabs->count(); ++i) {
         auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->tabText(i)), this);
-        const auto *view = qobject_cast<const QListView *>(m_tabs->widget(i));
+        const QListView *view = m_tabs->view(i);
         const QAbstractItemModel *model = view ? view->model() : nullptr;
+        if (model)
+            follow(model);
         const int rows = model ? model->rowCount() : 0;
         for (int row = 0; row < rows; ++row) {
             const QModelIndex tile = model->index(row, 0);

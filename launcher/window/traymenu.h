@@ -10,6 +10,7 @@
 #include <vector>
 
 class LauncherTabs;
+class QAbstractItemModel;
 
 // The menu of the notification-area icon: one submenu per tab with the
 // programs its tiles show, then "Fenster zeigen", "Einstellungen …" and
@@ -33,7 +34,8 @@ signals:
     void quitRequested();
 
 private:
-    void followModels();
+    // Rebuilds on every change of the model's tiles.
+    void follow(const QAbstractItemModel *model);
     void scheduleRebuild();
     void rebuild();
     // An item of the menu that asks for `request` when chosen.

@@ -219,7 +219,7 @@ void TestEntryIcons::iconsComeAfterTheWindowShows()
                      IniStore::joinEntry(QStringLiteral("Blau"), file, QString(), QString())});
     m_dir->writeMainIni({QStringLiteral("Linux")});
     MainWindow window;
-    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(window)->currentWidget());
+    QListView *view = WindowDriver::currentView(window);
     QVERIFY(view);
     QCOMPARE(view->model()->rowCount(), 2);
     const auto iconAt = [view](int row) { return view->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(); };

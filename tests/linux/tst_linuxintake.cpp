@@ -193,7 +193,7 @@ void TestLinuxIntake::dropAddsDesktopEntryUnderItsName()
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
     QCOMPARE(IniStore::entryValues(tabFile).value(2 - 1),
              IniStore::joinEntry(QStringLiteral("Texteditor"), path, QString(), QString()));
-    auto *view = qobject_cast<QListView *>(WindowDriver::tabs(*window)->currentWidget());
+    QListView *view = WindowDriver::currentView(*window);
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Texteditor"));
 }
 

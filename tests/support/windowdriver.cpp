@@ -42,12 +42,12 @@ QStringList tabTitles(const MainWindow &window)
 
 QListView *tabView(const MainWindow &window, int index)
 {
-    return qobject_cast<QListView *>(tabs(window)->widget(index));
+    return tabs(window)->view(index);
 }
 
 QListView *currentView(const MainWindow &window)
 {
-    return qobject_cast<QListView *>(tabs(window)->currentWidget());
+    return tabs(window)->view(tabs(window)->currentIndex());
 }
 
 QStringList shownNames(const QListView *view)

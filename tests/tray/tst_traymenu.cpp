@@ -100,7 +100,11 @@ TrayMenu *TestTrayMenu::openWindow()
     m_dir->writeTab(QStringLiteral("Büro & Co"), programs.mid(2));
     m_dir->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Leer"), QStringLiteral("Büro & Co")});
     m_window = std::make_unique<MainWindow>();
-    return m_window->findChild<TrayMenu *>(QStringLiteral("trayMenu"));
+    auto *menu = m_window->findChild<TrayMenu *>(QStringLiteral("trayMenu"));
+    // Made from the event loop, once the window is up.
+    if (menu && !QTest::qWaitFor([menu] { return !menu->actions().isEmpty(); }))
+        qWarning("the tray menu was not made");
+    return menu;
 }
 
 void TestTrayMenu::listsEveryTabWithItsPrograms()
