@@ -176,8 +176,10 @@ int run(const QStringList &arguments)
 {
     const QString kind = arguments.value(0);
     if (kind == QLatin1String("startup")) {
-        // Alive while measured: its memory is what is measured.
+        // Alive while measured: its memory is what is measured, with every
+        // tab filled, as it is once the window has been shown.
         const auto window = std::make_unique<MainWindow>();
+        WindowDriver::iconCount(*window);
         return print(settledResidentBytes());
     }
     if (kind == QLatin1String("search")) {
@@ -188,6 +190,7 @@ int run(const QStringList &arguments)
     }
     if (kind == QLatin1String("peak")) {
         const auto window = std::make_unique<MainWindow>();
+        WindowDriver::iconCount(*window);
         return print(ResidentMemory::peakBytes());
     }
     if (kind == QLatin1String("floor")) {

@@ -1,6 +1,8 @@
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "programitem.h"
+#include "volumeprober.h"
 #include "launchertabs.h"
 #include "tabmodelloader.h"
 #include "windowdriver.h"
@@ -43,6 +45,7 @@ private slots:
     void tabsInKeyOrderWithEmptyGaps();
     void tenEntriesInOrder();
     void startUpPrunesVanishedPrograms();
+    void tabsNotShownAreFilledOnceTheWindowIsPainted();
     void intactTabFileIsNotRewritten();
     void modelsBelongToGuiThread();
     void startUpWithBusyPoolDoesNotDeadlock();
@@ -217,14 +220,54 @@ void TestMainWindow::startUpPrunesVanishedPrograms()
     }
     m_dir->writeMainIni({"Eins", "Zwei"});
     const QString tab = m_dir->writeTab("Eins", entries);
-    m_dir->writeTab("Zwei", {"Weg|" + m_dir->filePath("gone.exe") + "||"});
+    // A tab not shown at the start, filled later: a program gone from the
+    // shown tab goes from it too, however late it is filled.
+    const QString present = QStringLiteral("Da|%1||").arg(m_dir->filePath("p1.exe"));
+    m_dir->writeTab("Zwei", {"Weg|" + m_dir->filePath("gone.exe") + "||",
+                             QStringLiteral("Auch weg|%1||").arg(m_dir->filePath("p2.exe")), present});
     MainWindow w;
     // The window waits for no program: the tiles come first, and what is
     // gone leaves its file and its tab when its program has answered.
     QTRY_COMPARE(shownNames(tabView(w, 0)), (QStringList{"P1", "P3", "P5"}));
     QCOMPARE(IniStore::entryValues(tab), (QStringList{entries[0], entries[2], entries[4]}));
-    QTRY_COMPARE(shownNames(tabView(w, 1)), QStringList{});
-    QCOMPARE(IniStore::entryValues(IniStore::tabFilePath("Zwei")), QStringList{});
+    QTRY_COMPARE(shownNames(tabView(w, 1)), QStringList{"Da"});
+    QCOMPARE(IniStore::entryValues(IniStore::tabFilePath("Zwei")), QStringList{present});
+}
+
+void TestMainWindow::tabsNotShownAreFilledOnceTheWindowIsPainted()
+{
+    m_dir->writeMainIni({"Eins", "Zwei", "Drei"});
+    m_dir->writeTab("Eins", {"A|" + m_dir->touch("a.exe") + "||"});
+    m_dir->writeTab("Zwei", {"B|" + m_dir->touch("b.exe") + "||"});
+    m_dir->writeTab("Drei", {"C|" + m_dir->touch("c.exe") + "||", "A|" + m_dir->filePath("a.exe") + "||"});
+    MainWindow w;
+    LauncherTabs *tabs = WindowDriver::tabs(w);
+    const auto grid = [tabs](int index) { return tabs->widget(index)->findChild<QListView *>(); };
+    // Only the tab shown has its grid before the window is on the screen.
+    QCOMPARE(tabs->tabNames(), (QStringList{"Eins", "Zwei", "Drei"}));
+    QVERIFY(grid(0));
+    QVERIFY(!grid(1));
+    QVERIFY(!grid(2));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Nobody asks for them: they are filled in tab order after the first paint.
+    QTRY_VERIFY(grid(1) && grid(2));
+    QCOMPARE(shownNames(grid(1)), QStringList{"B"});
+    QCOMPARE(shownNames(grid(2)), (QStringList{"C", "A"}));
+    // Their programs are looked up like those of the tab shown.
+    for (int index : {1, 2}) {
+        const QAbstractItemModel *model = grid(index)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            QTRY_COMPARE(ProgramReach(model->index(row, 0).data(ProgramItem::ReachRole).toInt()),
+                         ProgramReach::Present);
+    }
+    // A tile of a tab filled late names its entry as any other.
+    tabs->setCurrentIndex(2);
+    grid(2)->setCurrentIndex(grid(2)->model()->index(1, 0));
+    const EntryRef selected = tabs->selectedEntry();
+    QCOMPARE(selected.tabName, QStringLiteral("Drei"));
+    QCOMPARE(selected.position, 2);
+    QCOMPARE(selected.value, "A|" + m_dir->filePath("a.exe") + "||");
 }
 
 void TestMainWindow::intactTabFileIsNotRewritten()

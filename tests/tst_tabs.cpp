@@ -310,6 +310,7 @@ void TestTabs::renameFromRightPressOnTabBar()
     MainWindow window;
     WindowDriver::tabs(window)->setCurrentIndex(2);
     QTabBar *bar = WindowDriver::tabs(window)->tabBar();
+    const int brennerWidth = bar->tabRect(2).width();
     m_answerer->enterText(QStringLiteral("Neu"));
     // Pressed on another tab: the rename still applies to the current one.
     QTest::mousePress(bar, Qt::RightButton, Qt::NoModifier, bar->tabRect(5).center());
@@ -321,6 +322,8 @@ void TestTabs::renameFromRightPressOnTabBar()
     QStringList expected = defaultTabs();
     expected[2] = QStringLiteral("Neu");
     QCOMPARE(WindowDriver::tabTitles(window), expected);
+    // The new title is measured anew: the tab fits "Neu", not "Brenner".
+    QVERIFY2(bar->tabRect(2).width() < brennerWidth, qPrintable(QString::number(bar->tabRect(2).width())));
     QCOMPARE(storedTabs(), expected);
     QCOMPARE(tabControlKeys().at(2), QStringLiteral("03"));
     QCOMPARE(storedPath(QStringLiteral("Neu")), m_dir->filePath(QStringLiteral("Neu.ini")));

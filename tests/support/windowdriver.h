@@ -35,7 +35,8 @@ QStringList shownNames(const QListView *view);
 QStringList shownNames(const MainWindow &window, int index);
 QStringList currentNames(const MainWindow &window);
 
-// Icons in all tabs together, and in the tab shown.
+// Icons in all tabs together (each tab filled now if it is not yet), and
+// in the tab shown.
 int iconCount(const MainWindow &window);
 int currentIconCount(const MainWindow &window);
 
