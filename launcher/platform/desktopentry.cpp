@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,43 +54,102 @@ QStringList fromGLib(gchar **list)
     return result;
 }
 
-// The file's bytes. A pipe or a device is never opened; one put in the
-// file's place between the look and the open is opened without waiting and
-// refused unread.
-QByteArray readBytes(const QString &path, const QString &shownName, QString &error)
+// A piece of the text, compared without copying it.
+struct Piece
+{
+    const char *data;
+    int size;
+    bool operator<(const Piece &other) const
+    {
+        const int common = qMin(size, other.size);
+        const int order = std::memcmp(data, other.data, size_t(common));
+        return order != 0 ? order < 0 : size < other.size;
+    }
+    bool operator==(const Piece &other) const
+    {
+        return size == other.size && std::memcmp(data, other.data, size_t(size)) == 0;
+    }
+};
+
+struct LocaleKeys
+{
+    QString locale;
+    QList<QByteArray> locales;
+    QList<QByteArray> nameKeys;
+    bool known = false;
+};
+
+// What reading an entry needs besides the entry itself, kept per thread
+// so that listing many entries does not allocate it anew for each one.
+struct Scratch
+{
+    // The file as read; one byte more than allowed, to see a larger one.
+    std::unique_ptr<char[]> bytes{new char[DesktopEntry::MaxFileSize + 1]};
+    // The lines GLib is given.
+    std::string kept;
+    std::vector<Piece> groups;
+    std::vector<Piece> mainKeys;
+    // The main group's keys by hash: indexes into mainKeys, -1 for none.
+    std::vector<int> table;
+    LocaleKeys localeKeys;
+};
+
+Scratch &scratch()
+{
+    thread_local Scratch own;
+    return own;
+}
+
+struct Descriptor
+{
+    int number;
+    ~Descriptor() { ::close(number); }
+};
+
+// The file's bytes, in `scratch`. A pipe or a device is never opened; one
+// put in the file's place between the look and the open is opened without
+// waiting and refused unread.
+QByteArray readBytes(const QString &path, const QString &shownName, QString &error, Scratch &scratch)
 {
     const QByteArray native = QFile::encodeName(path);
     auto refuse = [&error, &shownName](const QString &why) {
         error = QStringLiteral("Der Desktop-Eintrag %1 %2").arg(shownName, why);
         return QByteArray();
     };
-    const QString notRegular = QStringLiteral("ist keine gewöhnliche Datei.");
-    const QString unreadable = QStringLiteral("kann nicht gelesen werden.");
-    const QString tooLarge = QStringLiteral("ist zu groß (mehr als %1 KiB).")
-                                 .arg(QString::number(DesktopEntry::MaxFileSize / 1024));
+    const auto notRegular = [] { return QStringLiteral("ist keine gewöhnliche Datei."); };
+    const auto unreadable = [] { return QStringLiteral("kann nicht gelesen werden."); };
+    const auto tooLarge = [] {
+        return QStringLiteral("ist zu groß (mehr als %1 KiB).").arg(QString::number(DesktopEntry::MaxFileSize / 1024));
+    };
     struct stat status;
     if (::stat(native.constData(), &status) != 0)
-        return refuse(errno == ENOENT || errno == ENOTDIR ? QStringLiteral("existiert nicht.") : unreadable);
+        return refuse(errno == ENOENT || errno == ENOTDIR ? QStringLiteral("existiert nicht.") : unreadable());
     if (!S_ISREG(status.st_mode))
-        return refuse(notRegular);
+        return refuse(notRegular());
     if (status.st_size > DesktopEntry::MaxFileSize)
-        return refuse(tooLarge);
+        return refuse(tooLarge());
     const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return refuse(unreadable);
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return refuse(unreadable);
-    }
+        return refuse(unreadable());
+    const Descriptor closing{descriptor};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return refuse(notRegular);
-    const QByteArray bytes = file.read(DesktopEntry::MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(unreadable);
-    if (bytes.size() > DesktopEntry::MaxFileSize)
-        return refuse(tooLarge);
-    return bytes;
+        return refuse(notRegular());
+    char *buffer = scratch.bytes.get();
+    qint64 size = 0;
+    while (size <= DesktopEntry::MaxFileSize) {
+        const ssize_t got = ::read(descriptor, buffer + size, size_t(DesktopEntry::MaxFileSize + 1 - size));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return refuse(unreadable());
+        }
+        size += got;
+    }
+    if (size > DesktopEntry::MaxFileSize)
+        return refuse(tooLarge());
+    return QByteArray::fromRawData(buffer, int(size));
 }
 
 bool isKeyChar(char c)
@@ -121,23 +178,6 @@ bool isValidKey(const char *key, int size)
     return true;
 }
 
-// A piece of the text, compared without copying it.
-struct Piece
-{
-    const char *data;
-    int size;
-    bool operator<(const Piece &other) const
-    {
-        const int common = qMin(size, other.size);
-        const int order = std::memcmp(data, other.data, size_t(common));
-        return order != 0 ? order < 0 : size < other.size;
-    }
-    bool operator==(const Piece &other) const
-    {
-        return size == other.size && std::memcmp(data, other.data, size_t(size)) == 0;
-    }
-};
-
 // Where the "]" of a group head closes, when the line from `first` to `end`
 // is one as GLib reads them: "[", a name, "]", then nothing but blanks (GLib
 // has taken a CR off the end of the line). -1 for any other line.
@@ -157,97 +197,6 @@ int groupHeadClose(const char *text, int first, int end)
             return -1;
     }
     return close;
-}
-
-// What GLib lets pass but the launcher refuses, in the lines of `text` that
-// GLib has read without fault, as the words that follow "Zeile N"; empty
-// when nothing is. GLib joins a group opened twice into one and keeps only
-// the last value of a key given twice, so only the lines show either. A
-// line is what GLib takes it for: blanks before it do not count, "#" starts
-// a comment, a group head is one (groupHeadClose), anything else is a key
-// up to "=" without the blanks before that.
-QString faultOfLines(const char *text, int size)
-{
-    std::vector<Piece> groups;
-    std::vector<Piece> mainKeys;
-    bool inMain = false;
-    for (int begin = 0; begin < size;) {
-        const char *newline = static_cast<const char *>(std::memchr(text + begin, '\n', size_t(size - begin)));
-        const int end = newline ? int(newline - text) : size;
-        int first = begin;
-        while (first < end && g_ascii_isspace(text[first]))
-            ++first;
-        const int next = end + 1;
-        if (first == end || text[first] == '#') {
-            begin = next;
-            continue;
-        }
-        const int close = groupHeadClose(text, first, end);
-        if (close >= 0) {
-            const Piece name{text + first + 1, close - first - 1};
-            const Piece main{MainGroup, int(sizeof MainGroup) - 1};
-            if (groups.empty() && !(name == main))
-                return QStringLiteral("muss die Gruppe [Desktop Entry] öffnen.");
-            if (std::find(groups.cbegin(), groups.cend(), name) != groups.cend())
-                return QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.")
-                    .arg(QString::fromUtf8(name.data, name.size));
-            groups.push_back(name);
-            inMain = name == main;
-            begin = next;
-            continue;
-        }
-        const char *equals = static_cast<const char *>(std::memchr(text + first, '=', size_t(end - first)));
-        int keyEnd = equals ? int(equals - text) : end;
-        while (keyEnd > first && g_ascii_isspace(text[keyEnd - 1]))
-            --keyEnd;
-        const Piece key{text + first, keyEnd - first};
-        if (!isValidKey(key.data, key.size))
-            return QStringLiteral("hat keinen gültigen Schlüsselnamen.");
-        if (inMain)
-            mainKeys.push_back(key);
-        begin = next;
-    }
-    // A key given twice in the main group; of several, the first in
-    // alphabetical order is named.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(mainKeys.size());
-    const Piece *twice = nullptr;
-    for (const Piece &key : mainKeys) {
-        if (!seen.insert(std::string_view(key.data, size_t(key.size))).second && (!twice || key < *twice))
-            twice = &key;
-    }
-    if (twice)
-        return QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(QString::fromUtf8(twice->data, twice->size));
-    return QString();
-}
-
-// GLib's reading of the first `size` bytes of `text`, and what is wrong with
-// them as the words that follow "Zeile N" (empty when nothing is). Whatever
-// is wrong with some lines stays wrong with every longer run of them, so
-// the first line at fault can be found by halving.
-KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QString &fault, bool checkLines)
-{
-    GError *error = nullptr;
-    KeyFile file(g_key_file_new());
-    // Every Name[..] is kept, not only those of the launcher's own locale.
-    if (!g_key_file_load_from_data(file.get(), text, gsize(size), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
-        const int code = error->code;
-        g_error_free(error);
-        const QByteArray line = lastLine.trimmed();
-        if (code == G_KEY_FILE_ERROR_GROUP_NOT_FOUND)
-            fault = QStringLiteral("steht vor der Gruppe [Desktop Entry].");
-        else if (code == G_KEY_FILE_ERROR_UNKNOWN_ENCODING)
-            fault = QStringLiteral("nennt eine andere Kodierung als UTF-8.");
-        else if (line.startsWith('['))
-            fault = QStringLiteral("ist kein gültiger Gruppenkopf.");
-        else if (line.contains('='))
-            fault = QStringLiteral("hat keinen gültigen Schlüsselnamen.");
-        else
-            fault = QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert.");
-        return nullptr;
-    }
-    fault = checkLines ? faultOfLines(text, size) : QString();
-    return fault.isEmpty() ? std::move(file) : nullptr;
 }
 
 // The locale of a line "Key[locale]=..." (blanks allowed before "="), as
@@ -275,37 +224,151 @@ Piece lineLocale(const char *text, int first, int end)
     return Piece{text + open + 1, close - open - 1};
 }
 
-// The text without the lines of translations into languages other than
-// `locales`: entries carry their names, comments and keywords in dozens of
-// languages, and GLib would store each one. No value the launcher reads
-// changes, nor whether GLib takes the file: only lines inside a group go,
-// and a line of that form is one GLib takes there.
-QByteArray withoutOtherTranslations(const QByteArray &text, const QList<QByteArray> &locales)
+// The translations an entry is read for (the locale's candidates), and
+// where the lines of all others go.
+struct Translations
 {
-    QByteArray kept;
-    kept.reserve(text.size());
-    const char *data = text.constData();
-    const int size = text.size();
-    bool inGroup = false;
-    for (int begin = 0; begin < size;) {
-        const char *newline = static_cast<const char *>(std::memchr(data + begin, '\n', size_t(size - begin)));
-        const int end = newline ? int(newline - data) : size;
-        const int next = newline ? end + 1 : size;
-        int first = begin;
-        while (first < end && g_ascii_isspace(data[first]))
-            ++first;
-        if (first < end && data[first] == '[')
-            inGroup = true;
-        const Piece locale = inGroup ? lineLocale(data, begin, end) : Piece{nullptr, 0};
-        const bool other = locale.data
-            && std::none_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
+    const QList<QByteArray> &locales;
+    std::string &kept;
+
+    bool isOther(const Piece &locale) const
+    {
+        return locale.data && std::none_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
                    return Piece{wanted.constData(), wanted.size()} == locale;
                });
-        if (!other)
-            kept.append(data + begin, next - begin);
+    }
+};
+
+// FNV-1a: the keys are short, and a table of them is built for every file.
+quint32 hashOf(const Piece &piece)
+{
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < piece.size; ++i)
+        hash = (hash ^ quint8(piece.data[i])) * 16777619u;
+    return hash;
+}
+
+// A key given twice among `keys`; of several, the first in alphabetical
+// order. Null when there is none.
+const Piece *keyGivenTwice(const std::vector<Piece> &keys, std::vector<int> &table)
+{
+    size_t capacity = 64;
+    while (capacity < 2 * keys.size())
+        capacity *= 2;
+    table.assign(capacity, -1);
+    const Piece *twice = nullptr;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const Piece &key = keys[k];
+        for (size_t slot = hashOf(key) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (table[slot] < 0) {
+                table[slot] = int(k);
+                break;
+            }
+            if (keys[size_t(table[slot])] == key) {
+                if (!twice || key < *twice)
+                    twice = &key;
+                break;
+            }
+        }
+    }
+    return twice;
+}
+
+// What GLib lets pass but the launcher refuses, in the lines of `text` that
+// GLib has read without fault, as the words that follow "Zeile N"; empty
+// when nothing is. GLib joins a group opened twice into one and keeps only
+// the last value of a key given twice, so only the lines show either. A
+// line is what GLib takes it for: blanks before it do not count, "#" starts
+// a comment, a group head is one (groupHeadClose), anything else is a key
+// up to "=" without the blanks before that.
+//
+// With `translations`, the same pass also keeps the text for GLib without
+// the lines of translations into other languages: entries carry their
+// names, comments and keywords in dozens of languages, and GLib would store
+// each one. No value the launcher reads changes, nor whether GLib takes the
+// file: only lines inside a group go, and a line of that form is one GLib
+// takes there. What is kept is whole only when nothing is at fault.
+QString faultOfLines(const char *text, int size, Scratch &scratch, const Translations *translations = nullptr)
+{
+    std::vector<Piece> &groups = scratch.groups;
+    std::vector<Piece> &mainKeys = scratch.mainKeys;
+    groups.clear();
+    mainKeys.clear();
+    if (translations)
+        translations->kept.clear();
+    const Piece main{MainGroup, int(sizeof MainGroup) - 1};
+    bool inMain = false;
+    bool inGroup = false;
+    for (int begin = 0; begin < size;) {
+        const char *newline = static_cast<const char *>(std::memchr(text + begin, '\n', size_t(size - begin)));
+        const int end = newline ? int(newline - text) : size;
+        const int next = newline ? end + 1 : size;
+        int first = begin;
+        while (first < end && g_ascii_isspace(text[first]))
+            ++first;
+        // Whether GLib is given the line; a line starting with "[" opens a
+        // group for it or is at fault.
+        bool keep = true;
+        if (first < end && text[first] == '[')
+            inGroup = true;
+        const int close = first == end || text[first] == '#' ? -1 : groupHeadClose(text, first, end);
+        if (close >= 0) {
+            const Piece name{text + first + 1, close - first - 1};
+            if (groups.empty() && !(name == main))
+                return QStringLiteral("muss die Gruppe [Desktop Entry] öffnen.");
+            if (std::find(groups.cbegin(), groups.cend(), name) != groups.cend())
+                return QStringLiteral("öffnet die Gruppe [%1] ein zweites Mal.")
+                    .arg(QString::fromUtf8(name.data, name.size));
+            groups.push_back(name);
+            inMain = name == main;
+        } else if (first < end && text[first] != '#') {
+            const char *equals = static_cast<const char *>(std::memchr(text + first, '=', size_t(end - first)));
+            int keyEnd = equals ? int(equals - text) : end;
+            while (keyEnd > first && g_ascii_isspace(text[keyEnd - 1]))
+                --keyEnd;
+            const Piece key{text + first, keyEnd - first};
+            if (!isValidKey(key.data, key.size))
+                return QStringLiteral("hat keinen gültigen Schlüsselnamen.");
+            if (inMain)
+                mainKeys.push_back(key);
+            keep = !translations || !inGroup || !translations->isOther(lineLocale(text, begin, end));
+        }
+        if (translations && keep)
+            translations->kept.append(text + begin, size_t(next - begin));
         begin = next;
     }
-    return kept;
+    if (const Piece *twice = keyGivenTwice(mainKeys, scratch.table))
+        return QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(QString::fromUtf8(twice->data, twice->size));
+    return QString();
+}
+
+// GLib's reading of the first `size` bytes of `text`, and what is wrong with
+// them as the words that follow "Zeile N" (empty when nothing is). Whatever
+// is wrong with some lines stays wrong with every longer run of them, so
+// the first line at fault can be found by halving.
+KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QString &fault, Scratch *checkLines)
+{
+    GError *error = nullptr;
+    KeyFile file(g_key_file_new());
+    // Every Name[..] is kept, not only those of the launcher's own locale.
+    if (!g_key_file_load_from_data(file.get(), text, gsize(size), G_KEY_FILE_KEEP_TRANSLATIONS, &error)) {
+        const int code = error->code;
+        g_error_free(error);
+        const QByteArray line = lastLine.trimmed();
+        if (code == G_KEY_FILE_ERROR_GROUP_NOT_FOUND)
+            fault = QStringLiteral("steht vor der Gruppe [Desktop Entry].");
+        else if (code == G_KEY_FILE_ERROR_UNKNOWN_ENCODING)
+            fault = QStringLiteral("nennt eine andere Kodierung als UTF-8.");
+        else if (line.startsWith('['))
+            fault = QStringLiteral("ist kein gültiger Gruppenkopf.");
+        else if (line.contains('='))
+            fault = QStringLiteral("hat keinen gültigen Schlüsselnamen.");
+        else
+            fault = QStringLiteral("ist weder ein Gruppenkopf noch ein Schlüssel mit Wert.");
+        return nullptr;
+    }
+    fault = checkLines ? faultOfLines(text, size, *checkLines) : QString();
+    return fault.isEmpty() ? std::move(file) : nullptr;
 }
 
 // Reads the file's lines into GLib's key file, or says in which line and
@@ -313,18 +376,17 @@ QByteArray withoutOtherTranslations(const QByteArray &text, const QList<QByteArr
 // into other languages than `locales`; the checks of the lines see it
 // whole. The lines are looked at one by one only for a broken file.
 KeyFile readKeyFile(const QByteArray &text, const QList<QByteArray> &locales, const QString &shownName,
-                    QString &error)
+                    QString &error, Scratch &scratch)
 {
-    const QByteArray shorter = withoutOtherTranslations(text, locales);
-    QString fault;
-    KeyFile file =
-        readLines(shorter.constData(), shorter.size(), shorter.mid(shorter.lastIndexOf('\n') + 1), fault, false);
-    if (file) {
-        fault = faultOfLines(text.constData(), text.size());
-        if (fault.isEmpty())
+    const Translations translations{locales, scratch.kept};
+    QString fault = faultOfLines(text.constData(), text.size(), scratch, &translations);
+    if (fault.isEmpty()) {
+        // What GLib says of these lines is told from the whole text below.
+        KeyFile file = readLines(scratch.kept.data(), int(scratch.kept.size()), QByteArray(), fault, nullptr);
+        if (file)
             return file;
     }
-    file = readLines(text.constData(), text.size(), text.mid(text.lastIndexOf('\n') + 1), fault, true);
+    KeyFile file = readLines(text.constData(), text.size(), text.mid(text.lastIndexOf('\n') + 1), fault, &scratch);
     if (file)
         return file;
     const QList<QByteArray> lines = text.split('\n');
@@ -341,7 +403,7 @@ KeyFile readKeyFile(const QByteArray &text, const QList<QByteArray> &locales, co
         const int middle = good + (bad - good) / 2;
         QString middleFault;
         if (readLines(text.constData(), qMin(prefixSize(middle), text.size()), lines.at(middle - 1), middleFault,
-                      true)) {
+                      &scratch)) {
             good = middle;
         } else {
             bad = middle;
@@ -398,6 +460,41 @@ QStringList localeCandidates(const QString &locale)
     candidates << lang;
     return candidates;
 }
+
+// The locales a file is read for and the keys of its localised Name, best
+// first; worked out once for a locale, not for every file.
+const LocaleKeys &localeKeys(const QString &locale, Scratch &scratch)
+{
+    LocaleKeys &keys = scratch.localeKeys;
+    if (keys.known && keys.locale == locale)
+        return keys;
+    keys = LocaleKeys{locale, {}, {}, true};
+    for (const QString &candidate : localeCandidates(locale)) {
+        keys.locales << candidate.toUtf8();
+        keys.nameKeys << "Name[" + keys.locales.constLast() + ']';
+    }
+    return keys;
+}
+
+// Whether the text is UTF-8, as GLib judges it. Runs of ASCII, nearly all
+// of an entry, are passed over eight bytes at a time; GLib judges every
+// other character.
+bool isUtf8(const char *text, int size)
+{
+    int i = 0;
+    while (i < size) {
+        quint64 eight;
+        if (size - i >= 8 && (std::memcpy(&eight, text + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        const int length = quint8(text[i]) < 0x80 ? 1 : g_utf8_skip[quint8(text[i])];
+        if (length > size - i || !g_utf8_validate(text + i, length, nullptr))
+            return false;
+        i += length;
+    }
+    return true;
+}
 } // namespace
 
 QString DesktopEntry::preferredLocale()
@@ -424,32 +521,32 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
         refused.m_error = QStringLiteral("Der Desktop-Eintrag %1 ist beschädigt: %2").arg(shownName, why);
         return refused;
     };
-    QByteArray bytes = readBytes(path, shownName, entry.m_error);
+    Scratch &own = scratch();
+    QByteArray bytes = readBytes(path, shownName, entry.m_error, own);
     if (!entry.m_error.isEmpty())
         return entry;
     // GLib would end a line at a zero byte and drop the rest of it unseen.
     if (std::memchr(bytes.constData(), '\0', size_t(bytes.size())))
         return damaged(QStringLiteral("er enthält Nullbytes."));
-    if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
+    if (!isUtf8(bytes.constData(), bytes.size()))
         return damaged(QStringLiteral("er ist nicht in UTF-8 geschrieben."));
     // Editors on Windows start UTF-8 with a byte-order mark; GLib does not
     // expect one.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const QStringList candidates = localeCandidates(locale);
-    QList<QByteArray> locales;
-    for (const QString &candidate : candidates)
-        locales << candidate.toUtf8();
-    const KeyFile file = readKeyFile(bytes, locales, shownName, entry.m_error);
+        bytes = QByteArray::fromRawData(bytes.constData() + 3, bytes.size() - 3);
+    const LocaleKeys &keys = localeKeys(locale, own);
+    const KeyFile file = readKeyFile(bytes, keys.locales, shownName, entry.m_error, own);
     if (!file)
         return entry;
 
     if (!g_key_file_has_group(file.get(), MainGroup))
         return damaged(QStringLiteral("die Gruppe [Desktop Entry] fehlt."));
-    for (const char *required : {"Type", "Name"}) {
-        if (stringValue(file.get(), required).isEmpty())
-            return damaged(QStringLiteral("der Schlüssel %1 fehlt.").arg(QLatin1String(required)));
-    }
+    entry.m_type = stringValue(file.get(), "Type");
+    if (entry.m_type.isEmpty())
+        return damaged(QStringLiteral("der Schlüssel Type fehlt."));
+    entry.m_name = stringValue(file.get(), "Name");
+    if (entry.m_name.isEmpty())
+        return damaged(QStringLiteral("der Schlüssel Name fehlt."));
     const std::pair<const char *, bool *> flags[] = {
         {"Hidden", &entry.m_hidden}, {"NoDisplay", &entry.m_noDisplay}, {"Terminal", &entry.m_terminal}};
     for (const auto &flag : flags) {
@@ -465,11 +562,8 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
     }
 
     entry.m_shownName = shownName;
-    entry.m_type = stringValue(file.get(), "Type");
-    entry.m_name = stringValue(file.get(), "Name");
-    for (const QString &candidate : candidates) {
-        const QString localised =
-            stringValue(file.get(), (QStringLiteral("Name[") + candidate + QLatin1Char(']')).toUtf8().constData());
+    for (const QByteArray &key : keys.nameKeys) {
+        const QString localised = stringValue(file.get(), key.constData());
         if (!localised.isEmpty()) {
             entry.m_name = localised;
             break;
