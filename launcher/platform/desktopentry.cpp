@@ -199,41 +199,42 @@ int groupHeadClose(const char *text, int first, int end)
     return close;
 }
 
-// The locale of a line "Key[locale]=..." (blanks allowed before "="), as
-// a piece of `text`; empty for any other line, and for a key or locale
-// outside the format, which GLib and faultOfLines() then see as written.
-Piece lineLocale(const char *text, int first, int end)
+// The keys of the main group the launcher reads, and "Encoding", which GLib
+// checks wherever it stands.
+bool isReadKey(const Piece &name)
 {
-    int i = first;
-    while (i < end && isKeyChar(text[i]))
-        ++i;
-    if (i == first || i >= end || text[i] != '[')
-        return Piece{nullptr, 0};
-    const int open = i;
-    ++i;
-    while (i < end && (isKeyChar(text[i]) || text[i] == '_' || text[i] == '.' || text[i] == '@'))
-        ++i;
-    if (i == open + 1 || i >= end || text[i] != ']')
-        return Piece{nullptr, 0};
-    const int close = i;
-    ++i;
-    while (i < end && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    if (i >= end || text[i] != '=')
-        return Piece{nullptr, 0};
-    return Piece{text + open + 1, close - open - 1};
+    static const Piece Read[] = {{"Type", 4},     {"Name", 4},      {"Exec", 4},      {"TryExec", 7},
+                                 {"Path", 4},     {"Icon", 4},      {"Categories", 10}, {"Hidden", 6},
+                                 {"NoDisplay", 9}, {"Terminal", 8}, {"Encoding", 8}};
+    return std::find(std::cbegin(Read), std::cend(Read), name) != std::cend(Read);
 }
 
-// The translations an entry is read for (the locale's candidates), and
-// where the lines of all others go.
-struct Translations
+// What GLib is given of an entry: only the lines the launcher reads values
+// from. Entries carry names, comments and keywords in dozens of languages,
+// actions and keys for other programs, and GLib would store each one. No
+// value the launcher reads changes, nor whether GLib takes the file: only
+// lines inside a group that hold a key and "=" go, and a line of that form
+// is one GLib takes there (faultOfLines() has found its key sound).
+struct ForGLib
 {
+    // The locales a localised Name is read for.
     const QList<QByteArray> &locales;
     std::string &kept;
 
-    bool isOther(const Piece &locale) const
+    // Whether the line of `key`, sound and followed by "=", is needed.
+    bool needs(const Piece &key, bool inMain) const
     {
-        return locale.data && std::none_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
+        const char *open = static_cast<const char *>(std::memchr(key.data, '[', size_t(key.size)));
+        const Piece name{key.data, open ? int(open - key.data) : key.size};
+        if (name == Piece{"Encoding", 8})
+            return true;
+        if (!inMain || !isReadKey(name))
+            return false;
+        if (!open)
+            return true;
+        const Piece locale{open + 1, key.size - name.size - 2};
+        return name == Piece{"Name", 4}
+            && std::any_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
                    return Piece{wanted.constData(), wanted.size()} == locale;
                });
     }
@@ -282,23 +283,18 @@ const Piece *keyGivenTwice(const std::vector<Piece> &keys, std::vector<int> &tab
 // a comment, a group head is one (groupHeadClose), anything else is a key
 // up to "=" without the blanks before that.
 //
-// With `translations`, the same pass also keeps the text for GLib without
-// the lines of translations into other languages: entries carry their
-// names, comments and keywords in dozens of languages, and GLib would store
-// each one. No value the launcher reads changes, nor whether GLib takes the
-// file: only lines inside a group go, and a line of that form is one GLib
-// takes there. What is kept is whole only when nothing is at fault.
-QString faultOfLines(const char *text, int size, Scratch &scratch, const Translations *translations = nullptr)
+// With `forGLib`, the same pass keeps the lines GLib is to be given (see
+// ForGLib); they are all there only when nothing is at fault.
+QString faultOfLines(const char *text, int size, Scratch &scratch, const ForGLib *forGLib = nullptr)
 {
     std::vector<Piece> &groups = scratch.groups;
     std::vector<Piece> &mainKeys = scratch.mainKeys;
     groups.clear();
     mainKeys.clear();
-    if (translations)
-        translations->kept.clear();
+    if (forGLib)
+        forGLib->kept.clear();
     const Piece main{MainGroup, int(sizeof MainGroup) - 1};
     bool inMain = false;
-    bool inGroup = false;
     for (int begin = 0; begin < size;) {
         const char *newline = static_cast<const char *>(std::memchr(text + begin, '\n', size_t(size - begin)));
         const int end = newline ? int(newline - text) : size;
@@ -306,11 +302,9 @@ QString faultOfLines(const char *text, int size, Scratch &scratch, const Transla
         int first = begin;
         while (first < end && g_ascii_isspace(text[first]))
             ++first;
-        // Whether GLib is given the line; a line starting with "[" opens a
-        // group for it or is at fault.
-        bool keep = true;
-        if (first < end && text[first] == '[')
-            inGroup = true;
+        // Whether GLib is given the line: blank lines and comments it takes
+        // as they come.
+        bool keep = false;
         const int close = first == end || text[first] == '#' ? -1 : groupHeadClose(text, first, end);
         if (close >= 0) {
             const Piece name{text + first + 1, close - first - 1};
@@ -321,6 +315,7 @@ QString faultOfLines(const char *text, int size, Scratch &scratch, const Transla
                     .arg(QString::fromUtf8(name.data, name.size));
             groups.push_back(name);
             inMain = name == main;
+            keep = true;
         } else if (first < end && text[first] != '#') {
             const char *equals = static_cast<const char *>(std::memchr(text + first, '=', size_t(end - first)));
             int keyEnd = equals ? int(equals - text) : end;
@@ -331,10 +326,10 @@ QString faultOfLines(const char *text, int size, Scratch &scratch, const Transla
                 return QStringLiteral("hat keinen gültigen Schlüsselnamen.");
             if (inMain)
                 mainKeys.push_back(key);
-            keep = !translations || !inGroup || !translations->isOther(lineLocale(text, begin, end));
+            keep = forGLib && (groups.empty() || !equals || forGLib->needs(key, inMain));
         }
-        if (translations && keep)
-            translations->kept.append(text + begin, size_t(next - begin));
+        if (keep && forGLib)
+            forGLib->kept.append(text + begin, size_t(next - begin));
         begin = next;
     }
     if (const Piece *twice = keyGivenTwice(mainKeys, scratch.table))
@@ -378,8 +373,8 @@ KeyFile readLines(const char *text, int size, const QByteArray &lastLine, QStrin
 KeyFile readKeyFile(const QByteArray &text, const QList<QByteArray> &locales, const QString &shownName,
                     QString &error, Scratch &scratch)
 {
-    const Translations translations{locales, scratch.kept};
-    QString fault = faultOfLines(text.constData(), text.size(), scratch, &translations);
+    const ForGLib forGLib{locales, scratch.kept};
+    QString fault = faultOfLines(text.constData(), text.size(), scratch, &forGLib);
     if (fault.isEmpty()) {
         // What GLib says of these lines is told from the whole text below.
         KeyFile file = readLines(scratch.kept.data(), int(scratch.kept.size()), QByteArray(), fault, nullptr);
