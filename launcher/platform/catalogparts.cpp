@@ -37,7 +37,7 @@ struct Walk
             // Named like a program file, it is one or nothing: a folder
             // named "x.desktop" is no more entered than read.
             if (name.endsWith(ending, Qt::CaseInsensitive)) {
-                if (isReadable(names.filePath()))
+                if (isReadable(names.fileInfo()))
                     files << name;
             } else if (depth < ProgramCatalog::MaxDepth && names.fileInfo().isDir()) {
                 folders << name;

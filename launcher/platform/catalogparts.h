@@ -3,6 +3,7 @@
 
 #include "programcatalog.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -22,9 +23,11 @@ struct FoundFile
     QString path;
 };
 
-// Whether the file at `path`, named with the ending looked for, may be read:
-// a regular file, after links where the system has them. Platform file.
-using IsReadableFile = std::function<bool(const QString &path)>;
+// Whether the file, named with the ending looked for, may be read: a regular
+// file, after links where the system has them. Platform file. What the
+// folder listing told of the file is in `file`, so asking need not look at
+// the file again.
+using IsReadableFile = std::function<bool(const QFileInfo &file)>;
 
 // The files below `root` whose names end in `ending` (letter case ignored)
 // and that `isReadable` accepts, folders entered at most MaxDepth deep and

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <dirent.h>
@@ -82,11 +83,15 @@ QString refusal(const QString &path)
 }
 
 // The folders of PATH in order, "." for an empty one (the current folder),
-// and what each one holds, listed at its first use.
+// what each one holds, listed at its first use, and whether each program
+// asked about is installed, looked for once. Judges of several threads at
+// once take turns with these.
 struct Judge::Folders
 {
     QList<QByteArray> path;
+    QMutex mutex;
     QHash<QByteArray, QSet<QByteArray>> names;
+    QHash<QByteArray, bool> programs;
 
     const QSet<QByteArray> &namesIn(const QByteArray &folder)
     {
@@ -101,6 +106,8 @@ struct Judge::Folders
         }
         return *names.insert(folder, listed);
     }
+
+    bool isInstalled(const QByteArray &program);
 };
 
 namespace {
@@ -115,6 +122,29 @@ bool isProgramFile(const QByteArray &file)
 }
 } // namespace
 
+// A program named with a slash is that file; any other is looked for in the
+// folders of PATH.
+bool Judge::Folders::isInstalled(const QByteArray &program)
+{
+    const QMutexLocker locker(&mutex);
+    auto known = programs.find(program);
+    if (known != programs.end())
+        return *known;
+    bool found = false;
+    if (program.contains('/')) {
+        found = isProgramFile(program);
+    } else {
+        for (const QByteArray &folder : qAsConst(path)) {
+            if (namesIn(folder).contains(program) && isProgramFile(folder + '/' + program)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    programs.insert(program, found);
+    return found;
+}
+
 Judge::Judge()
     : m_folders(std::make_unique<Folders>())
 {
@@ -128,22 +158,11 @@ Judge::~Judge() = default;
 
 QString Judge::refusal(const QString &path, const DesktopEntry &entry)
 {
-    // A program named with a slash is that file; any other is looked for
-    // in the folders of PATH.
-    const auto installed = [this](const QByteArray &program) {
-        if (program.contains('/'))
-            return isProgramFile(program);
-        for (const QByteArray &folder : qAsConst(m_folders->path)) {
-            if (m_folders->namesIn(folder).contains(program) && isProgramFile(folder + '/' + program))
-                return true;
-        }
-        return false;
-    };
     // The message only when it is needed: most entries are taken.
     const auto refused = [&path] { return judged(nullptr, path); };
     if (entry.type() != QLatin1String("Application"))
         return refused();
-    if (!entry.tryExec().isEmpty() && !installed(QFile::encodeName(entry.tryExec())))
+    if (!entry.tryExec().isEmpty() && !m_folders->isInstalled(QFile::encodeName(entry.tryExec())))
         return refused();
     if (!entry.exec().isEmpty()) {
         // The program of the Exec line as GIO takes it, quotes and escapes undone.
@@ -153,7 +172,7 @@ QString Judge::refusal(const QString &path, const DesktopEntry &entry)
             return refused();
         const QByteArray program(argv[0]);
         g_strfreev(argv);
-        if (!installed(program))
+        if (!m_folders->isInstalled(program))
             return refused();
     }
     return QString();

@@ -9,6 +9,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace ProgramCatalog {
 
@@ -56,11 +62,39 @@ QString absoluteFolder(const QString &value)
     return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
 }
 
-bool isRegularFile(const QString &path)
+bool isRegularFile(const QFileInfo &file)
 {
     // isFile() follows links and is false for pipes and devices, so
-    // nothing that could wait or never end is ever opened.
-    return QFileInfo(path).isFile();
+    // nothing that could wait or never end is ever opened. The listing has
+    // told it already of a file that is no link.
+    return file.isFile();
+}
+// What listing makes of one entry.
+struct Taken
+{
+    bool listed = false;
+    QString group;
+    Program program;
+};
+
+// Calls `work` for 0 .. count - 1, on as many threads as the machine has
+// cores (this one among them), each taking the next number not yet taken.
+void inParallel(int count, const std::function<void(int)> &work)
+{
+    // Starting a thread costs more than a few entries take.
+    constexpr int PerThread = 32;
+    const int threads = qBound(1, qMin(QThread::idealThreadCount(), count / PerThread), 16);
+    std::atomic<int> next{0};
+    const auto takeTurns = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(takeTurns);
+    takeTurns();
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 } // namespace
 
@@ -108,17 +142,24 @@ QList<Group> list(const QStringList &folders)
     }
 
     // Then each entry read and judged, as a drop judges it: the file's own
-    // checks, then whether GIO finds its program.
+    // checks, then whether GIO finds its program. The entries are many and
+    // each one apart, so the machine's cores share them.
     const QString locale = DesktopEntry::preferredLocale();
     DesktopEntryLauncher::Judge judge;
+    std::vector<Taken> taken(size_t(shown.size()));
+    inParallel(shown.size(), [&](int i) {
+        const QString &path = shown.at(i).path;
+        const DesktopEntry entry = DesktopEntry::read(path, locale);
+        if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
+            return;
+        taken[size_t(i)] = Taken{true, groupOf(entry.categories()),
+                                 Program{ProgramIntake::entryName(entry.name(), path), path, ProgramReach::Present,
+                                         entry.icon(), 0}};
+    });
     QHash<QString, QList<Program>> programs;
-    for (const CatalogParts::FoundFile &file : qAsConst(shown)) {
-        const DesktopEntry entry = DesktopEntry::read(file.path, locale);
-        if (!entry.refusal().isEmpty() || !judge.refusal(file.path, entry).isEmpty())
-            continue;
-        programs[groupOf(entry.categories())]
-            << Program{ProgramIntake::entryName(entry.name(), file.path), file.path, ProgramReach::Present,
-                       entry.icon(), 0};
+    for (const Taken &one : taken) {
+        if (one.listed)
+            programs[one.group] << one.program;
     }
 
     return CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last);

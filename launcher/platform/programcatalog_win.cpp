@@ -39,9 +39,9 @@ QString knownFolder(REFKNOWNFOLDERID id)
 }
 
 // Asks the file's attributes, not its target: Qt would follow a shortcut.
-bool isPlainFile(const QString &path)
+bool isPlainFile(const QFileInfo &file)
 {
-    const DWORD attributes = GetFileAttributesW(native(path).c_str());
+    const DWORD attributes = GetFileAttributesW(native(file.filePath()).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
