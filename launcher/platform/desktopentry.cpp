@@ -106,10 +106,12 @@ struct Descriptor
     ~Descriptor() { ::close(number); }
 };
 
-// The file's bytes, in `scratch`. A pipe or a device is never opened; one
-// put in the file's place between the look and the open is opened without
-// waiting and refused unread.
-QByteArray readBytes(const QString &path, const QString &shownName, QString &error, Scratch &scratch)
+// The file's bytes, in `scratch`. A pipe or a device is never opened when
+// `lookFirst` (without, the caller has looked); one put in the file's place
+// between the look and the open is opened without waiting and refused
+// unread.
+QByteArray readBytes(const QString &path, const QString &shownName, QString &error, Scratch &scratch,
+                     bool lookFirst)
 {
     const QByteArray native = QFile::encodeName(path);
     auto refuse = [&error, &shownName](const QString &why) {
@@ -121,19 +123,26 @@ QByteArray readBytes(const QString &path, const QString &shownName, QString &err
     const auto tooLarge = [] {
         return QStringLiteral("ist zu groß (mehr als %1 KiB).").arg(QString::number(DesktopEntry::MaxFileSize / 1024));
     };
+    const auto missingOr = [](const QString &otherwise) {
+        return errno == ENOENT || errno == ENOTDIR ? QStringLiteral("existiert nicht.") : otherwise;
+    };
     struct stat status;
-    if (::stat(native.constData(), &status) != 0)
-        return refuse(errno == ENOENT || errno == ENOTDIR ? QStringLiteral("existiert nicht.") : unreadable());
-    if (!S_ISREG(status.st_mode))
-        return refuse(notRegular());
-    if (status.st_size > DesktopEntry::MaxFileSize)
-        return refuse(tooLarge());
+    if (lookFirst) {
+        if (::stat(native.constData(), &status) != 0)
+            return refuse(missingOr(unreadable()));
+        if (!S_ISREG(status.st_mode))
+            return refuse(notRegular());
+        if (status.st_size > DesktopEntry::MaxFileSize)
+            return refuse(tooLarge());
+    }
     const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return refuse(unreadable());
+        return refuse(missingOr(unreadable()));
     const Descriptor closing{descriptor};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return refuse(notRegular());
+    if (status.st_size > DesktopEntry::MaxFileSize)
+        return refuse(tooLarge());
     char *buffer = scratch.bytes.get();
     qint64 size = 0;
     while (size <= DesktopEntry::MaxFileSize) {
@@ -508,6 +517,16 @@ QString DesktopEntry::preferredLocale()
 
 DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
 {
+    return read(path, locale, true);
+}
+
+DesktopEntry DesktopEntry::readListed(const QString &path, const QString &locale)
+{
+    return read(path, locale, false);
+}
+
+DesktopEntry DesktopEntry::read(const QString &path, const QString &locale, bool lookFirst)
+{
     DesktopEntry entry;
     const QString shownName = quoted(QFileInfo(path).fileName());
     // Nothing read before the fault is kept.
@@ -517,7 +536,7 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale)
         return refused;
     };
     Scratch &own = scratch();
-    QByteArray bytes = readBytes(path, shownName, entry.m_error, own);
+    QByteArray bytes = readBytes(path, shownName, entry.m_error, own, lookFirst);
     if (!entry.m_error.isEmpty())
         return entry;
     // GLib would end a line at a zero byte and drop the rest of it unseen.

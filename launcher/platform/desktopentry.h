@@ -17,6 +17,10 @@ public:
     // `locale`, written lang_COUNTRY.ENCODING@MODIFIER with every part but
     // the language optional.
     static DesktopEntry read(const QString &path, const QString &locale = preferredLocale());
+    // read(), for a file that a folder listing has just shown to be a
+    // regular file (after links): it is not looked at again before it is
+    // opened, and is still refused unread if it is none by then.
+    static DesktopEntry readListed(const QString &path, const QString &locale);
 
     // The user's message locale when it is a German one (de_AT@euro), else
     // plain "de": the launcher speaks German whatever the desktop speaks.
@@ -48,6 +52,8 @@ public:
     bool noDisplay() const { return m_noDisplay; }
 
 private:
+    static DesktopEntry read(const QString &path, const QString &locale, bool lookFirst);
+
     // The file name in German quotes, for messages.
     QString m_shownName;
     QString m_error;

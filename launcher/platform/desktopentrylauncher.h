@@ -25,11 +25,10 @@ bool launch(const QString &path);
 QString refusal(const QString &path);
 
 // The same judgement for many entries already read, as when the system's
-// programs are listed: by the keys GIO decides by (Type,
-// TryExec, the program of Exec) and GIO's rules for finding a program
-// along PATH, with each folder of PATH listed once for all of them instead
-// of asked again for every program, and each program looked for once. One
-// judge may be asked from several threads at once.
+// programs are listed: by the keys GIO decides by (Type, TryExec, the
+// program of Exec) and GIO's rules for finding a program along PATH, each
+// program looked for once for all the entries that name it. One judge may
+// be asked from several threads at once.
 class Judge
 {
 public:

@@ -14,9 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,29 +81,13 @@ QString refusal(const QString &path)
 }
 
 // The folders of PATH in order, "." for an empty one (the current folder),
-// what each one holds, listed at its first use, and whether each program
-// asked about is installed, looked for once. Judges of several threads at
-// once take turns with these.
+// and whether each program asked about is installed, looked for once.
+// Judges of several threads at once take turns with what was found.
 struct Judge::Folders
 {
     QList<QByteArray> path;
     QMutex mutex;
-    QHash<QByteArray, QSet<QByteArray>> names;
     QHash<QByteArray, bool> programs;
-
-    const QSet<QByteArray> &namesIn(const QByteArray &folder)
-    {
-        auto known = names.find(folder);
-        if (known != names.end())
-            return *known;
-        QSet<QByteArray> listed;
-        if (DIR *dir = opendir(folder.constData())) {
-            while (const dirent *entry = readdir(dir))
-                listed.insert(QByteArray(entry->d_name));
-            closedir(dir);
-        }
-        return *names.insert(folder, listed);
-    }
 
     bool isInstalled(const QByteArray &program);
 };
@@ -135,7 +117,7 @@ bool Judge::Folders::isInstalled(const QByteArray &program)
         found = isProgramFile(program);
     } else {
         for (const QByteArray &folder : qAsConst(path)) {
-            if (namesIn(folder).contains(program) && isProgramFile(folder + '/' + program)) {
+            if (isProgramFile(folder + '/' + program)) {
                 found = true;
                 break;
             }

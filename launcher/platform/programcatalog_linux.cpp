@@ -149,7 +149,7 @@ QList<Group> list(const QStringList &folders)
     std::vector<Taken> taken(size_t(shown.size()));
     inParallel(shown.size(), [&](int i) {
         const QString &path = shown.at(i).path;
-        const DesktopEntry entry = DesktopEntry::read(path, locale);
+        const DesktopEntry entry = DesktopEntry::readListed(path, locale);
         if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
             return;
         taken[size_t(i)] = Taken{true, groupOf(entry.categories()),
