@@ -4,6 +4,7 @@
 // loop, pipes, huge or damaged files and thousands of entries.
 
 #include "desktopentry.h"
+#include "desktopentrylauncher.h"
 #include "hangwatchdog.h"
 #include "oddentries.h"
 #include "cataloglayout.h"
@@ -50,6 +51,7 @@ private slots:
     void earlierFolderHidesTheSameId();
     void hostileFoldersNeverHang();
     void thousandsOfEntries();
+    void manyEntriesListedAsOneByOne();
 
 private:
     // The applications folder of data folder `dataFolder` of the test.
@@ -309,6 +311,50 @@ void TestProgramCatalog::thousandsOfEntries()
     QCOMPARE(groups.at(1).programs.size(), Count / 2);
     // Numbers in names count as numbers.
     QCOMPARE(groups.at(0).programs.at(1).name, QStringLiteral("Entry 2"));
+}
+
+// Many entries are read and judged on several threads at once: what is
+// listed is what reading them one by one and asking GIO about each gives,
+// and entries of the same name stand in the order of their files.
+void TestProgramCatalog::manyEntriesListedAsOneByOne()
+{
+    QStringList paths;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray more = i % 2 ? "Categories=Game;\n" : "Categories=Office;\n";
+        if (i % 3 == 0)
+            more += "NoDisplay=true\n";
+        if (i % 5 == 0)
+            more += "TryExec=zerivurad-not-installed\n";
+        if (i % 7 == 0)
+            more += "Name[de]=Gleich\n";
+        paths << write(QStringLiteral("home"), QStringLiteral("e%1.desktop").arg(i, 3, 10, QLatin1Char('0')),
+                       entry("Programm " + QByteArray::number(i), more));
+    }
+    QStringList expected;
+    // Those named alike: first Büro's (even numbers), then Spiele's.
+    QStringList sameNamed[2];
+    for (int i = 0; i < paths.size(); ++i) {
+        const DesktopEntry read = DesktopEntry::read(paths.at(i));
+        if (!read.refusal().isEmpty() || !DesktopEntryLauncher::refusal(paths.at(i)).isEmpty())
+            continue;
+        expected << paths.at(i);
+        if (read.name() == QLatin1String("Gleich"))
+            sameNamed[i % 2] << paths.at(i);
+    }
+    QVERIFY(!sameNamed[0].isEmpty() && !sameNamed[1].isEmpty());
+
+    QStringList listed;
+    QStringList listedSameNamed;
+    for (const ProgramCatalog::Group &group : listHome()) {
+        for (const ProgramCatalog::Program &program : group.programs) {
+            listed << program.path;
+            if (program.name == QLatin1String("Gleich"))
+                listedSameNamed << program.path;
+        }
+    }
+    QCOMPARE(listedSameNamed, sameNamed[0] + sameNamed[1]);
+    listed.sort();
+    QCOMPARE(listed, expected);
 }
 
 QTEST_GUILESS_MAIN(TestProgramCatalog)

@@ -225,20 +225,26 @@ void TestDesktopEntry::damagedFilesAreRefused()
 
 void TestDesktopEntry::unreadableFilesAreRefused()
 {
+    // A file a listing has shown is not looked at again before it is
+    // opened; what has taken its place since is refused all the same.
+    const auto readEither = [](const QString &path, const QString &error) {
+        for (const DesktopEntry &entry :
+             {DesktopEntry::read(path), DesktopEntry::readListed(path, DesktopEntry::preferredLocale())}) {
+            QVERIFY2(entry.error().contains(error), qPrintable(entry.error()));
+        }
+    };
     QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("folder.desktop"))));
-    const DesktopEntry folder = DesktopEntry::read(m_dir->filePath(QStringLiteral("folder.desktop")));
-    QVERIFY(folder.error().contains(QStringLiteral("keine gewöhnliche Datei")));
+    readEither(m_dir->filePath(QStringLiteral("folder.desktop")), QStringLiteral("keine gewöhnliche Datei"));
+    readEither(m_dir->filePath(QStringLiteral("gone.desktop")), QStringLiteral("existiert nicht"));
 
-    const DesktopEntry missing = DesktopEntry::read(m_dir->filePath(QStringLiteral("gone.desktop")));
-    QVERIFY(missing.error().contains(QStringLiteral("existiert nicht")));
-
-    // A pipe would block a reader that waits for its end: it is not opened.
+    // A pipe would block a reader that waits for its end: it is not opened,
+    // or opened without waiting.
     const QString pipe = m_dir->filePath(QStringLiteral("pipe.desktop"));
     QVERIFY(OddEntries::makeNamedPipe(pipe));
     {
         HangWatchdog watchdog(10, {pipe});
-        QVERIFY(DesktopEntry::read(pipe).error().contains(QStringLiteral("keine gewöhnliche Datei")));
-        QVERIFY2(!watchdog.fired(), "the pipe was opened");
+        readEither(pipe, QStringLiteral("keine gewöhnliche Datei"));
+        QVERIFY2(!watchdog.fired(), "reading waited on the pipe");
     }
 
     // A link to a readable entry is read; a link to a device is not.
