@@ -37,11 +37,11 @@ const char *const AddButtonStyle =
     "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
     "QToolButton:hover {background-color: #CACACA;}  "
     "QToolButton:pressed {background-color: #CACACA;}";
-const char *const TabsStyle =
+// On the bar alone: a style sheet on the tab widget would style (and slow
+// down) every page and tile below it as well.
+const char *const TabBarStyle =
     "QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
-    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}; "
-    "QTabWidget::tab-bar {left:5px; aligment:center;}; "
-    "QTabWidget::pane {border-top: 2px solid #C2C7CB; position:absolute;};";
+    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}";
 
 const QString EmptyNameMessage = QStringLiteral(
     "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
@@ -84,7 +84,6 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     m_addButton->setAutoRaise(false);
     m_addButton->setGeometry(15, 50, 15, 50);
     m_addButton->setStyleSheet(QString::fromLatin1(AddButtonStyle));
-    setStyleSheet(QString::fromLatin1(TabsStyle));
     setTabsClosable(true);
     setCornerWidget(m_addButton, Qt::TopLeftCorner);
 
@@ -124,6 +123,11 @@ void LauncherTabs::showStoredTabs()
         insertStoredPage(tab, count(), QString(), Reading::StartUp);
     for (int i = 0; i < tabs.size(); ++i)
         setTabText(i, tabs.at(i).name);
+    // The style sheet, too, comes once the tabs are in: under it, every tab
+    // added and every close mark has the whole bar styled and measured
+    // through its rules again.
+    if (tabBar()->styleSheet().isEmpty())
+        tabBar()->setStyleSheet(QString::fromLatin1(TabBarStyle));
     emit shownFilesChanged();
 }
 
