@@ -149,6 +149,7 @@ void LauncherTabs::insertPage(int index, const QString &name, const QString &tab
         page->place(view);
         const QString file = QFile::exists(page->tabFile()) ? page->tabFile() : QString();
         setViewModel(view, reading == Reading::StartUp ? m_loader->loadStartUpTab(file) : m_loader->load(file));
+        emit gridMade();
     });
     insertTab(index, page, name);
     makeGridsSoon();
@@ -168,6 +169,18 @@ QListView *LauncherTabs::view(int index) const
 {
     TabPage *page = pageAt(index);
     return page ? page->view() : nullptr;
+}
+
+QListView *LauncherTabs::madeView(int index) const
+{
+    TabPage *page = pageAt(index);
+    return page && page->hasView() ? page->view() : nullptr;
+}
+
+void LauncherTabs::makeAllGrids()
+{
+    for (int i = 0; i < count(); ++i)
+        view(i);
 }
 
 void LauncherTabs::paintEvent(QPaintEvent *event)

@@ -51,6 +51,10 @@ public:
 
     // The grid of the tab at `index`, made now if it has not been yet.
     QListView *view(int index) const;
+    // The grid of the tab at `index` if it has been made; null before.
+    QListView *madeView(int index) const;
+    // Every tab's grid made now.
+    void makeAllGrids();
     // The index of the tab whose grid `view` is; -1 for none.
     int indexOfView(const QListView *view) const;
 
@@ -97,6 +101,8 @@ signals:
     void contextMenuRequested(const EntryRef &entry, const QPoint &position);
     void typed(const QString &text);
     void reorderingChanged(bool reordering);
+    // A tab's grid has been made.
+    void gridMade();
     // Tabs came, went or were renamed: shownFiles() may be others now. Also
     // when main.ini has gone: the files are to be watched afresh.
     void shownFilesChanged();

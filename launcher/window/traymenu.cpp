@@ -29,6 +29,18 @@ TrayMenu::TrayMenu(LauncherTabs *tabs, QWidget *parent)
             scheduleRebuild();
     });
     connect(m_tabs, &LauncherTabs::shownFilesChanged, this, &TrayMenu::scheduleRebuild);
+    // The tabs not shown get their grids once the window is on the screen;
+    // opened before that, the menu has them made at once.
+    connect(m_tabs, &LauncherTabs::gridMade, this, &TrayMenu::scheduleRebuild);
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (!m_tabs->madeView(i)) {
+                m_tabs->makeAllGrids();
+                rebuild();
+                return;
+            }
+        }
+    });
     connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &TrayMenu::scheduleRebuild);
     // Made from the event loop: the window comes first.
     scheduleRebuild();
@@ -73,7 +85,7 @@ void TrayMenu::rebuild()
     m_tabMenus.clear();
     for (int i = 0; i < m_tabs->count(); ++i) {
         auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->tabText(i)), this);
-        const QListView *view = m_tabs->view(i);
+        const QListView *view = m_tabs->madeView(i);
         const QAbstractItemModel *model = view ? view->model() : nullptr;
         if (model)
             follow(model);

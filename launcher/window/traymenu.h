@@ -16,8 +16,10 @@ class QAbstractItemModel;
 // programs its tiles show, then "Fenster zeigen", "Einstellungen …" and
 // "Beenden". It follows the tabs: tabs that come, go, move or are renamed,
 // tiles that change and icons filled in late rebuild it (at once while it
-// is closed, once it closes while it is open). What is chosen is asked for
-// once the menu has closed, for the entry as the menu showed it.
+// is closed, once it closes while it is open). A tab whose tiles are not
+// made yet (the window makes them once it is on the screen) has them made
+// when the menu opens. What is chosen is asked for once the menu has
+// closed, for the entry as the menu showed it.
 class TrayMenu : public QMenu
 {
     Q_OBJECT

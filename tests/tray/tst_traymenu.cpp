@@ -73,6 +73,7 @@ private slots:
     void cleanup() override;
 
     void listsEveryTabWithItsPrograms();
+    void openedBeforeTheWindowShowsListsEveryTab();
     void followsTheTabs_data();
     void followsTheTabs();
     void choiceStartsWithServicesLikeADoubleClick();
@@ -81,8 +82,9 @@ private slots:
 
 private:
     // A window over main.ini with the tabs "Tools" (P1, P2), "Leer" and
-    // "Büro & Co" (P3); returns its tray menu.
-    TrayMenu *openWindow();
+    // "Büro & Co" (P3), shown as the launcher shows it if `shown`; returns
+    // its tray menu.
+    TrayMenu *openWindow(bool shown = true);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -93,13 +95,18 @@ void TestTrayMenu::cleanup()
     LauncherTestCase::cleanup();
 }
 
-TrayMenu *TestTrayMenu::openWindow()
+TrayMenu *TestTrayMenu::openWindow(bool shown)
 {
     const QStringList programs = m_dir->existingEntries(3);
     m_dir->writeTab(QStringLiteral("Tools"), programs.mid(0, 2));
     m_dir->writeTab(QStringLiteral("Büro & Co"), programs.mid(2));
     m_dir->writeMainIni({QStringLiteral("Tools"), QStringLiteral("Leer"), QStringLiteral("Büro & Co")});
     m_window = std::make_unique<MainWindow>();
+    if (shown) {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("the window did not show");
+    }
     auto *menu = m_window->findChild<TrayMenu *>(QStringLiteral("trayMenu"));
     // Made from the event loop, once the window is up.
     if (menu && !QTest::qWaitFor([menu] { return !menu->actions().isEmpty(); }))
@@ -120,6 +127,18 @@ void TestTrayMenu::listsEveryTabWithItsPrograms()
 
 enum class Change { AddTab, RenameTab, CloseTab, DragTab, TabFileOutside, MainIniOutside, EntryAdded };
 Q_DECLARE_METATYPE(Change)
+
+void TestTrayMenu::openedBeforeTheWindowShowsListsEveryTab()
+{
+    TrayMenu *menu = openWindow(false);
+    QVERIFY(menu);
+    // The tabs not shown get their tiles once the window is on the screen;
+    // the menu opened before that has them at once.
+    QCOMPARE(describe(menu), QStringList({"Tools: P1, P2", "Leer: (aus)", "Büro && Co: (aus)"}) + FixedItems);
+    menu->popup(QPoint(0, 0));
+    QCOMPARE(describe(menu), QStringList({"Tools: P1, P2", "Leer: (aus)", "Büro && Co: P3"}) + FixedItems);
+    menu->hide();
+}
 
 void TestTrayMenu::followsTheTabs_data()
 {
@@ -235,7 +254,7 @@ void TestTrayMenu::choiceOfAnEntryChangedMeanwhileStartsNothing()
 
 void TestTrayMenu::windowSettingsAndEnd()
 {
-    const TrayMenu *menu = openWindow();
+    const TrayMenu *menu = openWindow(false);
     QVERIFY(!m_window->isVisible());
     itemOf(menu, QStringLiteral("Fenster zeigen"))->trigger();
     QTRY_VERIFY(m_window->isVisible());
