@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QtConcurrent>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void formWidgets();
     void shellAroundTheTabs();
     void tabViewSettings();
+    void tilesTakeTheirCellsWidth();
     void tabsInKeyOrderWithEmptyGaps();
     void tenEntriesInOrder();
     void startUpPrunesVanishedPrograms();
@@ -147,6 +149,43 @@ void TestMainWindow::shellAroundTheTabs()
     // The three of the form, the search's, the tab change's, undo and redo.
     QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+F", "Ctrl+M", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab",
                                 "Ctrl+Shift+Z", "Ctrl+T", "Ctrl+Tab", "Ctrl+Y", "Ctrl+Z"}));
+}
+
+void TestMainWindow::tilesTakeTheirCellsWidth()
+{
+    // Names of one line in a Latin script, short, long (elided), with
+    // umlauts; and names the style must measure: two lines, other scripts.
+    const QStringList latin{"A", "Ein sehr langer Programmname mit vielen Wörtern", "Übersetzer Ärger", "xy"};
+    const QStringList measured{QStringLiteral("Zeile\u2028zwei"), QStringLiteral("漢字プログラム"), "Ωμέγα"};
+    QStringList entries;
+    for (const QString &name : latin + measured)
+        entries << name + "|" + m_dir->touch(QStringLiteral("p%1.exe").arg(entries.size())) + "||";
+    m_dir->writeMainIni({"T"});
+    m_dir->writeTab("T", entries);
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListView *view = tabView(w, 0);
+    const auto tileSizes = [view] {
+        QList<QSize> sizes;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            sizes << view->visualRect(view->model()->index(row, 0)).size();
+        return sizes;
+    };
+    const QList<QSize> ours = tileSizes();
+    // The same tiles as the style alone sizes them.
+    QStyledItemDelegate plain;
+    QAbstractItemDelegate *own = view->itemDelegate();
+    view->setItemDelegate(&plain);
+    view->doItemsLayout();
+    const QList<QSize> styled = tileSizes();
+    view->setItemDelegate(own);
+    for (int row = 0; row < latin.size(); ++row) {
+        QCOMPARE(ours.at(row).width(), view->gridSize().width());
+        QCOMPARE(ours.at(row).height(), styled.at(row).height());
+    }
+    for (int row = latin.size(); row < ours.size(); ++row)
+        QCOMPARE(ours.at(row), styled.at(row));
 }
 
 void TestMainWindow::tabViewSettings()

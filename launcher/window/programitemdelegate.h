@@ -1,12 +1,15 @@
 #ifndef PROGRAMITEMDELEGATE_H
 #define PROGRAMITEMDELEGATE_H
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Draws the icon of a program that cannot be reached as the style draws a
 // disabled one, greyed. The item itself stays enabled, so it can still be
 // selected, edited, removed and double-clicked (which then says why nothing
-// starts).
+// starts). In a grid every tile takes its cell's width and the height of one
+// line of name under the icon: the style would lay out each name to size its
+// tile, which for the tab shown costs more than painting it.
 class ProgramItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -14,8 +17,14 @@ class ProgramItemDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    // Tile heights by font and icon size.
+    mutable QHash<QString, int> m_tileHeights;
 };
 
 #endif
