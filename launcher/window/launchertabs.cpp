@@ -139,7 +139,7 @@ void LauncherTabs::insertStoredPage(const IniStore::Tab &tab, int index, const Q
 }
 
 void LauncherTabs::insertPage(int index, const QString &name, const QString &tabFile,
-                                  const QString &readOnlyReason, bool styled, Reading reading)
+                              const QString &readOnlyReason, bool styled, Reading reading)
 {
     auto *page = new TabPage(tabFile, readOnlyReason, [this, styled, reading](TabPage *page) {
         // Into its page before it gets its entries: a styled view that joins

@@ -119,7 +119,7 @@ private:
     // `index`; pages of the stored tabs get the narrow scroll bar. Its
     // grid is made when it is first asked for.
     void insertPage(int index, const QString &name, const QString &tabFile, const QString &readOnlyReason,
-                        bool styled, Reading reading);
+                    bool styled, Reading reading);
     QListView *createView(const QString &readOnlyReason, bool styled);
     // The page of a stored tab, made afresh at `index` under `title`.
     void insertStoredPage(const IniStore::Tab &tab, int index, const QString &title, Reading reading);
