@@ -2,6 +2,8 @@
 #include "launchertestcase.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
+#include "programitem.h"
+#include "volumeprober.h"
 #include "windowdriver.h"
 
 #include <QAction>
@@ -87,6 +89,7 @@ private slots:
     void resetWithHandEditedMainIni_data();
     void resetWithHandEditedMainIni();
     void resetDeletesOnlyTabFilesInWorkingDirectory();
+    void tabsAfterAResetAreNotPruned();
 
 private:
     // Internet, Tools and the user tab Meine, each with one existing program.
@@ -335,6 +338,26 @@ void TestLifecycle::resetWithHandEditedMainIni()
         QVERIFY2(!QFile::exists(m_dir->filePath(tab + ".ini")), qPrintable(tab));
     QCOMPARE(QSettings(IniStore::mainIniPath(), QSettings::IniFormat).childGroups(),
              QStringList({"Path", "TabControl"}));
+}
+
+void TestLifecycle::tabsAfterAResetAreNotPruned()
+{
+    // Tools is a tab of the start, not shown: its tiles are not made yet.
+    writeThreeTabsWithEntries();
+    MainWindow w;
+    standardAction(w, "StandardTabs")->trigger();
+    QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
+    // After the reset its file comes back (another launcher, an editor)
+    // with a program that is gone; the tab is filled only now.
+    m_dir->touch("progs/here.exe");
+    const QString gone = IniStore::joinEntry("Weg", m_dir->filePath("progs/gone.exe"), "", "");
+    const QString tools = m_dir->writeTab("Tools", {gone});
+    QListView *view = WindowDriver::tabView(w, 1);
+    QCOMPARE(WindowDriver::shownNames(view), QStringList{"Weg"});
+    QTRY_COMPARE(ProgramReach(view->model()->index(0, 0).data(ProgramItem::ReachRole).toInt()), ProgramReach::Gone);
+    // Pruning belongs to the start-up: the entry stays.
+    QTest::qWait(50);
+    QCOMPARE(IniStore::entryValues(tools), QStringList{gone});
 }
 
 void TestLifecycle::resetDeletesOnlyTabFilesInWorkingDirectory()

@@ -31,6 +31,7 @@
 #include <QTabBar>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const char *const AddButtonStyle =
@@ -119,8 +120,10 @@ void LauncherTabs::showStoredTabs()
     // Titled once all are in: the bar lays out every tab again for each one
     // added and for its close mark, measuring each title by shaping its
     // text; a bar not on the screen lays out a new title only when shown.
+    // Only the tabs of the start are pruned as the start-up's.
+    const Reading reading = std::exchange(m_startUpShown, true) ? Reading::Later : Reading::StartUp;
     for (const IniStore::Tab &tab : tabs)
-        insertStoredPage(tab, count(), QString(), Reading::StartUp);
+        insertStoredPage(tab, count(), QString(), reading);
     for (int i = 0; i < tabs.size(); ++i)
         setTabText(i, tabs.at(i).name);
     // The style sheet, too, comes once the tabs are in: under it, every tab

@@ -149,6 +149,7 @@ private:
     TabGridKeys *m_gridKeys;
     bool m_reordering = false;
     bool m_painted = false;
+    bool m_startUpShown = false;
     QTimer m_gridMaker;
 };
 
