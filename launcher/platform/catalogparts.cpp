@@ -6,8 +6,12 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace CatalogParts {
 
@@ -16,6 +20,7 @@ struct Walk
 {
     QString ending;
     IsReadableFile isReadable;
+    FoundNow foundNow;
     // The real folders entered so far: a link back up is not entered again.
     QSet<QString> entered;
     QList<FoundFile> found;
@@ -37,8 +42,11 @@ struct Walk
             // Named like a program file, it is one or nothing: a folder
             // named "x.desktop" is no more entered than read.
             if (name.endsWith(ending, Qt::CaseInsensitive)) {
-                if (isReadable(names.fileInfo()))
+                if (isReadable(names.fileInfo())) {
                     files << name;
+                    if (foundNow)
+                        foundNow(FoundFile{relative + name, folder + QLatin1Char('/') + name});
+                }
             } else if (depth < ProgramCatalog::MaxDepth && names.fileInfo().isDir()) {
                 folders << name;
             }
@@ -61,9 +69,10 @@ QCollator germanCollator()
 }
 } // namespace
 
-QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable)
+QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable,
+                           const FoundNow &found)
 {
-    Walk walk{ending, isReadable, {}, {}};
+    Walk walk{ending, isReadable, found, {}, {}};
     walk.enter(QDir::cleanPath(QDir::fromNativeSeparators(root)), QString(), 0);
     return walk.found;
 }
@@ -80,14 +89,35 @@ QList<ProgramCatalog::Group> grouped(const QHash<QString, QList<ProgramCatalog::
         names.insert(where == Pinned::First ? 0 : names.size(), pinned);
 
     QList<ProgramCatalog::Group> groups;
+    std::vector<QList<ProgramCatalog::Program> *> lists;
+    int total = 0;
     for (const QString &name : qAsConst(names)) {
-        ProgramCatalog::Group group{name, programs.value(name)};
-        std::stable_sort(group.programs.begin(), group.programs.end(),
-                         [&collator](const ProgramCatalog::Program &a, const ProgramCatalog::Program &b) {
-                             return collator.compare(a.name, b.name) < 0;
-                         });
-        groups << group;
+        groups << ProgramCatalog::Group{name, programs.value(name)};
+        total += groups.last().programs.size();
     }
+    for (ProgramCatalog::Group &group : groups)
+        lists.push_back(&group.programs);
+    // Comparing names by the German rules is most of the sorting: a long
+    // listing shares its groups among the cores, each thread with a
+    // collator of its own.
+    std::atomic<size_t> next{0};
+    const auto sortSome = [&lists, &next] {
+        const QCollator own = germanCollator();
+        for (size_t i = next++; i < lists.size(); i = next++) {
+            std::stable_sort(lists[i]->begin(), lists[i]->end(),
+                             [&own](const ProgramCatalog::Program &a, const ProgramCatalog::Program &b) {
+                                 return own.compare(a.name, b.name) < 0;
+                             });
+        }
+    };
+    constexpr int ManyPrograms = 256;
+    const int helpers = total < ManyPrograms ? 0 : qBound(0, QThread::idealThreadCount() - 1, int(lists.size()) - 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers; ++t)
+        threads.emplace_back(sortSome);
+    sortSome();
+    for (std::thread &thread : threads)
+        thread.join();
     return groups;
 }
 

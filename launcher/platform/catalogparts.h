@@ -33,7 +33,11 @@ using IsReadableFile = std::function<bool(const QFileInfo &file)>;
 // and that `isReadable` accepts, folders entered at most MaxDepth deep and
 // each real folder once however links lead back to it. In each folder the
 // files come in the order of their names, then its subfolders' files.
-QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable);
+// `found`, when given, hears of each file as soon as it is listed, in no
+// particular order, so its reading need not wait for the whole walk.
+using FoundNow = std::function<void(const FoundFile &file)>;
+QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable,
+                           const FoundNow &found = {});
 
 // Where the one group that is not sorted by its name goes.
 enum class Pinned { First, Last };

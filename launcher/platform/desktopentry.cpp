@@ -161,30 +161,69 @@ QByteArray readBytes(const QString &path, const QString &shownName, QString &err
     return QByteArray::fromRawData(buffer, int(size));
 }
 
-bool isKeyChar(char c)
+// What a character may be in a key: its name, or the locale in brackets
+// after the name. One look-up each, as every line of every entry is looked
+// at this way.
+enum KeyCharKind : quint8 { NotInKey = 0, InName = 1, InLocale = 2 };
+
+struct KeyChars
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    quint8 kinds[256] = {};
+    constexpr KeyChars()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+            kinds[c] = quint8((name ? InName | InLocale : 0) | (c == '_' || c == '.' || c == '@' ? InLocale : 0));
+        }
+    }
+};
+constexpr KeyChars KeyCharKinds;
+
+bool isKeyChar(char c, KeyCharKind kind)
+{
+    return KeyCharKinds.kinds[quint8(c)] & kind;
 }
 
-// "Name", "Name[de_DE@euro]": letters, digits and "-", then an optional
-// locale in brackets. GLib also takes spaces and other letters.
-bool isValidKey(const char *key, int size)
+// A key line's key as GLib reads it: up to "=" (or the line's end when it
+// has none), without the blanks before that. It is sound when it is
+// letters, digits and "-", then an optional locale in brackets ("Name",
+// "Name[de_DE@euro]"); GLib also takes spaces and other letters.
+struct KeyLine
 {
-    int i = 0;
-    while (i < size && isKeyChar(key[i]))
+    bool sound = false;
+    Piece key{nullptr, 0};    // the whole key, locale included
+    Piece name{nullptr, 0};   // without the locale
+    Piece locale{nullptr, 0}; // inside the brackets; null data when none
+    bool hasEquals = false;
+};
+
+// Looks at the key line from `first` (no blank) to `end` in one pass.
+KeyLine keyLine(const char *text, int first, int end)
+{
+    KeyLine line;
+    int i = first;
+    while (i < end && isKeyChar(text[i], InName))
         ++i;
-    if (i == 0)
-        return false;
-    if (i == size)
-        return true;
-    if (key[i] != '[' || key[size - 1] != ']' || i + 2 >= size)
-        return false;
-    for (int j = i + 1; j < size - 1; ++j) {
-        const char c = key[j];
-        if (!isKeyChar(c) && c != '_' && c != '.' && c != '@')
-            return false;
+    if (i == first)
+        return line;
+    line.name = Piece{text + first, i - first};
+    if (i < end && text[i] == '[') {
+        int close = i + 1;
+        while (close < end && isKeyChar(text[close], InLocale))
+            ++close;
+        if (close >= end || text[close] != ']' || close == i + 1)
+            return line;
+        line.locale = Piece{text + i + 1, close - i - 1};
+        i = close + 1;
     }
-    return true;
+    line.key = Piece{text + first, i - first};
+    while (i < end && g_ascii_isspace(text[i]))
+        ++i;
+    if (i < end && text[i] != '=')
+        return line;
+    line.hasEquals = i < end;
+    line.sound = true;
+    return line;
 }
 
 // Where the "]" of a group head closes, when the line from `first` to `end`
@@ -230,32 +269,51 @@ struct ForGLib
     const QList<QByteArray> &locales;
     std::string &kept;
 
-    // Whether the line of `key`, sound and followed by "=", is needed.
-    bool needs(const Piece &key, bool inMain) const
+    // GLib looks up the main group's gettext domain on every load, and
+    // for an entry without one writes out a translated message it then
+    // throws away: about a quarter of the load of a small entry. The launcher
+    // never has GLib translate a value, so an empty domain changes nothing
+    // read; the entry's own domain line is not given (see needs()).
+    void giveGettextDomain() const
     {
-        const char *open = static_cast<const char *>(std::memchr(key.data, '[', size_t(key.size)));
-        const Piece name{key.data, open ? int(open - key.data) : key.size};
-        if (name == Piece{"Encoding", 8})
+        if (!kept.empty() && kept.back() != '\n')
+            kept += '\n';
+        kept += "X-GNOME-Gettext-Domain=\n";
+    }
+
+    // Whether the line of a sound key followed by "=" is needed.
+    bool needs(const KeyLine &line, bool inMain) const
+    {
+        if (line.name == Piece{"Encoding", 8})
             return true;
-        if (!inMain || !isReadKey(name))
+        if (!inMain || !isReadKey(line.name))
             return false;
-        if (!open)
+        if (!line.locale.data)
             return true;
-        const Piece locale{open + 1, key.size - name.size - 2};
-        return name == Piece{"Name", 4}
-            && std::any_of(locales.cbegin(), locales.cend(), [&locale](const QByteArray &wanted) {
-                   return Piece{wanted.constData(), wanted.size()} == locale;
+        return line.name == Piece{"Name", 4}
+            && std::any_of(locales.cbegin(), locales.cend(), [&line](const QByteArray &wanted) {
+                   return Piece{wanted.constData(), wanted.size()} == line.locale;
                });
     }
 };
 
-// FNV-1a: the keys are short, and a table of them is built for every file.
+// The keys are short and differ mostly at their ends (Name[de], Name[fr]):
+// their first and last eight bytes and their length hash them well enough.
 quint32 hashOf(const Piece &piece)
 {
-    quint32 hash = 2166136261u;
-    for (int i = 0; i < piece.size; ++i)
-        hash = (hash ^ quint8(piece.data[i])) * 16777619u;
-    return hash;
+    const size_t part = size_t(qMin(piece.size, 8));
+    quint64 head = 0;
+    quint64 tail = 0;
+    std::memcpy(&head, piece.data, part);
+    std::memcpy(&tail, piece.data + piece.size - int(part), part);
+    // Then mixed so that every bit reaches the low ones the table uses.
+    quint64 mixed = head ^ (tail * 0x9E3779B97F4A7C15ull) ^ quint64(piece.size);
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 33;
+    mixed *= 0xC4CEB9FE1A85EC53ull;
+    mixed ^= mixed >> 33;
+    return quint32(mixed);
 }
 
 // A key given twice among `keys`; of several, the first in alphabetical
@@ -326,19 +384,18 @@ QString faultOfLines(const char *text, int size, Scratch &scratch, const ForGLib
             inMain = name == main;
             keep = true;
         } else if (first < end && text[first] != '#') {
-            const char *equals = static_cast<const char *>(std::memchr(text + first, '=', size_t(end - first)));
-            int keyEnd = equals ? int(equals - text) : end;
-            while (keyEnd > first && g_ascii_isspace(text[keyEnd - 1]))
-                --keyEnd;
-            const Piece key{text + first, keyEnd - first};
-            if (!isValidKey(key.data, key.size))
+            const KeyLine line = keyLine(text, first, end);
+            if (!line.sound)
                 return QStringLiteral("hat keinen gültigen Schlüsselnamen.");
             if (inMain)
-                mainKeys.push_back(key);
-            keep = forGLib && (groups.empty() || !equals || forGLib->needs(key, inMain));
+                mainKeys.push_back(line.key);
+            keep = forGLib && (groups.empty() || !line.hasEquals || forGLib->needs(line, inMain));
         }
-        if (keep && forGLib)
+        if (keep && forGLib) {
             forGLib->kept.append(text + begin, size_t(next - begin));
+            if (close >= 0 && inMain)
+                forGLib->giveGettextDomain();
+        }
         begin = next;
     }
     if (const Piece *twice = keyGivenTwice(mainKeys, scratch.table))
@@ -492,7 +549,11 @@ bool isUtf8(const char *text, int size)
             i += 8;
             continue;
         }
-        const int length = quint8(text[i]) < 0x80 ? 1 : g_utf8_skip[quint8(text[i])];
+        if (quint8(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = g_utf8_skip[quint8(text[i])];
         if (length > size - i || !g_utf8_validate(text + i, length, nullptr))
             return false;
         i += length;

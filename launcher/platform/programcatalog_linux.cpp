@@ -11,8 +11,10 @@
 #include <QSet>
 #include <QThread>
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -77,25 +79,86 @@ struct Taken
     Program program;
 };
 
-// Calls `work` for 0 .. count - 1, on as many threads as the machine has
-// cores (this one among them), each taking the next number not yet taken.
-void inParallel(int count, const std::function<void(int)> &work)
+// Reads and judges entries on all cores (this thread among them) while the
+// folders are still being walked: each file is handed on as it is listed,
+// and what it made is looked up by its path once all are done.
+class Readers
 {
-    // Starting a thread costs more than a few entries take.
-    constexpr int PerThread = 32;
-    const int threads = qBound(1, qMin(QThread::idealThreadCount(), count / PerThread), 16);
-    std::atomic<int> next{0};
-    const auto takeTurns = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
+public:
+    using Read = std::function<Taken(const QString &path)>;
+
+    explicit Readers(Read read)
+        : m_read(std::move(read))
+    {
+        const int helpers = qBound(0, QThread::idealThreadCount() - 1, 15);
+        for (int t = 0; t < helpers; ++t)
+            m_helpers.emplace_back([this] { takeTurns(Waiting::ForMore); });
+    }
+    ~Readers() { finish(); }
+
+    void add(const QString &path)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_items.push_back(Item{path, {}});
+        }
+        m_more.notify_one();
+    }
+
+    // Once every file is added: helps with the rest, waits for the helpers
+    // and tells what each path made.
+    QHash<QString, const Taken *> finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_walked = true;
+        }
+        m_more.notify_all();
+        takeTurns(Waiting::No);
+        for (std::thread &helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+        QHash<QString, const Taken *> made;
+        made.reserve(int(m_items.size()));
+        for (const Item &item : m_items)
+            made.insert(item.path, &item.taken);
+        return made;
+    }
+
+private:
+    // A deque: adding an item leaves those being read where they are.
+    struct Item
+    {
+        QString path;
+        Taken taken;
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(takeTurns);
-    takeTurns();
-    for (std::thread &helper : helpers)
-        helper.join();
-}
+    enum class Waiting { ForMore, No };
+
+    void takeTurns(Waiting waiting)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (m_next < m_items.size()) {
+                Item &item = m_items[m_next++];
+                lock.unlock();
+                item.taken = m_read(item.path);
+                lock.lock();
+            } else if (m_walked || waiting == Waiting::No) {
+                return;
+            } else {
+                m_more.wait(lock);
+            }
+        }
+    }
+
+    Read m_read;
+    std::mutex m_mutex;
+    std::condition_variable m_more;
+    std::deque<Item> m_items;
+    size_t m_next = 0;
+    bool m_walked = false;
+    std::vector<std::thread> m_helpers;
+};
 } // namespace
 
 QStringList systemFolders()
@@ -124,13 +187,29 @@ QStringList systemFolders()
 
 QList<Group> list(const QStringList &folders)
 {
-    // The desktop file ids first: what an earlier folder holds under an id
-    // hides the same id after it, whatever it holds.
+    // Each entry read and judged, as a drop judges it: the file's own
+    // checks, then whether GIO finds its program. The entries are many and
+    // each one apart, so the machine's cores share them, starting while the
+    // walk still goes on.
+    const QString locale = DesktopEntry::preferredLocale();
+    DesktopEntryLauncher::Judge judge;
+    Readers readers([&locale, &judge](const QString &path) {
+        const DesktopEntry entry = DesktopEntry::readListed(path, locale);
+        if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
+            return Taken{};
+        return Taken{true, groupOf(entry.categories()),
+                     Program{ProgramIntake::entryName(entry.name(), path), path, ProgramReach::Present, entry.icon(),
+                             0}};
+    });
+
+    // The desktop file ids: what an earlier folder holds under an id hides
+    // the same id after it, whatever it holds.
     QSet<QString> seenIds;
     QList<CatalogParts::FoundFile> shown;
     for (const QString &folder : folders) {
-        const QList<CatalogParts::FoundFile> files =
-            CatalogParts::findFiles(folder, QStringLiteral(".desktop"), isRegularFile);
+        const QList<CatalogParts::FoundFile> files = CatalogParts::findFiles(
+            folder, QStringLiteral(".desktop"), isRegularFile,
+            [&readers](const CatalogParts::FoundFile &file) { readers.add(file.path); });
         for (const CatalogParts::FoundFile &file : files) {
             QString id = file.relativePath;
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -141,25 +220,12 @@ QList<Group> list(const QStringList &folders)
         }
     }
 
-    // Then each entry read and judged, as a drop judges it: the file's own
-    // checks, then whether GIO finds its program. The entries are many and
-    // each one apart, so the machine's cores share them.
-    const QString locale = DesktopEntry::preferredLocale();
-    DesktopEntryLauncher::Judge judge;
-    std::vector<Taken> taken(size_t(shown.size()));
-    inParallel(shown.size(), [&](int i) {
-        const QString &path = shown.at(i).path;
-        const DesktopEntry entry = DesktopEntry::readListed(path, locale);
-        if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
-            return;
-        taken[size_t(i)] = Taken{true, groupOf(entry.categories()),
-                                 Program{ProgramIntake::entryName(entry.name(), path), path, ProgramReach::Present,
-                                         entry.icon(), 0}};
-    });
+    const QHash<QString, const Taken *> made = readers.finish();
     QHash<QString, QList<Program>> programs;
-    for (const Taken &one : taken) {
-        if (one.listed)
-            programs[one.group] << one.program;
+    for (const CatalogParts::FoundFile &file : qAsConst(shown)) {
+        const Taken *one = made.value(file.path);
+        if (one && one->listed)
+            programs[one->group] << one->program;
     }
 
     return CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last);

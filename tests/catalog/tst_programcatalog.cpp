@@ -309,8 +309,12 @@ void TestProgramCatalog::thousandsOfEntries()
     QCOMPARE(groups.at(0).name, QStringLiteral("Büro"));
     QCOMPARE(groups.at(0).programs.size(), Count / 2);
     QCOMPARE(groups.at(1).programs.size(), Count / 2);
-    // Numbers in names count as numbers.
-    QCOMPARE(groups.at(0).programs.at(1).name, QStringLiteral("Entry 2"));
+    // Each group whole in German order, numbers in names counted as
+    // numbers, however the groups were shared among the threads.
+    for (int g = 0; g < 2; ++g) {
+        for (int k = 0; k < Count / 2; ++k)
+            QCOMPARE(groups.at(g).programs.at(k).name, QStringLiteral("Entry %1").arg(2 * k + (g == 0 ? 0 : 1)));
+    }
 }
 
 // Many entries are read and judged on several threads at once: what is
