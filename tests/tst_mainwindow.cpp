@@ -2,6 +2,7 @@
 #include "launchertestcase.h"
 #include "mainwindow.h"
 #include "programitem.h"
+#include "programitemdelegate.h"
 #include "volumeprober.h"
 #include "launchertabs.h"
 #include "tabmodelloader.h"
@@ -44,6 +45,7 @@ private slots:
     void shellAroundTheTabs();
     void tabViewSettings();
     void tilesTakeTheirCellsWidth();
+    void tilesArePaintedAsTheStylePaintsThem();
     void tabsInKeyOrderWithEmptyGaps();
     void tenEntriesInOrder();
     void startUpPrunesVanishedPrograms();
@@ -186,6 +188,55 @@ void TestMainWindow::tilesTakeTheirCellsWidth()
     }
     for (int row = latin.size(); row < ours.size(); ++row)
         QCOMPARE(ours.at(row), styled.at(row));
+}
+
+namespace {
+// The tiles as the style alone paints them, greyed as the launcher greys them.
+class StylePaintedTiles : public ProgramItemDelegate
+{
+public:
+    using ProgramItemDelegate::ProgramItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+} // namespace
+
+void TestMainWindow::tilesArePaintedAsTheStylePaintsThem()
+{
+    // Plain, greyed, selected and current tiles; short, long (elided), wide
+    // and umlauted names; names on two lines and in other scripts.
+    const QStringList names{"A", "Ein sehr langer Programmname mit vielen Wörtern", "Übersetzer Ärger", "xy",
+                            "WWWWWWWWWWW", "Mitte", QStringLiteral("Zeile\u2028zwei"), QStringLiteral("漢字プログラム"),
+                            "Ωμέγα", "Grau", "Auch grau mit langem Namen"};
+    QStringList entries;
+    for (const QString &name : names)
+        entries << name + "|" + m_dir->touch(QStringLiteral("p%1.exe").arg(entries.size())) + "||";
+    m_dir->writeMainIni({"T"});
+    m_dir->writeTab("T", entries);
+    MainWindow w;
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QListView *view = tabView(w, 0);
+    auto *model = qobject_cast<QStandardItemModel *>(view->model());
+    for (int row : {9, 10})
+        model->item(row)->setData(int(ProgramReach::Unreachable), ProgramItem::ReachRole);
+    view->setCurrentIndex(model->index(5, 0));
+    view->selectionModel()->select(model->index(3, 0), QItemSelectionModel::Select);
+    const QImage ours = view->viewport()->grab().toImage();
+    StylePaintedTiles styled;
+    QAbstractItemDelegate *own = view->itemDelegate();
+    view->setItemDelegate(&styled);
+    const QImage theirs = view->viewport()->grab().toImage();
+    view->setItemDelegate(own);
+    QCOMPARE(ours.size(), theirs.size());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QRect tile = view->visualRect(model->index(row, 0));
+        QVERIFY2(ours.copy(tile) == theirs.copy(tile), qPrintable(names.at(row)));
+    }
+    QVERIFY(ours == theirs);
 }
 
 void TestMainWindow::tabViewSettings()

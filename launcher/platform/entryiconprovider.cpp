@@ -1,7 +1,7 @@
 #include "entryiconprovider.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include "filestamp.h"
+
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QScreen>
@@ -51,8 +51,8 @@ void EntryIconProvider::stop()
 
 QIcon EntryIconProvider::icon(const QString &path)
 {
-    const QFileInfo file(path);
-    const Version version{file.size(), file.lastModified().toMSecsSinceEpoch()};
+    const FileStamp file = stampOf(path);
+    const Version version{file.size, file.modified};
     {
         QMutexLocker lock(&m_mutex);
         const auto kept = m_kept.constFind(path);

@@ -1,8 +1,8 @@
 #include "filewatch.h"
 
+#include "filestamp.h"
 #include "volumes.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -13,38 +13,15 @@
 #include <thread>
 
 namespace {
-// What a look at a file tells without reading it. A save by rename changes
-// the file's status time even where its size and time of change stay.
-struct FileState
-{
-    bool exists = false;
-    qint64 size = -1;
-    qint64 modified = 0;
-    qint64 statusChanged = 0;
+using Snapshot = QHash<QString, FileStamp>;
 
-    bool operator==(const FileState &other) const
-    {
-        return exists == other.exists && size == other.size && modified == other.modified
-            && statusChanged == other.statusChanged;
-    }
-};
-
-using Snapshot = QHash<QString, FileState>;
-
+// A save by rename changes the file's status time even where its size and
+// time of change stay.
 Snapshot lookAt(const QStringList &files)
 {
     Snapshot snapshot;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        FileState state;
-        state.exists = info.exists();
-        if (state.exists) {
-            state.size = info.size();
-            state.modified = info.lastModified().toMSecsSinceEpoch();
-            state.statusChanged = info.metadataChangeTime().toMSecsSinceEpoch();
-        }
-        snapshot.insert(file, state);
-    }
+    for (const QString &file : files)
+        snapshot.insert(file, stampOf(file));
     return snapshot;
 }
 } // namespace
@@ -133,12 +110,16 @@ void FileWatch::watch(const QStringList &files)
         return;
     }
     stopPolling();
+    // Watched first and looked at after: a change in between is reported.
+    QStringList present;
     if (!folder.isEmpty())
-        m_watcher->addPath(folder);
+        present << folder;
     for (const QString &file : files) {
         if (QFileInfo::exists(file))
-            m_watcher->addPath(file);
+            present << file;
     }
+    if (!present.isEmpty())
+        m_watcher->addPaths(present);
     m_seen->files = lookAt(files);
 }
 
