@@ -311,11 +311,15 @@ QStringList tabFiles(const QString &mainIni)
 
 QStringList prunableTabFiles(const QString &mainIni)
 {
+    return prunableTabFiles(mainIni, tabs(mainIni));
+}
+
+QStringList prunableTabFiles(const QString &mainIni, const QList<Tab> &stored)
+{
     const QDir folder = folderOf(mainIni);
-    const QList<Tab> shown = tabs(mainIni);
     QStringList files;
     QSet<QString> seen;
-    for (const Tab &tab : shown) {
+    for (const Tab &tab : stored) {
         if (tab.readOnly || !isTabFileOf(tab.file, folder) || !isWritableTabFile(tab.file))
             continue;
         // Two tabs may name one file, spelt alike or not, or through a link:

@@ -123,6 +123,8 @@ QStringList tabFiles(const QString &mainIni);
 // however many tabs name it or however it is spelt (compared after links),
 // and only regular files.
 QStringList prunableTabFiles(const QString &mainIni);
+// The same of `stored`, the tabs() of main.ini read a moment ago.
+QStringList prunableTabFiles(const QString &mainIni, const QList<Tab> &stored);
 
 // Every change to a tab or entry the user saw is made on the file as it is
 // now, under its lock, and only when the tab or entry is still what the user

@@ -108,7 +108,7 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     connect(m_gridKeys, &TabGridKeys::typed, this, &LauncherTabs::typed);
 }
 
-void LauncherTabs::showStoredTabs()
+void LauncherTabs::showStoredTabs(const QList<IniStore::Tab> &tabs)
 {
     while (count() > 0) {
         // The tab widget hands the page back instead of freeing it; the
@@ -116,7 +116,6 @@ void LauncherTabs::showStoredTabs()
         const std::unique_ptr<QWidget> page(widget(count() - 1));
         removeTab(count() - 1);
     }
-    const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
     // Titled once all are in: the bar lays out every tab again for each one
     // added and for its close mark, measuring each title by shaping its
     // text; a bar not on the screen lays out a new title only when shown.

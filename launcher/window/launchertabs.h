@@ -34,9 +34,8 @@ public:
     // Changes to the tabs go through `history`.
     LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget *parent = nullptr);
 
-    // The tabs main.ini lists (the default tabs while there is none), in
-    // place of those shown.
-    void showStoredTabs();
+    // The tabs main.ini lists (IniStore::shownTabs), in place of those shown.
+    void showStoredTabs(const QList<IniStore::Tab> &tabs);
     // Brings the tabs in line with the files as they are now, changed by
     // someone else: tabs come, go and move as main.ini says, each tab's
     // tiles as its file says. The tab shown, the selection, the scroll

@@ -87,9 +87,14 @@ MainWindow::MainWindow(QWidget *parent)
     // No program is waited for: the tiles come at once and their programs
     // answer after, the tab shown first; what turns out to be gone is
     // pruned then.
-    m_loader->pruneGoneFrom(IniStore::prunableTabFiles(IniStore::mainIniPath()));
-    IniStore::ensureMainIni(IniStore::mainIniPath());
-    m_tabs->showStoredTabs();
+    // main.ini is read once for both: the tabs it lists are shown, and
+    // their files are the ones pruned. Without it, the default tabs are
+    // written, shown, and none is pruned.
+    const QString mainIni = IniStore::mainIniPath();
+    const QList<IniStore::Tab> stored = IniStore::tabs(mainIni);
+    m_loader->pruneGoneFrom(IniStore::prunableTabFiles(mainIni, stored));
+    IniStore::ensureMainIni(mainIni);
+    m_tabs->showStoredTabs(stored.isEmpty() ? IniStore::shownTabs(mainIni) : stored);
     // The tray menu starts out with the tabs.
     setUpSummoning();
     // Only now are the programs looked up; every tab built from now on asks

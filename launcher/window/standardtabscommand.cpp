@@ -46,7 +46,7 @@ StandardTabsCommand::Refusal StandardTabsCommand::apply()
     for (const QString &file : files)
         QFile::remove(file);
     m_backup.hold(backup);
-    tabs()->showStoredTabs();
+    tabs()->showStoredTabs(IniStore::shownTabs(mainIni));
     tabs()->setCurrentIndex(0);
     return std::nullopt;
 }
