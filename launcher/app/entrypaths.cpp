@@ -14,6 +14,11 @@ StoredPath::Resolved located(const QString &stored)
     return StoredPath::resolve(stored, IniStore::workingDirectory());
 }
 
+QVector<StoredPath::Resolved> locatedEach(const QStringList &stored)
+{
+    return StoredPath::resolveEach(stored, IniStore::workingDirectory());
+}
+
 QString program(const QString &stored)
 {
     return located(stored).path;

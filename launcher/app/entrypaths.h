@@ -23,6 +23,9 @@ QString storable(const QString &path);
 // was found on when that is not the one the path names.
 StoredPath::Resolved located(const QString &stored);
 
+// located() of each, as a tab's entries are found together.
+QVector<StoredPath::Resolved> locatedEach(const QStringList &stored);
+
 // located(stored).path.
 QString program(const QString &stored);
 

@@ -105,6 +105,28 @@ Resolved resolve(const QString &stored, const QString &workingDirectory, const S
     return resolved;
 }
 
+QVector<Resolved> resolveEach(const QStringList &stored, const QString &workingDirectory, const System &system)
+{
+    const QString folder = clean(workingDirectory);
+    bool known = false;
+    Volumes::Volume here;
+    System once = system;
+    once.volumeOf = [&](const QString &path) {
+        if (path != folder)
+            return system.volumeOf(path);
+        if (!known) {
+            here = system.volumeOf(path);
+            known = true;
+        }
+        return here;
+    };
+    QVector<Resolved> resolved;
+    resolved.reserve(stored.size());
+    for (const QString &path : stored)
+        resolved << resolve(path, workingDirectory, once);
+    return resolved;
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     return comparisonKey(a) == comparisonKey(b);

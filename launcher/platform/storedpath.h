@@ -4,6 +4,8 @@
 #include "volumes.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -94,6 +96,10 @@ struct Resolved
 // A path that is neither relative nor absolute ("\x", "C:x") is returned
 // unchanged.
 Resolved resolve(const QString &stored, const QString &workingDirectory, const System &system = System());
+// resolve() of each, the working directory's volume looked up once for all
+// (a tab's entries are resolved together).
+QVector<Resolved> resolveEach(const QStringList &stored, const QString &workingDirectory,
+                              const System &system = System());
 
 // The root of the volume an unreachable absolute `path` ("/" separators)
 // was stored on, to find its folders again below another root: on Windows

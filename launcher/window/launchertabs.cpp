@@ -9,6 +9,7 @@
 #include "entryiconprovider.h"
 #include "inistore.h"
 #include "launchertabbar.h"
+#include "narrowscrollbarstyle.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "refusals.h"
@@ -27,6 +28,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 
@@ -77,6 +79,7 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     , m_history(history)
     , m_addButton(new AddTabButton)
     , m_gridKeys(new TabGridKeys(this))
+    , m_narrowScrollBars(new NarrowScrollBarStyle(this))
 {
     setObjectName(QStringLiteral("tabWidget"));
     setTabBar(new LauncherTabBar);
@@ -498,8 +501,11 @@ QListView *LauncherTabs::createView(const QString &readOnlyReason, bool styled)
     auto *view = new TabGridView;
     view->setProperty("readOnlyReason", readOnlyReason);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (styled)
-        view->setStyleSheet(QStringLiteral("QScrollBar:vertical {width: 15px;}"));
+    if (styled) {
+        view->setStyle(m_narrowScrollBars);
+        view->verticalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical {width: %1px;}").arg(NarrowScrollBarStyle::Width));
+    }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setMovement(QListView::Static);
     view->setViewMode(QListView::IconMode);

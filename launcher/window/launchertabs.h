@@ -12,6 +12,7 @@ class AddTabButton;
 class EditHistory;
 class QListView;
 class QStandardItemModel;
+class QStyle;
 class TabGridKeys;
 class TabModelLoader;
 class TabPage;
@@ -146,6 +147,8 @@ private:
     EditHistory *m_history;
     AddTabButton *m_addButton;
     TabGridKeys *m_gridKeys;
+    // The stored tabs' grids have narrow vertical scroll bars.
+    QStyle *m_narrowScrollBars;
     bool m_reordering = false;
     bool m_painted = false;
     bool m_startUpShown = false;

@@ -81,10 +81,15 @@ QStandardItemModel *TabModelLoader::load(const QString &tabFile)
     if (tabFile.isEmpty())
         return model;
     const QStringList values = IniStore::shownEntryValues(tabFile);
+    QStringList stored;
+    stored.reserve(values.size());
+    for (const QString &value : values)
+        stored << IniStore::splitEntry(value).path;
+    const QVector<StoredPath::Resolved> programs = EntryPaths::locatedEach(stored);
     QList<QStandardItem *> tiles;
     tiles.reserve(values.size());
-    for (const QString &value : values)
-        tiles << buildTile(value);
+    for (int i = 0; i < values.size(); ++i)
+        tiles << buildTile(values.at(i), programs.at(i));
     if (!tiles.isEmpty())
         model->appendColumn(tiles);
     requestPrograms(tiles);
@@ -120,8 +125,12 @@ QStandardItemModel *TabModelLoader::loadStartUpTab(const QString &tabFile)
 
 QStandardItem *TabModelLoader::buildTile(const QString &value)
 {
+    return buildTile(value, EntryPaths::located(IniStore::splitEntry(value).path));
+}
+
+QStandardItem *TabModelLoader::buildTile(const QString &value, const StoredPath::Resolved &program)
+{
     auto *tile = new QStandardItem;
-    const StoredPath::Resolved program = EntryPaths::located(IniStore::splitEntry(value).path);
     // At start-up nothing has been asked yet.
     ProgramAnswer answer;
     QIcon before;

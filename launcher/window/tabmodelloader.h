@@ -1,6 +1,7 @@
 #ifndef TABMODELLOADER_H
 #define TABMODELLOADER_H
 
+#include "storedpath.h"
 #include "volumeprober.h"
 
 #include <QHash>
@@ -79,6 +80,8 @@ private:
     };
 
     QStandardItem *buildTile(const QString &value);
+    // With its program found already.
+    QStandardItem *buildTile(const QString &value, const StoredPath::Resolved &program);
     // Looks up the programs of tiles that have no answer yet.
     void requestPrograms(const QList<QStandardItem *> &tiles);
     void takeAnswer(const QString &path, const ProgramAnswer &answer);

@@ -303,6 +303,15 @@ void TestStoredPath::resolve()
     QCOMPARE(resolved.wasMoved(), !foundOn.isEmpty());
     if (!looks)
         QCOMPARE(fake.looked(), QStringList());
+    // Found together with others, as a tab's entries are, each the same.
+    const QVector<StoredPath::Resolved> each =
+        StoredPath::resolveEach({stored, QStringLiteral("Tools/t"), stored}, workingDirectory, fake.system());
+    QCOMPARE(each.size(), 3);
+    for (int i : {0, 2}) {
+        QCOMPARE(each.at(i).path, path);
+        QCOMPARE(each.at(i).foundOn, foundOn);
+    }
+    QCOMPARE(each.at(1).path, StoredPath::resolve(QStringLiteral("Tools/t"), workingDirectory, fake.system()).path);
 }
 
 void TestStoredPath::samePath_data()
