@@ -94,7 +94,7 @@ public:
         for (int t = 0; t < helpers; ++t)
             m_helpers.emplace_back([this] { takeTurns(Waiting::ForMore); });
     }
-    ~Readers() { finish(); }
+    ~Readers() { readAll(); }
 
     void add(const QString &path)
     {
@@ -109,15 +109,7 @@ public:
     // and tells what each path made.
     QHash<QString, const Taken *> finish()
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_walked = true;
-        }
-        m_more.notify_all();
-        takeTurns(Waiting::No);
-        for (std::thread &helper : m_helpers)
-            helper.join();
-        m_helpers.clear();
+        readAll();
         QHash<QString, const Taken *> made;
         made.reserve(int(m_items.size()));
         for (const Item &item : m_items)
@@ -133,6 +125,19 @@ private:
         Taken taken;
     };
     enum class Waiting { ForMore, No };
+
+    void readAll()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_walked = true;
+        }
+        m_more.notify_all();
+        takeTurns(Waiting::No);
+        for (std::thread &helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+    }
 
     void takeTurns(Waiting waiting)
     {
