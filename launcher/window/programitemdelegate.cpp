@@ -103,10 +103,11 @@ bool ProgramItemDelegate::paintPlainTile(QPainter *painter, const QStyleOptionVi
 {
     if (!gridOf(tile.widget))
         return false;
-    // Styles of their own draw items their own way; so does a style sheet
-    // that styles the items.
+    // Styles of their own draw items their own way; so may a style sheet
+    // given to the whole program (-stylesheet).
     const QString styleName = QApplication::style()->objectName();
-    if (styleName != QLatin1String("fusion") && styleName != QLatin1String("windows"))
+    if ((styleName != QLatin1String("fusion") && styleName != QLatin1String("windows"))
+        || !qApp->styleSheet().isEmpty())
         return false;
     const QStyle::State special =
         QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
