@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -190,6 +191,7 @@ void TestLifecycle::resetToStandard()
 {
     writeThreeTabsWithEntries();
     writeSize(760, 560);
+    QList<QSize> resetTabSizes;
     {
         MainWindow w;
         w.show();
@@ -209,6 +211,16 @@ void TestLifecycle::resetToStandard()
         verifyTwelveEmptyDefaultTabs(w);
         QCOMPARE(WindowDriver::tabs(w)->currentIndex(), 0);
         QCOMPARE(w.size(), QSize(760, 560));
+        // Each tab has its close mark again, on the tab, and is as wide as
+        // at a start with these tabs.
+        QVERIFY(WindowDriver::tabs(w)->tabsClosable());
+        const QTabBar *bar = WindowDriver::tabs(w)->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QWidget *mark = bar->tabButton(i, QTabBar::RightSide);
+            QVERIFY(mark && mark->isVisibleTo(bar));
+            QVERIFY2(bar->tabRect(i).contains(mark->geometry()), qPrintable(bar->tabText(i)));
+            resetTabSizes << bar->tabRect(i).size();
+        }
         QCOMPARE(WindowDriver::button(w, "pushButton_3")->text(), modeText);
         QVERIFY(oldViewGuard.isNull());
         QVERIFY(oldModel.isNull());
@@ -231,6 +243,12 @@ void TestLifecycle::resetToStandard()
     MainWindow next;
     verifyTwelveEmptyDefaultTabs(next);
     QCOMPARE(next.size(), QSize(760, 560));
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QList<QSize> startTabSizes;
+    for (int i = 0; i < WindowDriver::tabs(next)->count(); ++i)
+        startTabSizes << WindowDriver::tabs(next)->tabBar()->tabRect(i).size();
+    QCOMPARE(resetTabSizes, startTabSizes);
 }
 
 void TestLifecycle::standardButtonOnlyOpensMenu_data()

@@ -55,6 +55,41 @@ bool isUsableLock(const QString &path)
     return !info.exists() || info.isFile();
 }
 
+// What stands at `path`, looked at with one status query; a file that can
+// be read is left open in `file`.
+IniFile::State stateOf(const QString &path, QFile &file)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? IniFile::State::NotRegular : IniFile::State::Missing;
+    if (!info.isFile())
+        return IniFile::State::NotRegular;
+    if (info.size() > IniFile::MaxBytes)
+        return IniFile::State::TooLarge;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? IniFile::State::Readable : IniFile::State::Unreadable;
+}
+
+// Queues the notice for a state that keeps the file from being read.
+IniFile::State told(IniFile::State state, const QString &path)
+{
+    switch (state) {
+    case IniFile::State::NotRegular:
+        FileNotices::add(FileNotices::Kind::NotRegular, path);
+        break;
+    case IniFile::State::TooLarge:
+        FileNotices::add(FileNotices::Kind::TooLarge, path);
+        break;
+    case IniFile::State::Unreadable:
+        FileNotices::add(FileNotices::Kind::Unreadable, path);
+        break;
+    case IniFile::State::Missing:
+    case IniFile::State::Readable:
+        break;
+    }
+    return state;
+}
+
 QString decoded(const QByteArray &bytes, bool *utf8Mark)
 {
     *utf8Mark = bytes.startsWith(Utf8Mark);
@@ -154,44 +189,19 @@ void IniFile::open(Access access)
 
 IniFile::State IniFile::check(const QString &path)
 {
-    const QFileInfo info(path);
-    State state = State::Readable;
-    if (!isRegularOrMissing(path))
-        state = State::NotRegular;
-    else if (!info.exists())
-        return State::Missing;
-    else if (info.size() > MaxBytes)
-        state = State::TooLarge;
-    else if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        state = State::Unreadable;
-
-    switch (state) {
-    case State::NotRegular:
-        FileNotices::add(FileNotices::Kind::NotRegular, path);
-        break;
-    case State::TooLarge:
-        FileNotices::add(FileNotices::Kind::TooLarge, path);
-        break;
-    case State::Unreadable:
-        FileNotices::add(FileNotices::Kind::Unreadable, path);
-        break;
-    case State::Missing:
-    case State::Readable:
-        break;
-    }
-    return state;
+    QFile file;
+    return told(stateOf(path, file), path);
 }
 
 void IniFile::read()
 {
-    m_state = check(m_path);
+    QFile file;
+    m_state = told(stateOf(m_path, file), m_path);
     if (m_state != State::Readable)
         return;
-    QFile file(m_path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(MaxBytes + 1); // the file may have grown since it was measured
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    // The file may have grown since it was measured.
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
         m_state = State::Unreadable;
         FileNotices::add(FileNotices::Kind::Unreadable, m_path);
         return;

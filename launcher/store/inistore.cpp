@@ -490,10 +490,22 @@ Outcome restoreFormerTabs(const QString &mainIni, const QString &former)
     return committed(ini);
 }
 
+namespace {
+QSize windowSizeOf(const IniFile &ini)
+{
+    return QSize(ini.text(keyIn(SizeGroup, WidthKey)).toInt(), ini.text(keyIn(SizeGroup, HeightKey)).toInt());
+}
+} // namespace
+
 QSize windowSize(const QString &mainIni)
 {
+    return windowSizeOf(IniFile(mainIni, Access::Read));
+}
+
+StartView startView(const QString &mainIni)
+{
     const IniFile ini(mainIni, Access::Read);
-    return QSize(ini.text(keyIn(SizeGroup, WidthKey)).toInt(), ini.text(keyIn(SizeGroup, HeightKey)).toInt());
+    return StartView{tabsOf(ini), windowSizeOf(ini)};
 }
 
 bool writeWindowSize(const QString &mainIni, const QSize &size)

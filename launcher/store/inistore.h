@@ -168,6 +168,14 @@ Outcome restoreFormerTabs(const QString &mainIni, const QString &former);
 
 // The stored window size; a missing or non-numeric value reads as 0.
 QSize windowSize(const QString &mainIni);
+// What the window starts with, from one reading of main.ini: tabs() and
+// windowSize().
+struct StartView
+{
+    QList<Tab> tabs;
+    QSize windowSize;
+};
+StartView startView(const QString &mainIni);
 bool writeWindowSize(const QString &mainIni, const QSize &size);
 
 // The files a reset to the default tabs deletes: every Path value, the tab

@@ -7,9 +7,11 @@ namespace {
 // Enough for every title a bar of 30 tabs shows in every place.
 constexpr int MaxMeasured = 1024;
 
+// The size the bar lays a tab out with: the close mark's own size, not its
+// size hint, which the style computes anew on every call.
 QSize buttonSize(const QWidget *button)
 {
-    return button ? button->sizeHint() : QSize();
+    return button ? button->size() : QSize();
 }
 } // namespace
 
@@ -38,11 +40,15 @@ QSize LauncherTabBar::minimumSizeHint() const
 QSize LauncherTabBar::tabSizeHint(int index) const
 {
     const int current = currentIndex();
+    const QIcon icon = tabIcon(index);
+    // The icon size counts only for a tab that shows an icon, as in the
+    // bar's own measure; asking for it means asking the style.
+    const int iconWidth = icon.isNull() ? 0 : iconSize().width();
     // First, last, selected, beside the selected one, and the bar's own form.
     const int place = (index == 0) | (index == count() - 1) << 1 | (index == current) << 2
         | (index == current - 1) << 3 | (index == current + 1) << 4 | shape() << 5 | documentMode() << 10
-        | iconSize().width() << 11;
-    const Measured measured{tabText(index), tabIcon(index).cacheKey(), buttonSize(tabButton(index, LeftSide)),
+        | iconWidth << 11;
+    const Measured measured{tabText(index), icon.cacheKey(), buttonSize(tabButton(index, LeftSide)),
                             buttonSize(tabButton(index, RightSide)), place};
     const auto known = m_sizes.constFind(measured);
     if (known != m_sizes.cend())

@@ -119,13 +119,16 @@ void LauncherTabs::showStoredTabs(const QList<IniStore::Tab> &tabs)
         const std::unique_ptr<QWidget> page(widget(count() - 1));
         removeTab(count() - 1);
     }
-    // Titled once all are in: the bar lays out every tab again for each one
-    // added and for its close mark, measuring each title by shaping its
-    // text; a bar not on the screen lays out a new title only when shown.
+    // Close marks and titles come once all tabs are in. The bar lays out
+    // every tab again for each close mark it gets, and a tab added with its
+    // mark has the bar laid out twice; titled, each layout shapes every
+    // title. A bar not on the screen lays out a new title only when shown.
     // Only the tabs of the start are pruned as the start-up's.
     const Reading reading = std::exchange(m_startUpShown, true) ? Reading::Later : Reading::StartUp;
+    setTabsClosable(false);
     for (const IniStore::Tab &tab : tabs)
         insertStoredPage(tab, count(), QString(), reading);
+    setTabsClosable(true);
     for (int i = 0; i < tabs.size(); ++i)
         setTabText(i, tabs.at(i).name);
     // The style sheet, too, comes once the tabs are in: under it, every tab

@@ -83,15 +83,16 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_tabs, &LauncherTabs::shownFilesChanged, this, [this] { m_watch->watch(m_tabs->shownFiles()); });
     connect(m_watch, &FileWatch::changed, m_tabs, &LauncherTabs::syncWithFiles);
 
-    restoreSize();
+    // main.ini is read once for the size and the tabs: the tabs it lists
+    // are shown, and their files are the ones pruned. Without it, the
+    // default tabs are written, shown, and none is pruned.
+    const QString mainIni = IniStore::mainIniPath();
+    const IniStore::StartView startView = IniStore::startView(mainIni);
+    const QList<IniStore::Tab> &stored = startView.tabs;
+    restoreSize(startView.windowSize);
     // No program is waited for: the tiles come at once and their programs
     // answer after, the tab shown first; what turns out to be gone is
     // pruned then.
-    // main.ini is read once for both: the tabs it lists are shown, and
-    // their files are the ones pruned. Without it, the default tabs are
-    // written, shown, and none is pruned.
-    const QString mainIni = IniStore::mainIniPath();
-    const QList<IniStore::Tab> stored = IniStore::tabs(mainIni);
     m_loader->pruneGoneFrom(IniStore::prunableTabFiles(mainIni, stored));
     IniStore::ensureMainIni(mainIni);
     m_tabs->showStoredTabs(stored.isEmpty() ? IniStore::shownTabs(mainIni) : stored);
@@ -378,12 +379,11 @@ void MainWindow::dropEvent(QDropEvent *event)
         Qt::QueuedConnection);
 }
 
-void MainWindow::restoreSize()
+void MainWindow::restoreSize(QSize stored)
 {
     // A missing, garbled or non-positive size keeps the form's own size; one
     // larger than the screen (a hand-edited 2147483647, a smaller monitor
     // than last time) is cut to the screen, where the window can paint.
-    QSize stored = IniStore::windowSize(IniStore::mainIniPath());
     if (stored.width() <= 0 || stored.height() <= 0)
         return;
     if (const QScreen *screen = QGuiApplication::primaryScreen())

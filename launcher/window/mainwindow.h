@@ -75,7 +75,7 @@ private:
     // A shortcut of this window.
     QShortcut *addShortcut(const QKeySequence &keys);
     // The stored size, cut to the screen; a missing or broken one keeps the form's.
-    void restoreSize();
+    void restoreSize(QSize stored);
     // "StandardGröße".
     void setStandardSize();
     // "StandardTabs": every tab file goes, main.ini gets the twelve default

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 // A name the style lays out on one line in the grid's font: no line breaks
 // (a hand-edited name may hold some) and no script a fallback font might
@@ -90,8 +92,9 @@ ProgramItemDelegate::Places ProgramItemDelegate::placesOf(const QStyleOptionView
         at.rect.moveTopLeft(QPoint(0, 0));
         const QStyle *style = tile.widget->style();
         const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &at, tile.widget);
-        // A name far too long for any tile takes the tile's whole width.
-        at.text = QString(200, QLatin1Char('W'));
+        // A name wider than the tile takes the tile's whole width.
+        const int letter = std::max(1, QFontMetrics(tile.font).horizontalAdvance(QLatin1Char('W')));
+        at.text = QString(tile.rect.width() / letter + 2, QLatin1Char('W'));
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tile.widget) + 1;
         const QRect wide =
             style->subElementRect(QStyle::SE_ItemViewItemText, &at, tile.widget).adjusted(margin, 0, -margin, 0);
