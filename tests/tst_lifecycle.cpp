@@ -213,7 +213,6 @@ void TestLifecycle::resetToStandard()
         QCOMPARE(w.size(), QSize(760, 560));
         // Each tab has its close mark again, on the tab, and is as wide as
         // at a start with these tabs.
-        QVERIFY(WindowDriver::tabs(w)->tabsClosable());
         const QTabBar *bar = WindowDriver::tabs(w)->tabBar();
         for (int i = 0; i < bar->count(); ++i) {
             const QWidget *mark = bar->tabButton(i, QTabBar::RightSide);

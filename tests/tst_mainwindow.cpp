@@ -4,10 +4,12 @@
 #include "programitem.h"
 #include "programitemdelegate.h"
 #include "volumeprober.h"
+#include "launchertabbar.h"
 #include "launchertabs.h"
 #include "tabmodelloader.h"
 #include "windowdriver.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
@@ -46,6 +48,7 @@ private slots:
     void tabViewSettings();
     void tilesTakeTheirCellsWidth();
     void tilesArePaintedAsTheStylePaintsThem();
+    void closeMarksLookAsTheStyleSheetDrewThem();
     void tabsInKeyOrderWithEmptyGaps();
     void tenEntriesInOrder();
     void startUpPrunesVanishedPrograms();
@@ -130,9 +133,8 @@ void TestMainWindow::shellAroundTheTabs()
     QCOMPARE(tabs->cornerWidget(Qt::TopLeftCorner), static_cast<QWidget *>(WindowDriver::addTabButton(w)));
     QCOMPARE(WindowDriver::addTabButton(w)->text(), QString("+"));
     // Every tab carries its close mark.
-    QVERIFY(tabs->tabsClosable());
     for (int i = 0; i < tabs->count(); ++i)
-        QVERIFY(tabs->tabBar()->tabButton(i, QTabBar::RightSide));
+        QVERIFY(qobject_cast<QAbstractButton *>(tabs->tabBar()->tabButton(i, QTabBar::RightSide)));
 
     QMenu *menu = WindowDriver::button(w, "pushButton_5")->menu();
     QVERIFY(menu);
@@ -237,6 +239,56 @@ void TestMainWindow::tilesArePaintedAsTheStylePaintsThem()
         QVERIFY2(ours.copy(tile) == theirs.copy(tile), qPrintable(names.at(row)));
     }
     QVERIFY(ours == theirs);
+}
+
+void TestMainWindow::closeMarksLookAsTheStyleSheetDrewThem()
+{
+    // The bar's close marks were Qt's close buttons under this style sheet.
+    QTabBar before;
+    before.setStyleSheet("QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
+                         "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}");
+    before.setTabsClosable(true);
+    LauncherTabBar now;
+    for (QTabBar *bar : {&before, static_cast<QTabBar *>(&now)}) {
+        for (const QString &title : QStringList{"Internet", "Übersetzer", "Ωμέγα", "Tools"})
+            bar->addTab(title);
+        bar->setCurrentIndex(1);
+        bar->resize(bar->sizeHint());
+    }
+    const auto mark = [](QTabBar &bar, int index) {
+        return qobject_cast<QAbstractButton *>(bar.tabButton(index, QTabBar::RightSide));
+    };
+    for (int i = 0; i < now.count(); ++i) {
+        QVERIFY(mark(now, i));
+        QCOMPARE(mark(now, i)->geometry(), mark(before, i)->geometry());
+        QCOMPARE(mark(now, i)->toolTip(), mark(before, i)->toolTip());
+        QCOMPARE(mark(now, i)->cursor().shape(), mark(before, i)->cursor().shape());
+        QCOMPARE(mark(now, i)->focusPolicy(), mark(before, i)->focusPolicy());
+    }
+    const QImage unlit = now.grab().toImage();
+    QCOMPARE(unlit, before.grab().toImage());
+    // The tab under the pointer is drawn as such, as under the sheet.
+    QCOMPARE(now.testAttribute(Qt::WA_Hover), before.testAttribute(Qt::WA_Hover));
+    QCOMPARE(now.hasMouseTracking(), before.hasMouseTracking());
+    // Under the pointer the lit picture; a greyed mark never lights up.
+    for (QTabBar *bar : {&before, static_cast<QTabBar *>(&now)}) {
+        mark(*bar, 2)->setAttribute(Qt::WA_UnderMouse);
+        mark(*bar, 3)->setAttribute(Qt::WA_UnderMouse);
+        mark(*bar, 3)->setEnabled(false);
+    }
+    const QImage lit = now.grab().toImage();
+    QCOMPARE(lit, before.grab().toImage());
+    const QRect litMark = mark(now, 2)->geometry();
+    QVERIFY(lit.copy(litMark) != unlit.copy(litMark));
+    const QRect greyedMark = mark(now, 3)->geometry();
+    QCOMPARE(lit.copy(greyedMark), unlit.copy(greyedMark));
+
+    // A click asks for the tab it sits on.
+    QSignalSpy asked(&now, &QTabBar::tabCloseRequested);
+    now.moveTab(0, 2);
+    mark(now, 2)->click();
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().toInt(), 2);
 }
 
 void TestMainWindow::tabViewSettings()

@@ -540,7 +540,11 @@ void TestTabs::closeWhileMovingActsOnChosenTab()
     WindowDriver::tabs(window)->tabBar()->moveTab(0, 3); // Tools, Brenner, AudioVisuell, Internet, ...
     QCOMPARE(WindowDriver::tabs(window)->tabText(3), QStringLiteral("Internet"));
 
-    WindowDriver::tabs(window)->closeTab(3);
+    // Its close mark moved with it.
+    auto *closeMark =
+        qobject_cast<QAbstractButton *>(WindowDriver::tabs(window)->tabBar()->tabButton(3, QTabBar::RightSide));
+    QVERIFY(closeMark);
+    closeMark->click();
 
     QStringList expected = defaultTabs();
     expected.removeAt(0);

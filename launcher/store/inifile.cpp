@@ -59,11 +59,11 @@ bool isUsableLock(const QString &path)
 // be read is left open in `file`.
 IniFile::State stateOf(const QString &path, QFile &file)
 {
+    // Asked for its type first: the answer comes with its size, where
+    // asking whether it exists is a query of its own.
     const QFileInfo info(path);
-    if (!info.exists())
-        return info.isSymLink() ? IniFile::State::NotRegular : IniFile::State::Missing;
     if (!info.isFile())
-        return IniFile::State::NotRegular;
+        return info.exists() || info.isSymLink() ? IniFile::State::NotRegular : IniFile::State::Missing;
     if (info.size() > IniFile::MaxBytes)
         return IniFile::State::TooLarge;
     file.setFileName(path);

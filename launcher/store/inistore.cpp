@@ -72,7 +72,9 @@ bool isTabFileOf(const QString &path, const QDir &folder)
         return false;
     if (name.compare(MainIniName, Qt::CaseInsensitive) == 0)
         return false;
-    if (info.exists() && !info.isFile())
+    // The type first: it comes with the status, where existence alone is
+    // another query.
+    if (!info.isFile() && info.exists())
         return false;
     return info.absoluteDir() == folder;
 }

@@ -1,5 +1,7 @@
 #include "launchertabbar.h"
 
+#include "tabclosemark.h"
+
 #include <QEvent>
 #include <QStyle>
 
@@ -14,6 +16,14 @@ QSize buttonSize(const QWidget *button)
     return button ? button->size() : QSize();
 }
 } // namespace
+
+LauncherTabBar::LauncherTabBar(QWidget *parent)
+    : QTabBar(parent)
+{
+    // The tab under the pointer is drawn as such, in styles that show it.
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
 
 bool LauncherTabBar::Measured::operator==(const Measured &other) const
 {
@@ -56,6 +66,48 @@ QSize LauncherTabBar::tabSizeHint(int index) const
     if (m_sizes.size() >= MaxMeasured)
         m_sizes.clear();
     return *m_sizes.insert(measured, QTabBar::tabSizeHint(index));
+}
+
+void LauncherTabBar::holdCloseMarks(bool hold)
+{
+    m_marksHeld = hold;
+    if (hold)
+        return;
+    for (int i = 0; i < count(); ++i) {
+        if (!tabButton(i, closeSide()))
+            giveCloseMark(i);
+    }
+}
+
+void LauncherTabBar::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    if (!m_marksHeld)
+        giveCloseMark(index);
+}
+
+QTabBar::ButtonPosition LauncherTabBar::closeSide() const
+{
+    return ButtonPosition(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this));
+}
+
+void LauncherTabBar::giveCloseMark(int index)
+{
+    if (m_markPicture.isNull()) {
+        m_markPicture = QIcon(QStringLiteral(":/Bilder/CloseButton.png"));
+        m_litMarkPicture = QIcon(QStringLiteral(":/Bilder/CloseButtonhover.png"));
+    }
+    auto *mark = new TabCloseMark(m_markPicture, m_litMarkPicture, this);
+    // The tab it closes is the one it sits on when clicked: tabs move.
+    connect(mark, &QAbstractButton::clicked, this, [this, mark] {
+        for (int i = 0; i < count(); ++i) {
+            if (tabButton(i, LeftSide) == mark || tabButton(i, RightSide) == mark) {
+                emit tabCloseRequested(i);
+                return;
+            }
+        }
+    });
+    setTabButton(index, closeSide(), mark);
 }
 
 void LauncherTabBar::changeEvent(QEvent *event)

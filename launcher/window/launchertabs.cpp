@@ -40,11 +40,6 @@ const char *const AddButtonStyle =
     "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
     "QToolButton:hover {background-color: #CACACA;}  "
     "QToolButton:pressed {background-color: #CACACA;}";
-// On the bar alone: a style sheet on the tab widget would style (and slow
-// down) every page and tile below it as well.
-const char *const TabBarStyle =
-    "QTabBar::close-button {image: url(:/Bilder/CloseButton.png)} "
-    "QTabBar::close-button:hover {image: url(:/Bilder/CloseButtonhover.png)}";
 
 const QString EmptyNameMessage = QStringLiteral(
     "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
@@ -82,13 +77,14 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     , m_narrowScrollBars(new NarrowScrollBarStyle(this))
 {
     setObjectName(QStringLiteral("tabWidget"));
-    setTabBar(new LauncherTabBar);
+    setTabBar(m_bar = new LauncherTabBar);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setText(QStringLiteral("+"));
     m_addButton->setAutoRaise(false);
     m_addButton->setGeometry(15, 50, 15, 50);
     m_addButton->setStyleSheet(QString::fromLatin1(AddButtonStyle));
-    setTabsClosable(true);
+    // The bar's close marks ask as Qt's close buttons would.
+    connect(m_bar, &QTabBar::tabCloseRequested, this, &QTabWidget::tabCloseRequested);
     setCornerWidget(m_addButton, Qt::TopLeftCorner);
 
     connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTab);
@@ -120,22 +116,16 @@ void LauncherTabs::showStoredTabs(const QList<IniStore::Tab> &tabs)
         removeTab(count() - 1);
     }
     // Close marks and titles come once all tabs are in. The bar lays out
-    // every tab again for each close mark it gets, and a tab added with its
-    // mark has the bar laid out twice; titled, each layout shapes every
-    // title. A bar not on the screen lays out a new title only when shown.
-    // Only the tabs of the start are pruned as the start-up's.
+    // every tab again for each close mark it gets; titled, each layout
+    // shapes every title. A bar not on the screen lays out a new title only
+    // when shown. Only the tabs of the start are pruned as the start-up's.
     const Reading reading = std::exchange(m_startUpShown, true) ? Reading::Later : Reading::StartUp;
-    setTabsClosable(false);
+    m_bar->holdCloseMarks(true);
     for (const IniStore::Tab &tab : tabs)
         insertStoredPage(tab, count(), QString(), reading);
-    setTabsClosable(true);
+    m_bar->holdCloseMarks(false);
     for (int i = 0; i < tabs.size(); ++i)
         setTabText(i, tabs.at(i).name);
-    // The style sheet, too, comes once the tabs are in: under it, every tab
-    // added and every close mark has the whole bar styled and measured
-    // through its rules again.
-    if (tabBar()->styleSheet().isEmpty())
-        tabBar()->setStyleSheet(QString::fromLatin1(TabBarStyle));
     emit shownFilesChanged();
 }
 

@@ -10,6 +10,7 @@
 
 class AddTabButton;
 class EditHistory;
+class LauncherTabBar;
 class QListView;
 class QStandardItemModel;
 class QStyle;
@@ -145,6 +146,7 @@ private:
 
     TabModelLoader *m_loader;
     EditHistory *m_history;
+    LauncherTabBar *m_bar = nullptr;
     AddTabButton *m_addButton;
     TabGridKeys *m_gridKeys;
     // The stored tabs' grids have narrow vertical scroll bars.

@@ -10,9 +10,6 @@ TabPage::TabPage(const QString &tabFile, const QString &readOnlyReason, GridMake
     , m_readOnlyReason(readOnlyReason)
     , m_makeGrid(std::move(makeGrid))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 }
 
 QListView *TabPage::view()
@@ -28,7 +25,12 @@ QListView *TabPage::view()
 void TabPage::place(QListView *view)
 {
     m_view = view;
-    layout()->addWidget(view);
+    // The layout comes with the grid: most pages of a start have none yet,
+    // and a layout asks to be laid out as soon as it is made.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
     // Shown with the page, also when that is on the screen already.
     view->show();
     // A page shown before it had its grid took the focus itself.
