@@ -3,6 +3,7 @@
 #include "threadpriority.h"
 #include "volumes.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -29,6 +30,9 @@ struct Question
     QString path;
     Clock::time_point askedAt;
 };
+
+// How long a prober that goes waits for a local lookup under way.
+constexpr int LocalLookupPatienceMs = 1000;
 
 struct VolumeState
 {
@@ -108,6 +112,16 @@ VolumeProber::~VolumeProber()
             volume.questions.erase(volume.questions.begin() + 1, volume.questions.end());
     }
     m_shared->changed.wakeAll();
+    // A lookup of a local volume that is under way is waited for, briefly:
+    // a program that ends while a thread is inside the system's icon lookup
+    // can hang on its way out (seen under Wine). Slow volumes are not.
+    const QDeadlineTimer patience(LocalLookupPatienceMs);
+    const auto localLookupUnderWay = [this] {
+        return std::any_of(m_shared->volumes.cbegin(), m_shared->volumes.cend(),
+                           [](const VolumeState &volume) { return volume.working && !volume.mayBeSlow; });
+    };
+    while (localLookupUnderWay() && m_shared->changed.wait(&m_shared->mutex, patience)) {
+    }
 }
 
 ProgramReach VolumeProber::lookUp(const QString &path)
@@ -266,6 +280,7 @@ void VolumeProber::work(std::shared_ptr<Shared> shared, QString key)
             if (volume.questions.isEmpty() || !shared->receiver) {
                 volume.working = false;
                 volume.questions.clear();
+                shared->changed.wakeAll();
                 return;
             }
             path = volume.questions.first().path;
