@@ -37,12 +37,11 @@ const QString NewFileLineEnd = QStringLiteral("\n");
 #endif
 
 // Regular file or nothing at all (after links); a link to nowhere is neither.
-bool isRegularOrMissing(const QString &path)
+// Its type is asked for first: for a regular file that is one status query,
+// where asking whether it exists would be another.
+bool isRegularOrMissing(const QFileInfo &info)
 {
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.isFile();
-    return !info.isSymLink();
+    return info.isFile() || (!info.exists() && !info.isSymLink());
 }
 
 // The lock file is read by QLockFile to see whether its holder still lives:
@@ -59,11 +58,11 @@ bool isUsableLock(const QString &path)
 // be read is left open in `file`.
 IniFile::State stateOf(const QString &path, QFile &file)
 {
-    // Asked for its type first: the answer comes with its size, where
-    // asking whether it exists is a query of its own.
     const QFileInfo info(path);
+    if (!isRegularOrMissing(info))
+        return IniFile::State::NotRegular;
     if (!info.isFile())
-        return info.exists() || info.isSymLink() ? IniFile::State::NotRegular : IniFile::State::Missing;
+        return IniFile::State::Missing;
     if (info.size() > IniFile::MaxBytes)
         return IniFile::State::TooLarge;
     file.setFileName(path);
@@ -159,7 +158,7 @@ void IniFile::open(Access access)
         return;
     }
     const QString lockPath = m_path + QStringLiteral(".lock");
-    if (!isRegularOrMissing(m_path)) {
+    if (!isRegularOrMissing(QFileInfo(m_path))) {
         m_state = State::NotRegular;
         FileNotices::add(FileNotices::Kind::NotRegular, m_path);
         return;

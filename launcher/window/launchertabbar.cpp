@@ -73,8 +73,9 @@ void LauncherTabBar::holdCloseMarks(bool hold)
     m_marksHeld = hold;
     if (hold)
         return;
+    const ButtonPosition side = closeSide();
     for (int i = 0; i < count(); ++i) {
-        if (!tabButton(i, closeSide()))
+        if (!tabButton(i, side))
             giveCloseMark(i);
     }
 }
