@@ -68,23 +68,10 @@ QSize LauncherTabBar::tabSizeHint(int index) const
     return *m_sizes.insert(measured, QTabBar::tabSizeHint(index));
 }
 
-void LauncherTabBar::holdCloseMarks(bool hold)
-{
-    m_marksHeld = hold;
-    if (hold)
-        return;
-    const ButtonPosition side = closeSide();
-    for (int i = 0; i < count(); ++i) {
-        if (!tabButton(i, side))
-            giveCloseMark(i);
-    }
-}
-
 void LauncherTabBar::tabInserted(int index)
 {
     QTabBar::tabInserted(index);
-    if (!m_marksHeld)
-        giveCloseMark(index);
+    giveCloseMark(index);
 }
 
 QTabBar::ButtonPosition LauncherTabBar::closeSide() const

@@ -23,10 +23,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Tabs added while held get their close marks when released, all in
-    // one pass: the bar lays out every tab for each mark it gets.
-    void holdCloseMarks(bool hold);
-
 protected:
     QSize tabSizeHint(int index) const override;
     void tabInserted(int index) override;
@@ -52,7 +48,6 @@ private:
     QSize withTabHeight(QSize size) const;
 
     mutable QHash<Measured, QSize> m_sizes;
-    bool m_marksHeld = false;
     // Made with the first mark; every mark shows the same two.
     QIcon m_markPicture;
     QIcon m_litMarkPicture;
