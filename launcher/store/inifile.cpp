@@ -297,11 +297,19 @@ int IniFile::lineOf(const QString &group, const QString &key) const
     return section->lines.value(fold(key), -1);
 }
 
+const std::optional<QString> *IniFile::changeOf(const QString &group, const QString &key) const
+{
+    // A file only read has no changes: its keys need no id.
+    if (m_changes.isEmpty())
+        return nullptr;
+    const auto change = m_changes.constFind(id(group, key));
+    return change == m_changes.cend() ? nullptr : &*change;
+}
+
 bool IniFile::contains(const QString &key) const
 {
     const auto [group, name] = split(key);
-    const auto change = m_changes.constFind(id(group, name));
-    if (change != m_changes.cend())
+    if (const std::optional<QString> *change = changeOf(group, name))
         return change->has_value();
     return lineOf(group, name) >= 0;
 }
@@ -309,8 +317,12 @@ bool IniFile::contains(const QString &key) const
 QString IniFile::text(const QString &key) const
 {
     const auto [group, name] = split(key);
-    const auto change = m_changes.constFind(id(group, name));
-    if (change != m_changes.cend())
+    return textIn(group, name);
+}
+
+QString IniFile::textIn(const QString &group, const QString &name) const
+{
+    if (const std::optional<QString> *change = changeOf(group, name))
         return change->value_or(QString());
     const int line = lineOf(group, name);
     if (line < 0)
@@ -370,8 +382,8 @@ QStringList IniFile::orderedKeys(const QString &group) const
     const auto section = m_sections.constFind(sectionId);
     if (!m_cleared && section != m_sections.cend()) {
         for (const QString &key : section->keys) {
-            const auto change = m_changes.constFind(id(group, key));
-            if (change == m_changes.cend() || change->has_value())
+            const std::optional<QString> *change = changeOf(group, key);
+            if (!change || change->has_value())
                 sort(key);
         }
     }
@@ -412,7 +424,7 @@ QStringList IniFile::texts(const QString &group, int limit) const
     QStringList result;
     result.reserve(keys.size());
     for (const QString &key : qAsConst(keys))
-        result << text(group + QLatin1Char('/') + key);
+        result << textIn(group, key);
     return result;
 }
 

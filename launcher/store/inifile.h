@@ -116,6 +116,10 @@ private:
     void open(Access access);
     void read();
     void parse(const QString &text);
+    // The text of `name` in `group`, as text() gives it.
+    QString textIn(const QString &group, const QString &name) const;
+    // The change this operation made to the key, if any.
+    const std::optional<QString> *changeOf(const QString &group, const QString &key) const;
     static QString fold(const QString &name);
     // "group/key" split at its first "/"; a key without one is in General.
     static std::pair<QString, QString> split(const QString &key);
