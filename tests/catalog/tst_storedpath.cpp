@@ -406,8 +406,12 @@ void TestStoredPath::driveLettersOfOneStick()
     const QString onCurrent = current + program;
     const QString onOld = old + program;
 
+    // Wine's mount manager, which knows the drive types, comes up beside
+    // the first program of a prefix; a question before it is there gets a
+    // fixed disk for an answer.
+    QVERIFY2(QTest::qWaitFor([&] { return Volumes::holding(workingDirectory).removable; }, 30000),
+             "Wine calls a drive removable that its registry types as floppy");
     const Volumes::Volume volume = Volumes::holding(workingDirectory);
-    QVERIFY2(volume.removable, "Wine calls a drive removable that its registry types as floppy");
     QCOMPARE(volume.root, current + QLatin1Char('/'));
     QCOMPARE(StoredPath::forStorage(onCurrent, workingDirectory), QStringLiteral("..\\Programme\\X\\X.exe"));
     QCOMPARE(StoredPath::resolve(QStringLiteral("..\\Programme\\X\\X.exe"), workingDirectory).path, onCurrent);

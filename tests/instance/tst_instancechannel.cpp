@@ -80,7 +80,7 @@ void TestInstanceChannel::secondStartHandsOverAndEnds()
     QVERIFY(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, StartTimeout));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
-    QTRY_COMPARE(requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, StartTimeout);
     QCOMPARE(requests.first().first().toByteArray(), QByteArray("show"));
     // It ended before it touched the folder's files.
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("main.ini"))));
@@ -130,7 +130,8 @@ void TestInstanceChannel::channelOfAKilledLauncherIsTakenOver()
     const auto later = startLauncher(m_dir->path());
     QVERIFY(QTest::qWaitFor([&] { return later->state() == QProcess::NotRunning; }, StartTimeout));
     QCOMPARE(later->exitCode(), 0);
-    QTRY_COMPARE(requests.size(), 1);
+    // Its thread hands the request to this one, which a loaded Wine may be slow to let run.
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, StartTimeout);
 }
 
 void TestInstanceChannel::bringToFrontRestoresAndActivates()
