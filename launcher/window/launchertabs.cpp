@@ -115,11 +115,11 @@ void LauncherTabs::showStoredTabs(const QList<IniStore::Tab> &tabs)
         const std::unique_ptr<QWidget> page(widget(count() - 1));
         removeTab(count() - 1);
     }
-    // Titles come once all tabs are in. The bar lays out every tab that has
-    // a close mark again for each mark it gets, so each tab gets its mark as
-    // it comes in, while few tabs have one; titled, each layout would shape
-    // every title. A bar not on the screen lays out a new title only when
-    // shown. Only the tabs of the start are pruned as the start-up's.
+    // Titles come once all tabs are in. The bar lays out all its tabs again
+    // for each close mark it gets, so each tab gets its mark as it comes in,
+    // while the bar holds few; titled, each layout would shape every title.
+    // A bar not on the screen lays out a new title only when shown. Only the
+    // tabs of the start are pruned as the start-up's.
     const Reading reading = std::exchange(m_startUpShown, true) ? Reading::Later : Reading::StartUp;
     for (const IniStore::Tab &tab : tabs)
         insertStoredPage(tab, count(), QString(), reading);
