@@ -3,11 +3,13 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The launcher's INI files in one place: main.ini (the tabs in order, the
 // file of each tab, the window size) and the tab files (keys, the four entry
@@ -25,31 +27,44 @@
 // files are neither read nor written (see IniFile).
 namespace IniStore {
 
-// One program entry: name|path|services|companions.
+// One program entry, stored as name|path|services|companions. It is the
+// same entry as another while all four fields are the same, however the
+// file spells it (a hand-edited value may lack the last fields).
 struct Entry
 {
     QString name;
     QString path;
     QString services;   // service names separated by "?"
     QString companions; // companion program paths separated by "?"
+
+    friend bool operator==(const Entry &a, const Entry &b)
+    {
+        return a.name == b.name && a.path == b.path && a.services == b.services && a.companions == b.companions;
+    }
+    friend bool operator!=(const Entry &a, const Entry &b) { return !(a == b); }
 };
 
-// One tab as main.ini lists it.
+// One tab as main.ini lists it, with the file it is (see tabs()).
 struct Tab
 {
-    // Why a tab is shown without entries and its file never written.
+    // Why a tab takes no changes.
     enum class Reason {
         None,
-        UnusableName, // its name is no safe file name (see TabNames)
-        NotRegular,   // its file is a folder, pipe, device or a link to nowhere
-        TooLarge,     // its file is larger than IniFile::MaxBytes
-        Unreadable,   // its file cannot be read (rights, a read error)
+        UnusableName,  // its name is no safe file name (see TabNames); shown without entries
+        NotRegular,    // its file is a folder, pipe, device or a link to nowhere; shown without entries
+        TooLarge,      // its file is larger than IniFile::MaxBytes; shown without entries
+        Unreadable,    // its file cannot be read (rights, a read error); shown without entries
+        KeptElsewhere, // its file lies outside the working directory: shown and started, never written
     };
 
     QString name;
-    QString file; // its Path value; empty when main.ini names none
+    // The file the tab is; empty only for a name that is no file name.
+    QString file;
     bool readOnly = false; // reason != None
     Reason reason = Reason::None;
+
+    // Whether its entries are read and shown (its file may not exist yet).
+    bool showsEntries() const { return reason == Reason::None || reason == Reason::KeptElsewhere; }
 };
 
 // The four fields of an entry are joined by FieldSeparator; the services
@@ -89,7 +104,23 @@ bool isWorkingDirectoryGone();
 // (an edit, a new tab's name) and refuse at once instead.
 bool refuseIfFolderGone();
 QString mainIniPath();
+// The file a tab of that name has by default: "<name>.ini" in the working directory.
 QString tabFilePath(const QString &tabName);
+
+// Which file a tab is: the one answer every user of a tab gets, through
+// tabs(), tab() and the writers below. `stored` is the tab's Path value
+// (empty when main.ini has none), `folder` the folder of main.ini. In
+// this order:
+// - `stored` names a file that exists and `folder` holds no file of that
+//   file name: that file (a tab file kept elsewhere on purpose, which is
+//   read but never written: `keptElsewhere` is set);
+// - otherwise the file of that file name in `folder` (the folder moved, or
+//   was copied, and Path still names the old place), or "<name>.ini" there
+//   when main.ini names none or a file name no tab file can have (main.ini,
+//   not ending in ".ini", a reserved name).
+// Empty for a tab name that is no file name.
+QString resolveTabFile(const QString &folder, const QString &tabName, const QString &stored,
+                       bool *keptElsewhere = nullptr);
 
 // --- main.ini ---------------------------------------------------------------
 
@@ -108,11 +139,15 @@ bool resetMainIni(const QString &mainIni);
 
 // Every value of TabControl in position order, shown or not.
 QStringList tabNames(const QString &mainIni);
-// The first MaxTabs tabs in position order, each with its file from Path;
-// when main.ini lists more, a TooManyTabs notice is queued. A tab is
-// read-only when its name is no safe file name (an UnusableTabName notice)
-// or its file cannot be read (its notice is queued now).
+// The first MaxTabs tabs in position order, each with the file it is
+// (resolveTabFile of its Path); when main.ini lists more, a TooManyTabs
+// notice is queued. A tab is read-only when its name is no safe file name
+// (an UnusableTabName notice), its file cannot be read (its notice is
+// queued now) or lies outside the working directory. Reading writes nothing.
 QList<Tab> tabs(const QString &mainIni);
+// The tab of that name (exactly as listed) as main.ini lists it now, with
+// the file it is; nothing when main.ini lists no such tab.
+std::optional<Tab> tab(const QString &mainIni, const QString &name);
 // The tabs to show: those of main.ini, or the default tabs while there is no
 // readable main.ini (missing, or not readable, which is told).
 QList<Tab> shownTabs(const QString &mainIni);
@@ -129,6 +164,10 @@ QStringList prunableTabFiles(const QString &mainIni, const QList<Tab> &stored);
 // Every change to a tab or entry the user saw is made on the file as it is
 // now, under its lock, and only when the tab or entry is still what the user
 // saw; what others wrote in between stays.
+//
+// Whatever writes main.ini also writes each Path value that names another
+// file than the one its tab is (the folder moved, or was copied) as that
+// file; only a writer does, never a reading.
 enum class Outcome {
     Done,     // the file holds the change
     Changed,  // the tab or entry is gone or no longer as shown: nothing written
@@ -142,9 +181,17 @@ Outcome addTab(const QString &mainIni, const QString &name);
 // main.ini lists now (past the end: after the last) in one write. Changed
 // when main.ini lists one of the names (in any letter case) by now.
 Outcome insertTabs(const QString &mainIni, int position, const QStringList &names);
-// The tab `oldName` gets `newName`; oldName's Path goes, newName's comes.
-// Changed when there is no tab `oldName` any more, or one `newName` by now.
-Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName);
+// The same for one tab whose Path is `file` (its own file of the working
+// directory, or a file kept elsewhere).
+Outcome insertTab(const QString &mainIni, int position, const QString &name, const QString &file);
+// The tab `oldName` gets `newName`; oldName's Path goes, newName's comes,
+// naming `newFile`. Changed when there is no tab `oldName` any more, or one
+// `newName` by now.
+Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName, const QString &newFile);
+// The file a tab that is `file` has after it is renamed from `oldName` to
+// `newName`: a file named after the tab ("<oldName>.ini" in the working
+// directory) takes the new name; any other file stays the tab's file.
+QString renamedTabFile(const QString &file, const QString &oldName, const QString &newName);
 // Removes the tab `name` and its Path; the tabs after it move up.
 Outcome removeTab(const QString &mainIni, const QString &name);
 // Removes the tabs `names` and their Path keys in one write; Changed, and
@@ -178,73 +225,78 @@ struct StartView
 StartView startView(const QString &mainIni);
 bool writeWindowSize(const QString &mainIni, const QSize &size);
 
-// The files a reset to the default tabs deletes: every Path value, the tab
-// files of `shownTabs` and of the default tabs, but only ".ini" files
-// directly in main.ini's folder, never main.ini itself and never anything
-// that is no regular file.
-QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownTabs);
+// The files a reset to the default tabs deletes: every Path value, the
+// files the tabs of main.ini are, `shownFiles` (the files of the tabs on
+// screen) and the files of the default tabs, but only ".ini" files directly
+// in main.ini's folder, never main.ini itself and never anything that is no
+// regular file.
+QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownFiles);
 
 // --- tab files --------------------------------------------------------------
 
-// Renames the tab file of a tab; names that are not usable as file names
-// move nothing. Returns whether the file was moved.
-bool renameTabFile(const QString &oldName, const QString &newName);
-// Deletes the tab file of a tab; a name that is not usable as a file name
-// deletes nothing. Returns whether a file went.
-bool removeTabFile(const QString &tabName);
+// Moves a tab file to `to`; only a regular file that is a writable tab file
+// (isWritableTabFile) moves, and only to another writable tab file that does
+// not exist. Returns whether the file was moved.
+bool moveTabFile(const QString &from, const QString &to);
+// Deletes a tab file; only a regular file that is a writable tab file goes
+// (a file kept elsewhere never does). Returns whether a file went.
+bool removeTabFile(const QString &tabFile);
 
 // Tab files are written only when they are tab files of the working
 // directory: a usable tab name + ".ini" directly in it.
 bool isWritableTabFile(const QString &tabFile);
 
-// Entries of a tab file's group "Tab" in position order, all of them.
+// The values of a tab file's group "Tab" in position order, all of them,
+// as the file holds them.
 QStringList entryValues(const QString &tabFile);
+// The same as entries.
+QList<Entry> entries(const QString &tabFile);
 // The entries a tab shows: the first MaxEntriesPerTab; when the file holds
 // more, a TooManyEntries notice is queued.
-QStringList shownEntryValues(const QString &tabFile);
+QList<Entry> shownEntries(const QString &tabFile);
 // A digest of every entry a tab file holds, in order: the same while the
 // file holds the same entries, however its keys are written.
 QByteArray entriesDigest(const QString &tabFile);
 // An entry as the user saw it: the position it had when its tab was read
-// and its whole value. It is the same entry while a file holds that value:
-// at that position if it is still there, else the first one that does.
+// and the entry itself. It is the same entry while a file holds it: at that
+// position if it is still there, else the first one that does.
 struct ShownEntry
 {
     int position = 0;
-    QString value;
+    Entry entry;
 };
 
-// Where the entry stands in the values now (1-based), 0 when none is it.
-int positionOf(const QStringList &values, const ShownEntry &entry);
+// Where the entry stands in the entries now (1-based), 0 when none is it.
+int positionOf(const QList<Entry> &entries, const ShownEntry &entry);
 // Where the entry stands in the file now, 0 when it is gone or changed.
 int positionOf(const QString &tabFile, const ShownEntry &entry);
 // Adds the entry after the last one the file holds and returns its
 // position, or 0 when it could not be stored.
-int appendEntry(const QString &tabFile, const QString &value);
+int appendEntry(const QString &tabFile, const Entry &entry);
 // Adds the entry at `position` of the file as it is now (past the end: at
 // the end), moving the ones from there on; returns its position, or 0. A
 // file that holds MaxEntriesPerTab entries by now (another launcher added
 // some) takes none.
-int insertEntry(const QString &tabFile, int position, const QString &value);
-// Adds `values` after the last entry the file holds, in order, in one write
-// under its lock, while the file holds fewer than MaxEntriesPerTab entries.
-// A value the file holds by now (another launcher added it meanwhile) is
-// not added a second time. Returns the values added; none when nothing
-// could be stored.
-QStringList appendEntries(const QString &tabFile, const QStringList &values);
+int insertEntry(const QString &tabFile, int position, const Entry &entry);
+// Adds `entries` after the last entry the file holds, in order, in one
+// write under its lock, while the file holds fewer than MaxEntriesPerTab
+// entries. An entry the file holds by now (another launcher added it
+// meanwhile) is not added a second time. Returns the entries added; none
+// when nothing could be stored.
+QList<Entry> appendEntries(const QString &tabFile, const QList<Entry> &entries);
 // Takes appended entries back: removes, in one write under the file's lock,
-// the last entry of each of `values` the file holds. Returns the values
+// the last entry of each of `entries` the file holds. Returns the entries
 // removed; none when the file holds none of them or could not be written.
-QStringList removeAppendedEntries(const QString &tabFile, const QStringList &values);
-// An entry as it stood when it left its file: its position, its value and
-// the values beside it then (null where it had no neighbour). Undoing the
+QList<Entry> removeAppendedEntries(const QString &tabFile, const QList<Entry> &entries);
+// An entry as it stood when it left its file: its position, the entry and
+// the entries beside it then (none where it had no neighbour). Undoing the
 // removal puts it back by these.
 struct RemovedEntry
 {
     int position = 0;
-    QString value;
-    QString before;
-    QString after;
+    Entry entry;
+    std::optional<Entry> before;
+    std::optional<Entry> after;
 };
 // Removes the entry; `removed`, when given, learns where it stood and what
 // stood beside it.
@@ -262,11 +314,11 @@ enum class PutBack {
 // entry, while the one after it is still first); else after the last entry.
 // `position`, when given, learns where it went.
 PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *position = nullptr);
-// Replaces the entry with `value` where it stands.
-Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value);
-// Replaces the entry with `value` and moves it to `newPosition` of the file
-// as it is then, moving the ones between by one.
-Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const QString &value);
+// Replaces the entry with `replacement` where it stands.
+Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const Entry &replacement);
+// Replaces the entry with `replacement` and moves it to `newPosition` of
+// the file as it is then, moving the ones between by one.
+Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const Entry &replacement);
 
 // Whether the program of an entry is really gone, given its path field.
 using ProgramGone = std::function<bool(const QString &path)>;
@@ -278,5 +330,7 @@ using ProgramGone = std::function<bool(const QString &path)>;
 bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone);
 
 } // namespace IniStore
+
+Q_DECLARE_METATYPE(IniStore::Entry)
 
 #endif
