@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "programintake.h"
 #include "searchpanel.h"
+#include "tabmodel.h"
 #include "sharedfolder.h"
 #include "summonkey.h"
 #include "residentmemory.h"
@@ -101,7 +102,7 @@ QString deepCopy(const QString &text)
 
 QString valueAt(const MainWindow &window, int tab, int row)
 {
-    return WindowDriver::tabs(window)->entryAt(WindowDriver::tabView(window, tab), row).value;
+    return IniStore::joinEntry(WindowDriver::tabs(window)->model()->entryAt(tab, row).entry);
 }
 
 int undoSteps()
@@ -151,7 +152,7 @@ int undoSteps()
         WindowDriver::entryFlow(window)->addDropped(programs.at(i));
     }
     for (int i = 0; i < Closes; ++i)
-        tabs->closeTab(tabs->count() - 1);
+        emit tabs->tabCloseRequested(tabs->count() - 1);
     const QList<QAction *> standard = WindowDriver::button(window, "pushButton_5")->menu()->actions();
     for (QAction *action : standard) {
         if (action->text() == QLatin1String("StandardTabs"))

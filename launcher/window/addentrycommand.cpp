@@ -1,12 +1,12 @@
 #include "addentrycommand.h"
 
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
-AddEntryCommand::AddEntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName, int position,
-                                 const QString &value)
-    : EntryCommand(history, tabs, tabName, QStringLiteral("Hinzufügen von „%1“").arg(nameOf(value)))
-    , m_entry{position, value, QString(), QString()}
+AddEntryCommand::AddEntryCommand(EditHistory &history, TabModel *model, const QString &tabName, int position,
+                                 const IniStore::Entry &entry)
+    : EntryCommand(history, model, tabName, QStringLiteral("Hinzufügen von „%1“").arg(entry.name))
+    , m_entry{position, entry, std::nullopt, std::nullopt}
 {
 }
 
@@ -14,16 +14,16 @@ AddEntryCommand::Refusal AddEntryCommand::apply()
 {
     if (!isFirstRun())
         return putBack(m_entry);
-    const int shown = tabs()->tileCount(tabName());
-    const int stored = IniStore::insertEntry(tabFile(), m_entry.position, m_entry.value);
+    const int shown = model()->tileCount(tabName());
+    const int stored = IniStore::insertEntry(tabFile(), m_entry.position, m_entry.entry);
     // Appending after what the tab shows moves nobody: the tab only needs
     // the one new tile. Anything else shows the file as it is now.
     if (stored == shown + 1 && m_entry.position == AtTheEnd)
-        tabs()->appendTile(tabName(), m_entry.value);
+        model()->appendTile(tabName(), m_entry.entry);
     else
         show();
     if (stored == 0) // others may have filled the tab meanwhile
-        return IniStore::entryValues(tabFile()).size() >= IniStore::MaxEntriesPerTab ? Refusals::tabFull() : QString();
+        return IniStore::entries(tabFile()).size() >= IniStore::MaxEntriesPerTab ? Refusals::tabFull() : QString();
     m_entry.position = stored;
     return std::nullopt;
 }

@@ -14,8 +14,8 @@ public:
     // A position past any the file can hold: after the last entry.
     static constexpr int AtTheEnd = INT_MAX;
 
-    AddEntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName, int position,
-                    const QString &value);
+    AddEntryCommand(EditHistory &history, TabModel *model, const QString &tabName, int position,
+                    const IniStore::Entry &entry);
 
 protected:
     Refusal apply() override;

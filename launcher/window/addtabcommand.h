@@ -12,7 +12,7 @@
 class AddTabCommand : public FileCommand
 {
 public:
-    AddTabCommand(EditHistory &history, LauncherTabs *tabs, const QString &name);
+    AddTabCommand(EditHistory &history, TabModel *model, const QString &name);
 
 protected:
     Refusal apply() override;

@@ -2,15 +2,14 @@
 
 #include "backups.h"
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
-#include "tabnames.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-CloseTabCommand::CloseTabCommand(EditHistory &history, LauncherTabs *tabs, const QString &name)
-    : FileCommand(history, tabs, QStringLiteral("Schließen des Tabs „%1“").arg(name))
+CloseTabCommand::CloseTabCommand(EditHistory &history, TabModel *model, const QString &name)
+    : FileCommand(history, model, QStringLiteral("Schließen des Tabs „%1“").arg(name))
     , m_name(name)
 {
 }
@@ -19,14 +18,17 @@ CloseTabCommand::Refusal CloseTabCommand::apply()
 {
     const QString mainIni = IniStore::mainIniPath();
     const int index = IniStore::tabNames(mainIni).indexOf(m_name);
-    if (index < 0)
+    const std::optional<IniStore::Tab> tab = tabNow(m_name);
+    if (index < 0 || !tab)
         return Refusals::tabChanged(m_name);
-    if (tabs()->count() < 2)
+    if (model()->count() < 2)
         return Refusals::lastTab();
-    // A name that is no file name has no file of its own to lose.
-    const QString file = TabNames::isUsableAsFileName(m_name) ? IniStore::tabFilePath(m_name) : QString();
-    const QString backup =
-        Backups::create(QStringLiteral("Tab „%1“ geschlossen").arg(m_name), {Backups::Tab{m_name, file}});
+    // A name that is no file name has no file of its own to lose; a file
+    // kept elsewhere is not the launcher's to copy or delete.
+    m_file = tab->file;
+    m_keptElsewhere = tab->reason == IniStore::Tab::Reason::KeptElsewhere;
+    const QString backup = Backups::create(QStringLiteral("Tab „%1“ geschlossen").arg(m_name),
+                                           {Backups::Tab{m_name, m_keptElsewhere ? QString() : m_file}});
     if (backup.isEmpty())
         return QString(); // told; nothing is deleted
     // Not saved: main.ini still lists the tab, so it stays, and so does its file.
@@ -34,8 +36,9 @@ CloseTabCommand::Refusal CloseTabCommand::apply()
         return refusal;
     m_backup.hold(backup);
     m_position = index + 1;
-    IniStore::removeTabFile(m_name);
-    tabs()->dropTab(m_name);
+    if (!m_keptElsewhere && !m_file.isEmpty())
+        IniStore::removeTabFile(m_file);
+    model()->syncWithFiles();
     return std::nullopt;
 }
 
@@ -51,9 +54,9 @@ CloseTabCommand::Refusal CloseTabCommand::revert()
     if (listed.size() >= IniStore::MaxTabs)
         return Refusals::tooManyTabs();
 
-    const QString target = IniStore::tabFilePath(m_name);
-    const QString copyName = backup->tabs.first().file;
-    if (!copyName.isEmpty()) {
+    const QString target = m_file;
+    const QString copyName = m_keptElsewhere ? QString() : backup->tabs.first().file;
+    if (!copyName.isEmpty() && !target.isEmpty()) {
         const QString copy = Backups::copyIn(backup->folder, copyName);
         if (copy.isEmpty())
             return Refusals::backupGone(backup->folder);
@@ -62,13 +65,14 @@ CloseTabCommand::Refusal CloseTabCommand::revert()
         if (!Backups::copyBack(copy, target))
             return QString();
     }
-    const IniStore::Outcome outcome = IniStore::insertTabs(mainIni, m_position, {m_name});
+    const IniStore::Outcome outcome = m_file.isEmpty() ? IniStore::insertTabs(mainIni, m_position, {m_name})
+                                                       : IniStore::insertTab(mainIni, m_position, m_name, m_file);
     if (outcome != IniStore::Outcome::Done) {
-        if (!copyName.isEmpty())
+        if (!copyName.isEmpty() && !target.isEmpty())
             QFile::remove(target);
         return outcome == IniStore::Outcome::Changed ? Refusals::tabNameTaken(m_name) : QString();
     }
-    tabs()->syncWithFiles();
-    tabs()->showTab(m_name);
+    model()->syncWithFiles();
+    model()->requestShow(m_name);
     return std::nullopt;
 }

@@ -11,7 +11,7 @@
 class EditEntryCommand : public EntryCommand
 {
 public:
-    EditEntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName,
+    EditEntryCommand(EditHistory &history, TabModel *model, const QString &tabName,
                      const IniStore::ShownEntry &before, const IniStore::ShownEntry &after);
 
 protected:

@@ -1,29 +1,27 @@
 #include "entrycommand.h"
 
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
-EntryCommand::EntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName, const QString &text)
-    : FileCommand(history, tabs, text)
+EntryCommand::EntryCommand(EditHistory &history, TabModel *model, const QString &tabName, const QString &text)
+    : FileCommand(history, model, text)
     , m_tabName(tabName)
 {
 }
 
 QString EntryCommand::tabFile() const
 {
-    return IniStore::tabFilePath(m_tabName);
-}
-
-QString EntryCommand::nameOf(const QString &value)
-{
-    return IniStore::splitEntry(value).name;
+    if (isFirstRun())
+        return model()->fileOf(m_tabName);
+    const std::optional<IniStore::Tab> tab = tabNow(m_tabName);
+    return tab ? tab->file : QString();
 }
 
 EntryCommand::Refusal EntryCommand::tabGone()
 {
     // The user's own action names a tile the tab shows; a later step names
     // a tab that may have gone since, and its file with it.
-    if (isFirstRun() || IniStore::tabNames(IniStore::mainIniPath()).contains(m_tabName))
+    if (isFirstRun() || tabNow(m_tabName))
         return std::nullopt;
     return Refusals::tabGone(m_tabName);
 }
@@ -32,10 +30,10 @@ EntryCommand::Refusal EntryCommand::takeOut(IniStore::RemovedEntry &where)
 {
     if (const Refusal gone = tabGone())
         return gone;
-    const QString value = where.value;
-    const IniStore::Outcome outcome = IniStore::removeEntry(tabFile(), {where.position, value}, &where);
+    const IniStore::Entry entry = where.entry;
+    const IniStore::Outcome outcome = IniStore::removeEntry(tabFile(), {where.position, entry}, &where);
     show();
-    return refusalFor(outcome, Refusals::entryChanged(nameOf(value)));
+    return refusalFor(outcome, Refusals::entryChanged(entry.name));
 }
 
 EntryCommand::Refusal EntryCommand::putBack(IniStore::RemovedEntry &where)
@@ -52,26 +50,26 @@ EntryCommand::Refusal EntryCommand::putBack(IniStore::RemovedEntry &where)
     case IniStore::PutBack::Full:
         return QStringLiteral("Der Tab „%1“ ist voll. %2").arg(m_tabName, Refusals::tabFull());
     case IniStore::PutBack::NameTaken:
-        return QStringLiteral("Der Tab „%1“ hat inzwischen einen Eintrag „%2“.").arg(m_tabName, nameOf(where.value));
+        return QStringLiteral("Der Tab „%1“ hat inzwischen einen Eintrag „%2“.").arg(m_tabName, where.entry.name);
     case IniStore::PutBack::NotSaved:
         break;
     }
     return QString();
 }
 
-EntryCommand::Refusal EntryCommand::place(const IniStore::ShownEntry &from, int position, const QString &value)
+EntryCommand::Refusal EntryCommand::place(const IniStore::ShownEntry &from, int position, const IniStore::Entry &entry)
 {
     if (const Refusal gone = tabGone())
         return gone;
-    const IniStore::Outcome outcome = position == Unmoved ? IniStore::replaceEntry(tabFile(), from, value)
-                                                          : IniStore::placeEntry(tabFile(), from, position, value);
+    const IniStore::Outcome outcome = position == Unmoved ? IniStore::replaceEntry(tabFile(), from, entry)
+                                                          : IniStore::placeEntry(tabFile(), from, position, entry);
     show();
-    return refusalFor(outcome, Refusals::entryChanged(nameOf(from.value)));
+    return refusalFor(outcome, Refusals::entryChanged(from.entry.name));
 }
 
 void EntryCommand::show()
 {
-    tabs()->reloadTab(m_tabName);
+    model()->reloadTab(m_tabName);
     if (!isFirstRun())
-        tabs()->showTab(m_tabName);
+        model()->requestShow(m_tabName);
 }

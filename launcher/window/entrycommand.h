@@ -11,11 +11,12 @@
 class EntryCommand : public FileCommand
 {
 protected:
-    EntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName, const QString &text);
+    EntryCommand(EditHistory &history, TabModel *model, const QString &tabName, const QString &text);
 
     const QString &tabName() const { return m_tabName; }
+    // The file the tab is: the one shown for the user's own action, the one
+    // main.ini makes it now on an undo or a redo.
     QString tabFile() const;
-    static QString nameOf(const QString &value);
 
     // Removes the entry that stands as `where` says; `where` then tells
     // where it stood and what stood beside it.
@@ -25,7 +26,7 @@ protected:
     // Replaces the entry `from` with `value` at `position`, or where it
     // stands for Unmoved.
     static constexpr int Unmoved = 0;
-    Refusal place(const IniStore::ShownEntry &from, int position, const QString &value);
+    Refusal place(const IniStore::ShownEntry &from, int position, const IniStore::Entry &entry);
     // The tab shows its file as it is now.
     void show();
 

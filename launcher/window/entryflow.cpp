@@ -8,6 +8,7 @@
 #include "entrypaths.h"
 #include "inistore.h"
 #include "launchertabs.h"
+#include "tabmodel.h"
 #include "programintake.h"
 #include "refusals.h"
 #include "removeentrycommand.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr int AtTheEnd = AddEntryCommand::AtTheEnd;
 } // namespace
 
-EntryFlow::EntryFlow(LauncherTabs *tabs, EditHistory *history, QWidget *window)
+EntryFlow::EntryFlow(TabModel *model, LauncherTabs *tabs, EditHistory *history, QWidget *window)
     : QObject(window)
+    , m_model(model)
     , m_tabs(tabs)
     , m_history(history)
     , m_window(window)
@@ -54,7 +56,7 @@ void EntryFlow::addDropped(const QString &path)
         addThroughDialog(name, stored);
         return;
     }
-    store(m_tabs->currentTabName(), AtTheEnd, IniStore::joinEntry(name, stored, QString(), QString()));
+    store(m_tabs->currentTabName(), AtTheEnd, IniStore::Entry{name, stored, QString(), QString()});
 }
 
 void EntryFlow::addThroughDialog(const QString &name, const QString &path)
@@ -62,52 +64,51 @@ void EntryFlow::addThroughDialog(const QString &name, const QString &path)
     if (m_tabs->currentIndex() < 0 || refuseAddingHere())
         return;
     const QString tabName = m_tabs->currentTabName();
-    const int count = m_tabs->tileCount(tabName);
+    const int count = m_model->tileCount(tabName);
     EntryDialog dialog;
-    dialog.prepareAdd(name, path, count, IniStore::mainIniPath(), IniStore::tabFilePath(tabName));
+    dialog.prepareAdd(name, path, count, IniStore::mainIniPath(), m_model->fileOf(tabName));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Into the file as it is now, which others may have changed meanwhile:
     // the Id after the last one shown means after the last one there is.
     store(tabName, dialog.id() == count + 1 ? AtTheEnd : dialog.id(),
-          IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions()));
+          IniStore::Entry{dialog.name(), dialog.path(), dialog.services(), dialog.companions()});
 }
 
-void EntryFlow::store(const QString &tabName, int position, const QString &value)
+void EntryFlow::store(const QString &tabName, int position, const IniStore::Entry &entry)
 {
-    m_history->push(new AddEntryCommand(*m_history, m_tabs, tabName, position, value));
+    m_history->push(new AddEntryCommand(*m_history, m_model, tabName, position, entry));
 }
 
 void EntryFlow::edit(const EntryRef &entry)
 {
     // Without its folder the entry could be found nowhere, and would be
     // told as changed.
-    if (!entry.isValid() || IniStore::refuseIfFolderGone())
+    if (!entry.isValid() || IniStore::refuseIfFolderGone() || refuseReadOnlyTab(entry.tabName))
         return;
-    const QString tabFile = IniStore::tabFilePath(entry.tabName);
     const int position = positionNow(entry);
     if (position == 0)
         return;
     // A value edited by hand may lack fields; they open empty.
-    const IniStore::Entry shown = IniStore::splitEntry(entry.value);
+    const IniStore::Entry &shown = entry.entry;
     EntryDialog dialog;
     dialog.prepareEdit(shown.name, shown.path, shown.services, shown.companions, position,
-                       m_tabs->tileCount(entry.tabName), IniStore::mainIniPath(), tabFile);
+                       m_model->tileCount(entry.tabName), IniStore::mainIniPath(), m_model->fileOf(entry.tabName));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Saved into the file as it is then: the entry may have moved, been
     // changed or removed by someone else while the dialog was open.
-    const QString value = IniStore::joinEntry(dialog.name(), dialog.path(), dialog.services(), dialog.companions());
+    const IniStore::Entry edited{dialog.name(), dialog.path(), dialog.services(), dialog.companions()};
     m_history->push(
-        new EditEntryCommand(*m_history, m_tabs, entry.tabName, {position, entry.value}, {dialog.id(), value}));
+        new EditEntryCommand(*m_history, m_model, entry.tabName, {position, entry.entry}, {dialog.id(), edited}));
 }
 
 void EntryFlow::remove(const EntryRef &entry)
 {
-    if (!entry.isValid())
+    if (!entry.isValid() || refuseReadOnlyTab(entry.tabName))
         return;
-    m_history->pushRemoval(new RemoveEntryCommand(*m_history, m_tabs, entry.tabName, {entry.position, entry.value}),
-                           QStringLiteral("„%1“ wurde gelöscht.").arg(IniStore::splitEntry(entry.value).name));
+    m_history->pushRemoval(new RemoveEntryCommand(*m_history, m_model, entry.tabName, {entry.position, entry.entry}),
+                           QStringLiteral("„%1“ wurde gelöscht.").arg(entry.entry.name));
 }
 
 void EntryFlow::start(const EntryRef &entry, StartScope scope)
@@ -118,16 +119,16 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
     if (position == 0)
         return;
     // The look its tile was given says it: asking the volume now could hang.
-    if (m_tabs->isUnreachable(entry)) {
-        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + IniStore::splitEntry(entry.value).path);
+    if (m_model->isUnreachable(entry)) {
+        warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + entry.entry.path);
         return;
     }
-    EntryLaunch::start(m_window, IniStore::tabFilePath(entry.tabName), {position, entry.value}, scope);
+    EntryLaunch::start(m_window, m_model->fileOf(entry.tabName), {position, entry.entry}, scope);
 }
 
 int EntryFlow::positionNow(const EntryRef &entry)
 {
-    const int position = IniStore::positionOf(IniStore::tabFilePath(entry.tabName), {entry.position, entry.value});
+    const int position = IniStore::positionOf(m_model->fileOf(entry.tabName), {entry.position, entry.entry});
     // A working directory that has gone says nothing about the entry: the
     // tile shows what it last held, and that counts.
     if (position == 0 && IniStore::isWorkingDirectoryGone())
@@ -141,8 +142,8 @@ void EntryFlow::tellChanged(const EntryRef &entry)
 {
     // What the user saw is gone: nothing is started or written, and the tab
     // shows what is there now.
-    m_tabs->reloadTab(entry.tabName);
-    warn(Refusals::entryChanged(IniStore::splitEntry(entry.value).name));
+    m_model->reloadTab(entry.tabName);
+    warn(Refusals::entryChanged(entry.entry.name));
 }
 
 void EntryFlow::showMenu(const EntryRef &entry, const QPoint &position)
@@ -177,7 +178,7 @@ bool EntryFlow::refuseAddingHere()
     if (IniStore::refuseIfFolderGone())
         return true;
     const QString tabName = m_tabs->currentTabName();
-    if (m_tabs->tileCount(tabName) >= IniStore::MaxEntriesPerTab) {
+    if (m_model->tileCount(tabName) >= IniStore::MaxEntriesPerTab) {
         warn(Refusals::tabFull());
         return true;
     }
@@ -186,7 +187,7 @@ bool EntryFlow::refuseAddingHere()
 
 bool EntryFlow::refuseReadOnlyTab(const QString &tabName)
 {
-    const QString reason = m_tabs->readOnlyReason(tabName);
+    const QString reason = m_model->readOnlyReason(tabName);
     if (reason.isEmpty())
         return false;
     warn(reason);

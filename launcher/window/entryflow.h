@@ -2,28 +2,31 @@
 #define ENTRYFLOW_H
 
 #include "entryrequest.h"
+#include "inistore.h"
 
 #include <QMessageBox>
 #include <QObject>
 
 class EditHistory;
 class LauncherTabs;
+class TabModel;
 class QPoint;
 class QWidget;
 
 // What happens to entries: adding one (from the entry dialog, or a dropped
 // program, at once in the normal mode or through the dialog in the expert
 // mode), editing, placing, removing and starting one, and the menu of a
-// tile. It acts on the entry the user chose, refuses what cannot be done
-// with a message, and has the tabs show the result. Every change is a step
-// of the history.
+// tile. It acts on the entry the user chose, in the file its tab is (the
+// TabModel says which), refuses what cannot be done with a message, and
+// the tabs show the result. Every change is a step of the history.
 class EntryFlow : public QObject
 {
     Q_OBJECT
 
 public:
     // `window` parents the dialogs, boxes and menus; changes go through `history`.
-    EntryFlow(LauncherTabs *tabs, EditHistory *history, QWidget *window);
+    // The tab shown is `tabs`' current one.
+    EntryFlow(TabModel *model, LauncherTabs *tabs, EditHistory *history, QWidget *window);
 
     // The expert mode shows the entry dialog for every program added.
     bool isExpertMode() const { return m_expertMode; }
@@ -47,7 +50,7 @@ private:
     void addThroughDialog(const QString &name, const QString &path);
     // Stores a new entry at `position` of the tab's file as it is now
     // (AddEntryCommand::AtTheEnd: after its last) and shows it.
-    void store(const QString &tabName, int position, const QString &value);
+    void store(const QString &tabName, int position, const IniStore::Entry &entry);
     // Where the entry stands in its file now; 0, told to the user, when it
     // is no longer as shown. Where the tile shows it when the working
     // directory has gone.
@@ -62,6 +65,7 @@ private:
     bool refuseReadOnlyTab(const QString &tabName);
     QMessageBox::StandardButton warn(const QString &text);
 
+    TabModel *m_model;
     LauncherTabs *m_tabs;
     EditHistory *m_history;
     QWidget *m_window;

@@ -45,7 +45,7 @@ namespace EntryLaunch {
 
 void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope)
 {
-    const IniStore::Entry entry = IniStore::splitEntry(shown.value);
+    const IniStore::Entry &entry = shown.entry;
     if (scope == StartScope::ProgramOnly) {
         LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());
         return;
@@ -69,8 +69,9 @@ void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &
         if (reach == ProgramReach::Present)
             LaunchTable::start(LaunchTable::Role::Companion, program, IniStore::workingDirectory());
     }
-    const QString updated = IniStore::joinEntry(entry.name, entry.path, entry.services, IniStore::joinList(kept));
-    if (updated != shown.value)
+    // A file kept elsewhere is never written: its companions stay as they are.
+    const IniStore::Entry updated{entry.name, entry.path, entry.services, IniStore::joinList(kept)};
+    if (updated != entry && IniStore::isWritableTabFile(tabFile))
         IniStore::replaceEntry(tabFile, shown, updated);
 
     LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());

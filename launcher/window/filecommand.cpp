@@ -1,12 +1,12 @@
 #include "filecommand.h"
 
 #include "edithistory.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 
-FileCommand::FileCommand(EditHistory &history, LauncherTabs *tabs, const QString &text)
+FileCommand::FileCommand(EditHistory &history, TabModel *model, const QString &text)
     : QUndoCommand(text)
     , m_history(history)
-    , m_tabs(tabs)
+    , m_model(model)
 {
 }
 
@@ -29,7 +29,7 @@ void FileCommand::settle(const Refusal &refusal, const QString &failure)
         return;
     setObsolete(true);
     // What was not as the step expected shows as it is now.
-    m_tabs->syncWithFiles();
+    m_model->syncWithFiles();
     if (!refusal->isEmpty())
         m_history.tell(failure.isEmpty() ? *refusal : failure.arg(text(), *refusal));
 }
@@ -45,4 +45,9 @@ FileCommand::Refusal FileCommand::refusalFor(IniStore::Outcome outcome, const QS
         break;
     }
     return QString();
+}
+
+std::optional<IniStore::Tab> FileCommand::tabNow(const QString &name)
+{
+    return IniStore::tab(IniStore::mainIniPath(), name);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 class EditHistory;
-class LauncherTabs;
+class TabModel;
 
 // One change the user makes to the files, as the history keeps it: apply()
 // makes it, revert() takes it back, each on the files as they are now,
@@ -36,7 +36,7 @@ protected:
     using Refusal = std::optional<QString>;
 
     // `text` names the step in the menu: "Rückgängig: <text>".
-    FileCommand(EditHistory &history, LauncherTabs *tabs, const QString &text);
+    FileCommand(EditHistory &history, TabModel *model, const QString &text);
 
     virtual Refusal apply() = 0;
     virtual Refusal revert() = 0;
@@ -47,13 +47,16 @@ protected:
 
     // apply() runs for the first time: the user's own action, not a redo.
     bool isFirstRun() const { return !m_applied; }
-    LauncherTabs *tabs() const { return m_tabs; }
+    TabModel *model() const { return m_model; }
+    // The tab of that name as main.ini lists it now, with the file it is;
+    // nothing when main.ini lists no such tab.
+    static std::optional<IniStore::Tab> tabNow(const QString &name);
 
 private:
     void settle(const Refusal &refusal, const QString &failure);
 
     EditHistory &m_history;
-    LauncherTabs *m_tabs;
+    TabModel *m_model;
     bool m_applied = false;
 };
 

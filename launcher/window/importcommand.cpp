@@ -3,7 +3,7 @@
 #include "edithistory.h"
 #include "entrypaths.h"
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
 #include <QFileInfo>
@@ -38,8 +38,8 @@ QString report(int chosen, int added, const QStringList &untaken)
 }
 } // namespace
 
-ImportCommand::ImportCommand(EditHistory &history, LauncherTabs *tabs, const ImportPlan::Plan &plan, int chosen)
-    : FileCommand(history, tabs, stepName(plan))
+ImportCommand::ImportCommand(EditHistory &history, TabModel *model, const ImportPlan::Plan &plan, int chosen)
+    : FileCommand(history, model, stepName(plan))
     , m_history(history)
     , m_chosen(chosen)
 {
@@ -48,9 +48,15 @@ ImportCommand::ImportCommand(EditHistory &history, LauncherTabs *tabs, const Imp
     for (const ImportPlan::TabPlan &tab : plan.tabs) {
         TabStep step{tab.name, tab.isNew, false, {}};
         for (const ImportPlan::Program &program : tab.append)
-            step.values << IniStore::joinEntry(program.name, EntryPaths::storable(program.path), QString(), QString());
+            step.values << IniStore::Entry{program.name, EntryPaths::storable(program.path), QString(), QString()};
         m_steps << step;
     }
+}
+
+QString ImportCommand::fileOf(const TabStep &step)
+{
+    const std::optional<IniStore::Tab> tab = tabNow(step.name);
+    return tab ? tab->file : IniStore::tabFilePath(step.name);
 }
 
 ImportCommand::Refusal ImportCommand::takeFirst()
@@ -68,20 +74,20 @@ ImportCommand::Refusal ImportCommand::takeFirst()
                 break;
             case IniStore::Outcome::NotSaved:
                 // A notice of the file layer says why.
-                for (const QString &value : qAsConst(step.values))
+                for (const IniStore::Entry &entry : qAsConst(step.values))
                     m_untaken << QStringLiteral("%1 wurde nicht übernommen: der Tab %2 konnte nicht angelegt werden.")
-                                     .arg(quoted(IniStore::splitEntry(value).name), quoted(step.name));
+                                     .arg(quoted(entry.name), quoted(step.name));
                 step.made = false;
                 step.values.clear();
                 continue;
             }
         }
-        const QStringList stored = IniStore::appendEntries(IniStore::tabFilePath(step.name), step.values);
-        for (const QString &value : qAsConst(step.values)) {
-            if (!stored.contains(value))
+        const QList<IniStore::Entry> stored = IniStore::appendEntries(fileOf(step), step.values);
+        for (const IniStore::Entry &entry : qAsConst(step.values)) {
+            if (!stored.contains(entry))
                 m_untaken << QStringLiteral("%1 wurde nicht übernommen: der Tab %2 wurde inzwischen geändert oder "
                                            "konnte nicht gespeichert werden.")
-                                 .arg(quoted(IniStore::splitEntry(value).name), quoted(step.name));
+                                 .arg(quoted(entry.name), quoted(step.name));
         }
         step.values = stored;
         added += stored.size();
@@ -115,7 +121,7 @@ ImportCommand::Refusal ImportCommand::apply()
         } else if (!names.contains(step.name)) {
             return Refusals::tabGone(step.name);
         }
-        const QStringList there = IniStore::entryValues(IniStore::tabFilePath(step.name));
+        const QList<IniStore::Entry> there = IniStore::entries(fileOf(step));
         if (there.size() + step.values.size() > IniStore::MaxEntriesPerTab)
             return QStringLiteral("Der Tab „%1“ ist voll. %2").arg(step.name, Refusals::tabFull());
     }
@@ -127,7 +133,7 @@ ImportCommand::Refusal ImportCommand::apply()
     }
     for (TabStep &step : m_steps) {
         if (!step.values.isEmpty())
-            step.values = IniStore::appendEntries(IniStore::tabFilePath(step.name), step.values);
+            step.values = IniStore::appendEntries(fileOf(step), step.values);
     }
     show();
     return std::nullopt;
@@ -143,39 +149,43 @@ ImportCommand::Refusal ImportCommand::revert()
             continue;
         if (!names.contains(step.name))
             return Refusals::tabGone(step.name);
-        const QStringList there = IniStore::entryValues(IniStore::tabFilePath(step.name));
-        for (const QString &value : step.values) {
-            if (!there.contains(value))
-                return Refusals::entryChanged(IniStore::splitEntry(value).name);
+        const QList<IniStore::Entry> there = IniStore::entries(fileOf(step));
+        for (const IniStore::Entry &entry : step.values) {
+            if (!there.contains(entry))
+                return Refusals::entryChanged(entry.name);
         }
     }
     QStringList emptied;
+    QStringList emptiedFiles;
     for (const TabStep &step : qAsConst(m_steps)) {
-        const QString file = IniStore::tabFilePath(step.name);
+        const QString file = fileOf(step);
         if (IniStore::removeAppendedEntries(file, step.values).size() != step.values.size())
             return QString(); // a notice says why, or another launcher took them meanwhile
-        if (step.made && IniStore::entryValues(file).isEmpty())
+        if (step.made && IniStore::entryValues(file).isEmpty()) {
             emptied << step.name;
+            emptiedFiles << file;
+        }
     }
     // The tabs it made go with their entries, unless others filled them
     // meanwhile; the last tab there is stays.
     if (!emptied.isEmpty() && emptied.size() < names.size()
         && IniStore::removeTabs(mainIni, emptied) == IniStore::Outcome::Done) {
         for (const TabStep &step : qAsConst(m_steps)) {
-            if (emptied.contains(step.name) && !step.hadFile)
-                IniStore::removeTabFile(step.name);
+            const int made = emptied.indexOf(step.name);
+            if (made >= 0 && !step.hadFile)
+                IniStore::removeTabFile(emptiedFiles.at(made));
         }
     }
-    tabs()->syncWithFiles();
+    model()->syncWithFiles();
     return std::nullopt;
 }
 
 void ImportCommand::show()
 {
-    tabs()->syncWithFiles();
+    model()->syncWithFiles();
     for (const TabStep &step : qAsConst(m_steps)) {
         if (!step.values.isEmpty()) {
-            tabs()->showTab(step.name);
+            model()->requestShow(step.name);
             return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "filecommand.h"
 #include "importplan.h"
+#include "inistore.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,7 +19,7 @@ class ImportCommand : public FileCommand
 {
 public:
     // `chosen`: how many programs the user ticked.
-    ImportCommand(EditHistory &history, LauncherTabs *tabs, const ImportPlan::Plan &plan, int chosen);
+    ImportCommand(EditHistory &history, TabModel *model, const ImportPlan::Plan &plan, int chosen);
 
 protected:
     Refusal apply() override;
@@ -32,8 +33,12 @@ private:
         bool made = false;
         bool hadFile = false;
         // To be added at first, then what was added.
-        QStringList values;
+        QList<IniStore::Entry> values;
     };
+
+    // The file the tab of a step is now; the file of its name while
+    // main.ini lists no such tab.
+    static QString fileOf(const TabStep &step);
 
     // The user's own action: stores the plan as far as the files take it.
     Refusal takeFirst();

@@ -1,77 +1,32 @@
 #include "launchertabs.h"
 
-#include "entryiconprovider.h"
-
 #include "addtabbutton.h"
-#include "addtabcommand.h"
-#include "closetabcommand.h"
-#include "edithistory.h"
 #include "entryiconprovider.h"
-#include "inistore.h"
 #include "launchertabbar.h"
 #include "narrowscrollbarstyle.h"
-#include "programitem.h"
 #include "programitemdelegate.h"
-#include "refusals.h"
-#include "renametabcommand.h"
-#include "reordertabscommand.h"
 #include "tabgridkeys.h"
 #include "tabgridview.h"
-#include "tabmodelloader.h"
-#include "tabnames.h"
+#include "tabmodel.h"
 #include "tabpage.h"
-#include "warning.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTabBar>
 
 #include <memory>
-#include <utility>
 
 namespace {
 const char *const AddButtonStyle =
     "QToolButton {color:green;font-size:18px;font-weight:bold;border:none;}  "
     "QToolButton:hover {background-color: #CACACA;}  "
     "QToolButton:pressed {background-color: #CACACA;}";
-
-const QString EmptyNameMessage = QStringLiteral(
-    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
-const QString UnusableNameMessage = QStringLiteral(
-    "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
-    "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
-    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
-
-QString readOnlyText(const IniStore::Tab &tab)
-{
-    switch (tab.reason) {
-    case IniStore::Tab::Reason::None:
-        return QString();
-    case IniStore::Tab::Reason::UnusableName:
-        return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
-                              "taugt. Bitte den Tab umbenennen.")
-            .arg(tab.name);
-    case IniStore::Tab::Reason::NotRegular:
-    case IniStore::Tab::Reason::TooLarge:
-    case IniStore::Tab::Reason::Unreadable:
-        break;
-    }
-    return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil seine Datei „%2“ nicht gelesen "
-                          "werden kann.")
-        .arg(tab.name, QDir::toNativeSeparators(tab.file));
-}
 } // namespace
 
-LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget *parent)
+LauncherTabs::LauncherTabs(TabModel *model, QWidget *parent)
     : QTabWidget(parent)
-    , m_loader(loader)
-    , m_history(history)
+    , m_model(model)
     , m_addButton(new AddTabButton)
     , m_gridKeys(new TabGridKeys(this))
     , m_narrowScrollBars(new NarrowScrollBarStyle(this))
@@ -86,18 +41,17 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     // The bar's close marks ask as Qt's close buttons would.
     connect(m_bar, &QTabBar::tabCloseRequested, this, &QTabWidget::tabCloseRequested);
     setCornerWidget(m_addButton, Qt::TopLeftCorner);
+    connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTabRequested);
 
-    connect(m_addButton, &QToolButton::clicked, this, &LauncherTabs::addTab);
     // The tab shown gets its grid now, and its programs are looked up
     // before the others.
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
-        if (QListView *shown = view(index))
-            m_loader->hurry(qobject_cast<QStandardItemModel *>(shown->model()));
+        if (view(index))
+            m_model->hurry(index);
     });
     m_gridMaker.setSingleShot(true);
     m_gridMaker.setInterval(0);
     connect(&m_gridMaker, &QTimer::timeout, this, &LauncherTabs::makeNextGrid);
-    connect(this, &QTabWidget::tabCloseRequested, this, &LauncherTabs::closeTab);
     connect(m_gridKeys, &TabGridKeys::startRequested, this,
             [this] { emit startRequested(selectedEntry(), StartScope::Everything); });
     connect(m_gridKeys, &TabGridKeys::startAloneRequested, this,
@@ -105,51 +59,106 @@ LauncherTabs::LauncherTabs(TabModelLoader *loader, EditHistory *history, QWidget
     connect(m_gridKeys, &TabGridKeys::editRequested, this, [this] { emit editRequested(selectedEntry()); });
     connect(m_gridKeys, &TabGridKeys::removeRequested, this, [this] { emit removeRequested(selectedEntry()); });
     connect(m_gridKeys, &TabGridKeys::typed, this, &LauncherTabs::typed);
+
+    // The tabs follow the model's rows.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { removePages(0, count() - 1); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &LauncherTabs::showAllTabs);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { insertPages(first, last); });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { removePages(first, last); });
+    connect(m_model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int start, int, const QModelIndex &, int row) {
+                if (!m_followingDrag)
+                    movePage(start, row > start ? row - 1 : row);
+            });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                showRows(topLeft.row(), bottomRight.row());
+            });
+    connect(m_model, &TabModel::showRequested, this, [this](const QString &name) {
+        const int index = m_model->indexOf(name);
+        if (index >= 0)
+            setCurrentIndex(index);
+    });
+    // A tab dragged on the bar moves in the model; the bar has moved it here.
+    connect(m_bar, &QTabBar::tabMoved, this, [this](int from, int to) {
+        m_followingDrag = true;
+        m_model->moveShown(from, to);
+        m_followingDrag = false;
+    });
+    showAllTabs();
 }
 
-void LauncherTabs::showStoredTabs(const QList<IniStore::Tab> &tabs)
+void LauncherTabs::showAllTabs()
 {
-    while (count() > 0) {
-        // The tab widget hands the page back instead of freeing it; the
-        // page's view takes its model along.
-        const std::unique_ptr<QWidget> page(widget(count() - 1));
-        removeTab(count() - 1);
-    }
-    // Titles come once all tabs are in. The bar lays out all its tabs again
+    removePages(0, count() - 1);
+    insertPages(0, m_model->count() - 1);
+}
+
+void LauncherTabs::insertPages(int first, int last)
+{
+    // Titles come once the tabs are in. The bar lays out all its tabs again
     // for each close mark it gets, so each tab gets its mark as it comes in,
     // while the bar holds few; titled, each layout would shape every title.
-    // A bar not on the screen lays out a new title only when shown. Only the
-    // tabs of the start are pruned as the start-up's.
-    const Reading reading = std::exchange(m_startUpShown, true) ? Reading::Later : Reading::StartUp;
-    for (const IniStore::Tab &tab : tabs)
-        insertStoredPage(tab, count(), QString(), reading);
-    for (int i = 0; i < tabs.size(); ++i)
-        setTabText(i, tabs.at(i).name);
-    emit shownFilesChanged();
-}
-
-void LauncherTabs::insertStoredPage(const IniStore::Tab &tab, int index, const QString &title, Reading reading)
-{
-    // A tab main.ini names no file for reads and writes the file of its name.
-    const QString file = tab.readOnly ? QString() : tab.file.isEmpty() ? IniStore::tabFilePath(tab.name) : tab.file;
-    insertPage(index, title, file, readOnlyText(tab), true, reading);
-}
-
-void LauncherTabs::insertPage(int index, const QString &name, const QString &tabFile,
-                              const QString &readOnlyReason, bool styled, Reading reading)
-{
-    auto *page = new TabPage(tabFile, readOnlyReason, [this, styled, reading](TabPage *page) {
-        // Into its page before it gets its entries: a styled view that joins
-        // the window lays out every item at once, which it does again anyway
-        // when it is first shown.
-        QListView *view = createView(page->readOnlyReason(), styled);
-        page->place(view);
-        const QString file = QFile::exists(page->tabFile()) ? page->tabFile() : QString();
-        setViewModel(view, reading == Reading::StartUp ? m_loader->loadStartUpTab(file) : m_loader->load(file));
-        emit gridMade();
-    });
-    insertTab(index, page, name);
+    // A bar not on the screen lays out a new title only when shown.
+    for (int i = first; i <= last; ++i) {
+        insertTab(i, new TabPage([this](TabPage *page) {
+                      // Into its page before it gets its entries: a view that
+                      // joins the window lays out every item at once, which it
+                      // does again anyway when it is first shown.
+                      QListView *view = createView();
+                      page->place(view);
+                      const int index = indexOf(page);
+                      view->setProperty("readOnlyReason",
+                                        m_model->index(index).data(TabModel::ReadOnlyReasonRole));
+                      view->setModel(m_model->tiles(index));
+                      emit gridMade();
+                  }),
+                  QString());
+    }
+    showRows(first, last);
     makeGridsSoon();
+}
+
+void LauncherTabs::removePages(int first, int last)
+{
+    for (int i = last; i >= first; --i) {
+        // The tab widget hands the page back instead of freeing it.
+        const std::unique_ptr<QWidget> page(widget(i));
+        removeTab(i);
+    }
+}
+
+void LauncherTabs::movePage(int from, int to)
+{
+    QWidget *page = widget(from);
+    const QString title = tabText(from);
+    const QString tip = tabToolTip(from);
+    const int shown = currentIndex();
+    removeTab(from);
+    insertTab(to, page, title);
+    setTabToolTip(to, tip);
+    if (shown == from)
+        setCurrentIndex(to);
+}
+
+void LauncherTabs::showRows(int first, int last)
+{
+    for (int i = qMax(first, 0); i <= last && i < count(); ++i) {
+        const QModelIndex row = m_model->index(i);
+        setTabText(i, row.data(Qt::DisplayRole).toString());
+        const QString tip = row.data(Qt::ToolTipRole).toString();
+        if (tip != tabToolTip(i))
+            setTabToolTip(i, tip);
+        if (QListView *grid = madeView(i)) {
+            const QVariant reason = row.data(TabModel::ReadOnlyReasonRole);
+            if (grid->property("readOnlyReason") != reason) {
+                grid->setProperty("readOnlyReason", reason);
+                grid->viewport()->update();
+            }
+        }
+    }
 }
 
 int LauncherTabs::indexOfView(const QListView *view) const
@@ -209,104 +218,14 @@ void LauncherTabs::makeNextGrid()
     }
 }
 
-void LauncherTabs::syncWithFiles()
-{
-    // A working directory that has gone, or a main.ini that has (the folder
-    // is being deleted), leaves nothing to follow: the tabs keep showing
-    // what they had until main.ini is back.
-    if (IniStore::isWorkingDirectoryGone())
-        return;
-    if (!QFileInfo::exists(IniStore::mainIniPath())) {
-        // Windows removes a deleted folder only once nobody holds it open,
-        // and the watch on it does: watched afresh, it lets go.
-        emit shownFilesChanged();
-        return;
-    }
-    // While tabs are dragged, the bar shows an order of its own until it is
-    // stored; main.ini is merged with it then.
-    if (!m_reordering) {
-        const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
-        QStringList stored;
-        for (const IniStore::Tab &tab : tabs)
-            stored << tab.name;
-        if (stored != tabNames()) {
-            const QString shown = currentTabName();
-            // Tabs closed elsewhere go, with their views and models.
-            for (int i = count() - 1; i >= 0; --i) {
-                if (!stored.contains(tabText(i))) {
-                    const std::unique_ptr<QWidget> page(widget(i));
-                    removeTab(i);
-                }
-            }
-            // The others take main.ini's order; tabs new there come in their place.
-            for (int position = 0; position < tabs.size(); ++position) {
-                const int at = tabNames().indexOf(tabs.at(position).name, position);
-                if (at < 0) {
-                    insertStoredPage(tabs.at(position), position, tabs.at(position).name, Reading::Later);
-                } else if (at != position) {
-                    QWidget *page = widget(at);
-                    const QString name = tabText(at);
-                    removeTab(at);
-                    insertTab(position, page, name);
-                }
-            }
-            if (stored.contains(shown))
-                setCurrentIndex(stored.indexOf(shown));
-            emit shownFilesChanged();
-        }
-    }
-    // A page without its grid reads its file when it gets one.
-    for (int i = 0; i < count(); ++i) {
-        if (QStandardItemModel *model = madeTiles(pageAt(i)))
-            m_loader->refresh(model, pageAt(i)->tabFile());
-    }
-}
-
-void LauncherTabs::reloadTab(const QString &tabName)
-{
-    if (IniStore::isWorkingDirectoryGone())
-        return;
-    // A page without its grid reads its file when it gets one.
-    TabPage *page = pageOf(tabName);
-    if (QStandardItemModel *model = madeTiles(page))
-        m_loader->refresh(model, page->tabFile());
-}
-
-QStringList LauncherTabs::shownFiles() const
-{
-    QStringList files{IniStore::mainIniPath()};
-    for (int i = 0; i < count(); ++i) {
-        const QString file = pageAt(i) ? pageAt(i)->tabFile() : QString();
-        if (!file.isEmpty() && !files.contains(file))
-            files << file;
-    }
-    return files;
-}
-
-void LauncherTabs::appendTile(const QString &tabName, const QString &value)
-{
-    // A page without its grid reads the entry from the file when it gets one.
-    if (QStandardItemModel *model = madeTiles(pageOf(tabName)))
-        model->appendRow(m_loader->newTile(value));
-}
-
 QString LauncherTabs::currentTabName() const
 {
-    return currentIndex() < 0 ? QString() : tabText(currentIndex());
+    return m_model->name(currentIndex());
 }
 
 QStringList LauncherTabs::tabNames() const
 {
-    QStringList names;
-    for (int i = 0; i < count(); ++i)
-        names << tabText(i);
-    return names;
-}
-
-int LauncherTabs::tileCount(const QString &tabName) const
-{
-    const QListView *view = viewOf(tabName);
-    return view && view->model() ? view->model()->rowCount() : 0;
+    return m_model->names();
 }
 
 EntryRef LauncherTabs::selectedEntry() const
@@ -315,165 +234,12 @@ EntryRef LauncherTabs::selectedEntry() const
     if (!view || !view->selectionModel())
         return {};
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? EntryRef() : entryAt(view, selected.last().row());
+    return selected.isEmpty() ? EntryRef() : m_model->entryAt(view->model(), selected.last().row());
 }
 
-// A tile's row + 1 is its entry's position in the tab file as it was read.
-EntryRef LauncherTabs::entryAt(const QListView *view, int row) const
+void LauncherTabs::setReordering(bool reordering)
 {
-    const int index = indexOfView(view);
-    const auto *model = view ? qobject_cast<const QStandardItemModel *>(view->model()) : nullptr;
-    if (index < 0 || !model || row < 0 || row >= model->rowCount())
-        return {};
-    return EntryRef{tabText(index), row + 1, model->item(row)->data(ProgramItem::ValueRole).toString()};
-}
-
-QString LauncherTabs::readOnlyReason(const QString &tabName) const
-{
-    const TabPage *page = pageOf(tabName);
-    return page ? page->readOnlyReason() : QString();
-}
-
-bool LauncherTabs::isUnreachable(const EntryRef &entry) const
-{
-    const QListView *view = viewOf(entry.tabName);
-    const auto *model = view ? qobject_cast<QStandardItemModel *>(view->model()) : nullptr;
-    // A tile whose program has not answered yet is asked now.
-    return model && m_loader->settledReach(model->item(entry.position - 1)) == ProgramReach::Unreachable;
-}
-
-void LauncherTabs::addTab()
-{
-    // Asked before the name is: no name can be stored.
-    if (IniStore::refuseIfFolderGone())
-        return;
-    for (;;) {
-        if (count() >= IniStore::MaxTabs) {
-            warn(Refusals::tooManyTabs());
-            return;
-        }
-        const QString name = QInputDialog::getText(window(), tr("Tabnamen festlegen"), tr("Neuer Tabname:"),
-                                                   QLineEdit::Normal, QString());
-        if (name.isEmpty())
-            return;
-        const QString refusal = nameRefusal(name);
-        if (!refusal.isEmpty()) {
-            if (warn(refusal, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-                continue;
-            return;
-        }
-        m_history->push(new AddTabCommand(*m_history, this, name));
-        return;
-    }
-}
-
-void LauncherTabs::showAddedTab(const QString &name)
-{
-    // A file left behind under this name is what the tab will show after
-    // the next start, and new entries are numbered after what it shows.
-    insertPage(count(), name, IniStore::tabFilePath(name), QString(), false, Reading::Later);
-    emit shownFilesChanged();
-}
-
-void LauncherTabs::renameCurrentTab()
-{
-    if (currentIndex() < 0 || IniStore::refuseIfFolderGone())
-        return;
-    const QString oldName = currentTabName();
-    QString newName;
-    for (;;) {
-        bool confirmed = false;
-        newName = QInputDialog::getText(window(), tr("Tabnamen ändern"), tr("Neuer Tabname:"), QLineEdit::Normal,
-                                        QString(), &confirmed);
-        if (newName.isEmpty()) {
-            if (confirmed && warn(EmptyNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-                continue;
-            return;
-        }
-        const QString refusal = nameRefusal(newName);
-        if (!refusal.isEmpty()) {
-            if (warn(refusal, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-                continue;
-            return;
-        }
-        if (!confirmed)
-            return;
-        break;
-    }
-
-    // An action while tabs are dragged keeps the order they were dragged to.
-    if (m_reordering)
-        storeShownOrder();
-    m_history->push(new RenameTabCommand(*m_history, this, oldName, newName));
-}
-
-void LauncherTabs::showRenamedTab(const QString &oldName, const QString &newName)
-{
-    // The tab may have moved, or gone, while the name was being typed.
-    const int index = tabNames().indexOf(oldName);
-    if (index < 0) {
-        syncWithFiles();
-        return;
-    }
-    setTabText(index, newName);
-    // The tab now reads and writes the file of its new name; the view must
-    // show that file even when the old one could not be moved.
-    pageAt(index)->setTabFile(IniStore::tabFilePath(newName));
-    reloadTab(newName);
-    emit shownFilesChanged();
-}
-
-void LauncherTabs::closeTab(int index)
-{
-    if (count() < 2) {
-        warn(Refusals::lastTab());
-        return;
-    }
-    if (index < 0 || index >= count())
-        return;
-    if (m_reordering)
-        storeShownOrder();
-    // The tab shown there, by its name: main.ini may list its tabs in
-    // another order by now.
-    const QString name = tabText(index);
-    m_history->pushRemoval(new CloseTabCommand(*m_history, this, name),
-                           QStringLiteral("Der Tab „%1“ wurde geschlossen.").arg(name));
-}
-
-void LauncherTabs::dropTab(const QString &name)
-{
-    const int index = tabNames().indexOf(name);
-    if (index < 0)
-        return;
-    const std::unique_ptr<QWidget> page(widget(index));
-    removeTab(index);
-    emit shownFilesChanged();
-}
-
-void LauncherTabs::showTab(const QString &name)
-{
-    const int index = tabNames().indexOf(name);
-    if (index >= 0)
-        setCurrentIndex(index);
-}
-
-void LauncherTabs::toggleReordering()
-{
-    m_reordering = !m_reordering;
-    setMovable(m_reordering);
-    emit reorderingChanged(m_reordering);
-    // The bar then shows the order main.ini holds: the one dragged to,
-    // merged with what others changed, or the old one when it could not be stored.
-    if (!m_reordering) {
-        storeShownOrder();
-        syncWithFiles();
-    }
-}
-
-void LauncherTabs::finishReordering()
-{
-    if (m_reordering)
-        toggleReordering();
+    setMovable(reordering);
 }
 
 void LauncherTabs::showNextTab()
@@ -488,16 +254,13 @@ void LauncherTabs::showPreviousTab()
         setCurrentIndex((currentIndex() + count() - 1) % count());
 }
 
-QListView *LauncherTabs::createView(const QString &readOnlyReason, bool styled)
+QListView *LauncherTabs::createView()
 {
     auto *view = new TabGridView;
-    view->setProperty("readOnlyReason", readOnlyReason);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (styled) {
-        view->setStyle(m_narrowScrollBars);
-        view->verticalScrollBar()->setStyleSheet(
-            QStringLiteral("QScrollBar:vertical {width: %1px;}").arg(NarrowScrollBarStyle::Width));
-    }
+    view->setStyle(m_narrowScrollBars);
+    view->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical {width: %1px;}").arg(NarrowScrollBarStyle::Width));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->setMovement(QListView::Static);
     view->setViewMode(QListView::IconMode);
@@ -515,52 +278,4 @@ QListView *LauncherTabs::createView(const QString &readOnlyReason, bool styled)
     });
     view->installEventFilter(m_gridKeys);
     return view;
-}
-
-void LauncherTabs::setViewModel(QListView *view, QStandardItemModel *model)
-{
-    if (view->model() == model)
-        return;
-    // The view keeps neither the model it had nor the selection model it made
-    // for that one, so both go with the change; repeated reloads must not
-    // grow memory.
-    const std::unique_ptr<QAbstractItemModel> replaced(view->model());
-    const std::unique_ptr<QItemSelectionModel> replacedSelection(view->selectionModel());
-    model->setParent(view);
-    view->setModel(model);
-}
-
-TabPage *LauncherTabs::pageOf(const QString &tabName) const
-{
-    return pageAt(tabNames().indexOf(tabName));
-}
-
-QListView *LauncherTabs::viewOf(const QString &tabName) const
-{
-    TabPage *page = pageOf(tabName);
-    return page ? page->view() : nullptr;
-}
-
-QStandardItemModel *LauncherTabs::madeTiles(TabPage *page)
-{
-    return page && page->hasView() ? qobject_cast<QStandardItemModel *>(page->view()->model()) : nullptr;
-}
-
-QString LauncherTabs::nameRefusal(const QString &name) const
-{
-    if (!TabNames::isUsableAsFileName(name))
-        return UnusableNameMessage;
-    if (IniStore::tabNames(IniStore::mainIniPath()).contains(name, Qt::CaseInsensitive))
-        return Refusals::nameTaken();
-    return QString();
-}
-
-void LauncherTabs::storeShownOrder()
-{
-    m_history->push(new ReorderTabsCommand(*m_history, this, IniStore::tabNames(IniStore::mainIniPath()), tabNames()));
-}
-
-QMessageBox::StandardButton LauncherTabs::warn(const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return showWarning(window(), text, buttons);
 }

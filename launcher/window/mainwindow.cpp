@@ -18,6 +18,8 @@
 #include "searchpanel.h"
 #include "settingsdialog.h"
 #include "standardtabscommand.h"
+#include "tabflow.h"
+#include "tabmodel.h"
 #include "tabmodelloader.h"
 #include "traymenu.h"
 #include "ui_mainwindow.h"
@@ -59,9 +61,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_loader = new TabModelLoader(this);
 
     m_history = new EditHistory(this);
-    m_tabs = new LauncherTabs(m_loader, m_history);
+    m_model = new TabModel(m_loader, this);
+    m_tabs = new LauncherTabs(m_model);
     ui->horizontalLayout->addWidget(m_tabs);
-    m_flow = new EntryFlow(m_tabs, m_history, this);
+    m_flow = new EntryFlow(m_model, m_tabs, m_history, this);
+    m_tabFlow = new TabFlow(m_model, m_tabs, m_history, this);
     m_watch = new FileWatch(this);
     setUpShortcuts();
     setUpStrip();
@@ -72,7 +76,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_tabs, &LauncherTabs::editRequested, m_flow, &EntryFlow::edit);
     connect(m_tabs, &LauncherTabs::removeRequested, m_flow, &EntryFlow::remove);
     connect(m_tabs, &LauncherTabs::contextMenuRequested, m_flow, &EntryFlow::showMenu);
-    connect(m_tabs, &LauncherTabs::reorderingChanged, this, [this](bool reordering) {
+    connect(m_tabs, &LauncherTabs::addTabRequested, m_tabFlow, &TabFlow::addTab);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, m_tabFlow, &TabFlow::closeTab);
+    connect(m_tabFlow, &TabFlow::reorderingChanged, this, [this](bool reordering) {
         ui->pushButton_2->setText(reordering ? QStringLiteral("Tabreihenfolge speichern")
                                              : QStringLiteral("Tabreihenfolge ändern"));
     });
@@ -80,8 +86,8 @@ MainWindow::MainWindow(QWidget *parent)
         ui->pushButton_3->setText(expert ? QStringLiteral("Experten Modus") : QStringLiteral("Normaler Modus"));
     });
 
-    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, [this] { m_watch->watch(m_tabs->shownFiles()); });
-    connect(m_watch, &FileWatch::changed, m_tabs, &LauncherTabs::syncWithFiles);
+    connect(m_model, &TabModel::shownFilesChanged, this, [this] { m_watch->watch(m_model->shownFiles()); });
+    connect(m_watch, &FileWatch::changed, m_model, &TabModel::syncWithFiles);
 
     // main.ini is read once for the size and the tabs: the tabs it lists
     // are shown, and their files are the ones pruned. Without it, the
@@ -95,7 +101,7 @@ MainWindow::MainWindow(QWidget *parent)
     // pruned then.
     m_loader->pruneGoneFrom(IniStore::prunableTabFiles(mainIni, stored));
     IniStore::ensureMainIni(mainIni);
-    m_tabs->showStoredTabs(stored.isEmpty() ? IniStore::shownTabs(mainIni) : stored);
+    m_model->showStoredTabs(stored.isEmpty() ? IniStore::shownTabs(mainIni) : stored);
     // The tray menu starts out with the tabs.
     setUpSummoning();
     // Only now are the programs looked up; every tab built from now on asks
@@ -132,7 +138,7 @@ void MainWindow::toggle()
 void MainWindow::setUpSummoning()
 {
     m_summoner = new WindowSummoner(this, m_search);
-    m_trayMenu = new TrayMenu(m_tabs, this);
+    m_trayMenu = new TrayMenu(m_model, this);
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
     m_tray->setToolTip(QStringLiteral("Zerivurad"));
@@ -207,7 +213,7 @@ void MainWindow::setUpStrip()
     ui->pushButton_5->setMenu(standardMenu);
 
     connect(ui->pushButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->pushButton_2, &QPushButton::clicked, m_tabs, &LauncherTabs::toggleReordering);
+    connect(ui->pushButton_2, &QPushButton::clicked, m_tabFlow, &TabFlow::toggleReordering);
     connect(ui->pushButton_3, &QPushButton::clicked, m_flow, &EntryFlow::toggleMode);
     connect(ui->pushButton_4, &QPushButton::clicked, m_flow, &EntryFlow::addWithDialog);
     connect(ui->pushButton_6, &QPushButton::clicked, this, &MainWindow::openInfo);
@@ -215,7 +221,7 @@ void MainWindow::setUpStrip()
 
 void MainWindow::setUpImport(QMenu *standardMenu)
 {
-    auto *import = new ProgramImport(m_tabs, m_history, this);
+    auto *import = new ProgramImport(m_model, m_history, this);
     connect(standardMenu->addAction(QStringLiteral("Programme übernehmen …")), &QAction::triggered, import,
             &ProgramImport::run);
 }
@@ -230,9 +236,9 @@ QShortcut *MainWindow::addShortcut(const QKeySequence &keys)
 void MainWindow::setUpShortcuts()
 {
     connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_B)), &QShortcut::activated, this, &QWidget::close);
-    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_M)), &QShortcut::activated, m_tabs,
-            &LauncherTabs::toggleReordering);
-    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_T)), &QShortcut::activated, m_tabs, &LauncherTabs::addTab);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_M)), &QShortcut::activated, m_tabFlow,
+            &TabFlow::toggleReordering);
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_T)), &QShortcut::activated, m_tabFlow, &TabFlow::addTab);
     connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_Tab)), &QShortcut::activated, m_tabs,
             &LauncherTabs::showNextTab);
     // Shift turns Tab into Backtab on most keyboards, but not on all.
@@ -255,16 +261,15 @@ void MainWindow::setUpSearch()
             page->setFocus(Qt::OtherFocusReason);
     });
     // A result is started and edited as its tile would be; a start ends the search.
-    const auto startResult = [this](QListView *view, int row, StartScope scope) {
-        m_flow->start(m_tabs->entryAt(view, row), scope);
+    const auto startResult = [this](const EntryRef &entry, StartScope scope) {
+        m_flow->start(entry, scope);
         m_search->finish();
     };
     connect(m_search, &SearchPanel::startRequested, this,
-            [startResult](QListView *view, int row) { startResult(view, row, StartScope::Everything); });
+            [startResult](const EntryRef &entry) { startResult(entry, StartScope::Everything); });
     connect(m_search, &SearchPanel::startAloneRequested, this,
-            [startResult](QListView *view, int row) { startResult(view, row, StartScope::ProgramOnly); });
-    connect(m_search, &SearchPanel::editRequested, this,
-            [this](QListView *view, int row) { m_flow->edit(m_tabs->entryAt(view, row)); });
+            [startResult](const EntryRef &entry) { startResult(entry, StartScope::ProgramOnly); });
+    connect(m_search, &SearchPanel::editRequested, m_flow, &EntryFlow::edit);
 }
 
 void MainWindow::setUpHistory()
@@ -281,7 +286,7 @@ void MainWindow::setUpHistory()
     for (const int keys : {Qt::CTRL + Qt::Key_Y, Qt::CTRL + Qt::SHIFT + Qt::Key_Z})
         connect(addShortcut(QKeySequence(keys)), &QShortcut::activated, m_history, &EditHistory::redo);
     // Tabs still being dragged are a change too: it becomes the step undone.
-    connect(m_history, &EditHistory::aboutToStep, m_tabs, &LauncherTabs::finishReordering);
+    connect(m_history, &EditHistory::aboutToStep, m_tabFlow, &TabFlow::finishReordering);
 
     // The notice line lies under the tabs, taking room only while shown.
     m_notice = new RemovalNotice;
@@ -322,7 +327,7 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     // A right press on the tab bar, or anywhere the window itself gets it.
     if (event->button() == Qt::RightButton)
-        m_tabs->renameCurrentTab();
+        m_tabFlow->renameCurrentTab();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -402,7 +407,7 @@ void MainWindow::resetToStandardTabs()
     // It would show default tabs that no file holds.
     if (IniStore::refuseIfFolderGone())
         return;
-    m_history->pushRemoval(new StandardTabsCommand(*m_history, m_tabs),
+    m_history->pushRemoval(new StandardTabsCommand(*m_history, m_model),
                            QStringLiteral("Die Tabs wurden auf die StandardTabs zurückgesetzt."));
 }
 
@@ -418,7 +423,7 @@ void MainWindow::restoreBackup()
         return;
     const Backups::Backup &backup = backups.at(dialog.chosen());
     m_history->push(new RestoreBackupCommand(
-        *m_history, m_tabs, backup.folder,
+        *m_history, m_model, backup.folder,
         QStringLiteral("Wiederherstellen der Sicherung vom %1").arg(RestoreDialog::dateOf(backup))));
 }
 

@@ -18,6 +18,8 @@ class QShortcut;
 class QSystemTrayIcon;
 class RemovalNotice;
 class SearchPanel;
+class TabFlow;
+class TabModel;
 class TabModelLoader;
 class TrayMenu;
 class WindowSummoner;
@@ -28,8 +30,9 @@ class MainWindow;
 
 // The launcher's window: the button strip over the tabs, the shortcuts, the
 // start and the end of a run, the notice box, and the wiring between its
-// parts: the tabs (LauncherTabs), the entry flow (EntryFlow), the search
-// (SearchPanel) and the drops (DropIntake).
+// parts: the model of the folder (TabModel) and the tabs that show it
+// (LauncherTabs), the flows of entries and tabs (EntryFlow, TabFlow), the
+// search (SearchPanel) and the drops (DropIntake).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -91,10 +94,13 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui;
     TabModelLoader *m_loader;
+    // The tabs of the folder, each the file it is, with their tiles.
+    TabModel *m_model;
     // Every change the user makes, to undo and redo it.
     EditHistory *m_history;
     LauncherTabs *m_tabs;
     EntryFlow *m_flow;
+    TabFlow *m_tabFlow;
     // Outside changes to the files shown appear by themselves.
     FileWatch *m_watch;
     SearchPanel *m_search = nullptr;

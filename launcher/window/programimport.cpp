@@ -7,7 +7,7 @@
 #include "importdialog.h"
 #include "importplan.h"
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "programcatalog.h"
 #include "tabnames.h"
 #include "warning.h"
@@ -31,11 +31,9 @@ QList<ImportPlan::ExistingTab> existingTabs(QStringList &unwritable)
         if (i >= shown.size() || shown.at(i).readOnly) {
             unwritable << names.at(i);
         } else {
-            const QStringList values = IniStore::entryValues(IniStore::tabFilePath(names.at(i)));
-            for (const QString &value : values) {
-                const IniStore::Entry entry = IniStore::splitEntry(value);
+            const QList<IniStore::Entry> entries = IniStore::entries(shown.at(i).file);
+            for (const IniStore::Entry &entry : entries)
                 tab.entries << ImportPlan::Program{entry.name, EntryPaths::program(entry.path)};
-            }
         }
         existing << tab;
     }
@@ -43,9 +41,9 @@ QList<ImportPlan::ExistingTab> existingTabs(QStringList &unwritable)
 }
 } // namespace
 
-ProgramImport::ProgramImport(LauncherTabs *tabs, EditHistory *history, QWidget *window)
+ProgramImport::ProgramImport(TabModel *model, EditHistory *history, QWidget *window)
     : QObject(window)
-    , m_tabs(tabs)
+    , m_model(model)
     , m_history(history)
     , m_window(window)
 {
@@ -62,8 +60,8 @@ void ProgramImport::run()
     }
 
     QStringList targets;
-    for (const QString &name : m_tabs->tabNames()) {
-        if (m_tabs->readOnlyReason(name).isEmpty())
+    for (const QString &name : m_model->names()) {
+        if (m_model->readOnlyReason(name).isEmpty())
             targets << name;
     }
     // Without a parent, as the launcher's other dialogs: their fixed size
@@ -90,5 +88,5 @@ void ProgramImport::run()
     const ImportPlan::Plan plan = ImportPlan::compute(choices, tabs, rules);
 
     // One step, undone as one; what was not taken is told after it.
-    m_history->push(new ImportCommand(*m_history, m_tabs, plan, chosen));
+    m_history->push(new ImportCommand(*m_history, m_model, plan, chosen));
 }

@@ -4,7 +4,7 @@
 #include <QObject>
 
 class EditHistory;
-class LauncherTabs;
+class TabModel;
 class QWidget;
 
 // "Programme übernehmen …": the programs the system lists (ProgramCatalog)
@@ -17,13 +17,13 @@ class ProgramImport : public QObject
 
 public:
     // `window` parents the boxes.
-    ProgramImport(LauncherTabs *tabs, EditHistory *history, QWidget *window);
+    ProgramImport(TabModel *model, EditHistory *history, QWidget *window);
 
     // Lists the programs, asks which to take and takes them.
     void run();
 
 private:
-    LauncherTabs *m_tabs;
+    TabModel *m_model;
     EditHistory *m_history;
     QWidget *m_window;
 };

@@ -1,9 +1,9 @@
 #include "removeentrycommand.h"
 
-RemoveEntryCommand::RemoveEntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName,
+RemoveEntryCommand::RemoveEntryCommand(EditHistory &history, TabModel *model, const QString &tabName,
                                        const IniStore::ShownEntry &entry)
-    : EntryCommand(history, tabs, tabName, QStringLiteral("Löschen von „%1“").arg(nameOf(entry.value)))
-    , m_entry{entry.position, entry.value, QString(), QString()}
+    : EntryCommand(history, model, tabName, QStringLiteral("Löschen von „%1“").arg(entry.entry.name))
+    , m_entry{entry.position, entry.entry, std::nullopt, std::nullopt}
 {
 }
 

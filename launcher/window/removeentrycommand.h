@@ -10,7 +10,7 @@
 class RemoveEntryCommand : public EntryCommand
 {
 public:
-    RemoveEntryCommand(EditHistory &history, LauncherTabs *tabs, const QString &tabName,
+    RemoveEntryCommand(EditHistory &history, TabModel *model, const QString &tabName,
                        const IniStore::ShownEntry &entry);
 
 protected:

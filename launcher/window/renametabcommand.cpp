@@ -1,14 +1,14 @@
 #include "renametabcommand.h"
 
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
 #include <QFileInfo>
 
-RenameTabCommand::RenameTabCommand(EditHistory &history, LauncherTabs *tabs, const QString &oldName,
+RenameTabCommand::RenameTabCommand(EditHistory &history, TabModel *model, const QString &oldName,
                                    const QString &newName)
-    : FileCommand(history, tabs, QStringLiteral("Umbenennen des Tabs „%1“ in „%2“").arg(oldName, newName))
+    : FileCommand(history, model, QStringLiteral("Umbenennen des Tabs „%1“ in „%2“").arg(oldName, newName))
     , m_oldName(oldName)
     , m_newName(newName)
 {
@@ -26,18 +26,26 @@ RenameTabCommand::Refusal RenameTabCommand::revert()
 
 RenameTabCommand::Refusal RenameTabCommand::rename(const QString &from, const QString &to)
 {
+    const std::optional<IniStore::Tab> tab = tabNow(from);
+    if (!tab)
+        return Refusals::tabChanged(from);
+    // A tab whose name was no file name gets the file of its new one.
+    const QString file = tab->file;
+    const QString target = file.isEmpty() ? IniStore::tabFilePath(to) : IniStore::renamedTabFile(file, from, to);
     // Two files would be one tab's: the one it reads and the one it would read.
-    const QString target = IniStore::tabFilePath(to);
-    if (from.compare(to, Qt::CaseInsensitive) != 0 && QFileInfo::exists(IniStore::tabFilePath(from))
-        && QFileInfo::exists(target))
+    const bool moves = !file.isEmpty() && target != file;
+    if (moves && from.compare(to, Qt::CaseInsensitive) != 0 && QFileInfo::exists(file) && QFileInfo::exists(target))
         return Refusals::fileExists(target);
     // Not saved: main.ini keeps the old name, so the tab does too.
-    const IniStore::Outcome outcome = IniStore::renameTab(IniStore::mainIniPath(), from, to);
+    const IniStore::Outcome outcome = IniStore::renameTab(IniStore::mainIniPath(), from, to, target);
     if (const Refusal refusal = refusalFor(outcome, Refusals::tabChanged(from)))
         return refusal;
-    IniStore::renameTabFile(from, to);
-    tabs()->showRenamedTab(from, to);
+    if (moves)
+        IniStore::moveTabFile(file, target);
+    // The tab now reads and writes the file main.ini names for it, even
+    // when the old one could not be moved.
+    model()->showRenamed(from, to);
     if (!isFirstRun())
-        tabs()->showTab(to);
+        model()->requestShow(to);
     return std::nullopt;
 }

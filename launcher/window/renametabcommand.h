@@ -3,14 +3,16 @@
 
 #include "filecommand.h"
 
-// A right click on the tab bar: the tab gets a new name, and its file the
-// file name that goes with it. Undone and redone the same way back and
-// forth, each time only while the tab is there under the name it had and
-// no file of the other name would be in the way.
+// A right click on the tab bar: the tab gets a new name; a file named
+// after the tab takes the file name that goes with it, any other file (one
+// main.ini names on purpose, or one kept elsewhere) stays the tab's as it
+// is. Undone and redone the same way back and forth, each time only while
+// the tab is there under the name it had and no file of the other name
+// would be in the way.
 class RenameTabCommand : public FileCommand
 {
 public:
-    RenameTabCommand(EditHistory &history, LauncherTabs *tabs, const QString &oldName, const QString &newName);
+    RenameTabCommand(EditHistory &history, TabModel *model, const QString &oldName, const QString &newName);
 
 protected:
     Refusal apply() override;

@@ -1,11 +1,11 @@
 #include "reordertabscommand.h"
 
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 
-ReorderTabsCommand::ReorderTabsCommand(EditHistory &history, LauncherTabs *tabs, const QStringList &before,
+ReorderTabsCommand::ReorderTabsCommand(EditHistory &history, TabModel *model, const QStringList &before,
                                        const QStringList &after)
-    : FileCommand(history, tabs, QStringLiteral("Ändern der Tabreihenfolge"))
+    : FileCommand(history, model, QStringLiteral("Ändern der Tabreihenfolge"))
     , m_before(before)
     , m_after(after)
 {
@@ -29,6 +29,6 @@ ReorderTabsCommand::Refusal ReorderTabsCommand::revert()
 ReorderTabsCommand::Refusal ReorderTabsCommand::order(const QStringList &names)
 {
     const IniStore::Outcome outcome = IniStore::writeTabOrder(IniStore::mainIniPath(), names);
-    tabs()->syncWithFiles();
+    model()->syncWithFiles();
     return outcome == IniStore::Outcome::Done ? Refusal() : Refusal(QString());
 }

@@ -11,7 +11,7 @@
 class ReorderTabsCommand : public FileCommand
 {
 public:
-    ReorderTabsCommand(EditHistory &history, LauncherTabs *tabs, const QStringList &before,
+    ReorderTabsCommand(EditHistory &history, TabModel *model, const QStringList &before,
                        const QStringList &after);
 
 protected:

@@ -2,7 +2,7 @@
 
 #include "backups.h"
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
 #include <QFile>
@@ -18,9 +18,9 @@ bool isTaken(const QString &name, const QStringList &names)
 }
 } // namespace
 
-RestoreBackupCommand::RestoreBackupCommand(EditHistory &history, LauncherTabs *tabs, const QString &backupFolder,
+RestoreBackupCommand::RestoreBackupCommand(EditHistory &history, TabModel *model, const QString &backupFolder,
                                            const QString &text)
-    : FileCommand(history, tabs, text)
+    : FileCommand(history, model, text)
 {
     m_backup.hold(backupFolder);
 }
@@ -68,11 +68,13 @@ RestoreBackupCommand::Refusal RestoreBackupCommand::apply()
     }
     m_names = names;
     m_digests.clear();
-    for (const QString &name : qAsConst(names))
-        m_digests << IniStore::entriesDigest(IniStore::tabFilePath(name));
-    tabs()->syncWithFiles();
+    for (const QString &name : qAsConst(names)) {
+        const std::optional<IniStore::Tab> tab = tabNow(name);
+        m_digests << (tab ? IniStore::entriesDigest(tab->file) : QByteArray());
+    }
+    model()->syncWithFiles();
     if (!names.isEmpty())
-        tabs()->showTab(names.first());
+        model()->requestShow(names.first());
     return std::nullopt;
 }
 
@@ -80,18 +82,21 @@ RestoreBackupCommand::Refusal RestoreBackupCommand::revert()
 {
     const QString mainIni = IniStore::mainIniPath();
     const QStringList listed = IniStore::tabNames(mainIni);
+    QStringList files;
     for (int i = 0; i < m_names.size(); ++i) {
         const QString &name = m_names.at(i);
-        if (!listed.contains(name) || IniStore::entriesDigest(IniStore::tabFilePath(name)) != m_digests.at(i))
+        const std::optional<IniStore::Tab> tab = tabNow(name);
+        if (!tab || IniStore::entriesDigest(tab->file) != m_digests.at(i))
             return Refusals::tabChanged(name);
+        files << tab->file;
     }
     if (listed.size() <= m_names.size())
         return Refusals::lastTab();
     const QString changed = Refusals::tabChanged(m_names.join(QStringLiteral("“, „")));
     if (const Refusal refusal = refusalFor(IniStore::removeTabs(mainIni, m_names), changed))
         return refusal;
-    for (const QString &name : qAsConst(m_names))
-        IniStore::removeTabFile(name);
-    tabs()->syncWithFiles();
+    for (const QString &file : qAsConst(files))
+        IniStore::removeTabFile(file);
+    model()->syncWithFiles();
     return std::nullopt;
 }

@@ -16,7 +16,7 @@
 class RestoreBackupCommand : public FileCommand
 {
 public:
-    RestoreBackupCommand(EditHistory &history, LauncherTabs *tabs, const QString &backupFolder,
+    RestoreBackupCommand(EditHistory &history, TabModel *model, const QString &backupFolder,
                          const QString &text);
 
 protected:

@@ -22,7 +22,7 @@ SearchPanel::SearchPanel(LauncherTabs *tabs)
     // The tab widget keeps its pages in a stack of its own; the search covers
     // exactly that, so the tab bar stays in view.
     , m_pages(tabs->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
-    , m_results(new SearchResultModel(tabs, this))
+    , m_results(new SearchResultModel(tabs->model(), this))
 {
     ui->setupUi(this);
     ui->searchResults->setModel(m_results);
@@ -110,26 +110,26 @@ void SearchPanel::resultDoubleClicked(const QModelIndex &index)
     request(Request::Start);
 }
 
-SearchResultModel::Source SearchPanel::chosen() const
+EntryRef SearchPanel::chosen() const
 {
     const QModelIndex current = ui->searchResults->currentIndex();
-    return current.isValid() ? m_results->source(current.row()) : SearchResultModel::Source();
+    return current.isValid() ? m_results->entry(current.row()) : EntryRef();
 }
 
 void SearchPanel::request(Request what)
 {
-    const SearchResultModel::Source source = chosen();
-    if (!source.view)
+    const EntryRef entry = chosen();
+    if (!entry.isValid())
         return;
     switch (what) {
     case Request::Start:
-        emit startRequested(source.view, source.row);
+        emit startRequested(entry);
         break;
     case Request::StartAlone:
-        emit startAloneRequested(source.view, source.row);
+        emit startAloneRequested(entry);
         break;
     case Request::Edit:
-        emit editRequested(source.view, source.row);
+        emit editRequested(entry);
         break;
     }
 }

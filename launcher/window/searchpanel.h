@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class QListView;
 class QModelIndex;
 class LauncherTabs;
 
@@ -35,16 +34,16 @@ public:
     // an open one.
     void open(const QString &text);
     SearchResultModel *results() const;
-    // The tab page and row of the result chosen now; a null view when none.
-    SearchResultModel::Source chosen() const;
+    // The entry of the result chosen now; invalid when none.
+    EntryRef chosen() const;
 
 public slots:
     void finish();
 
 signals:
-    void startRequested(QListView *view, int row);
-    void startAloneRequested(QListView *view, int row);
-    void editRequested(QListView *view, int row);
+    void startRequested(const EntryRef &entry);
+    void startAloneRequested(const EntryRef &entry);
+    void editRequested(const EntryRef &entry);
     void finished();
     // Esc on an empty line: the search has closed, and nothing was looked for.
     void dismissed();

@@ -1,13 +1,11 @@
 #include "searchresultmodel.h"
 
-#include "launchertabs.h"
+#include "tabmodel.h"
 
-#include <QListView>
 #include <QPalette>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QStandardItemModel>
 
-SearchResultModel::SearchResultModel(LauncherTabs *tabs, QObject *parent)
+SearchResultModel::SearchResultModel(TabModel *tabs, QObject *parent)
     : QAbstractTableModel(parent)
     , m_tabs(tabs)
 {
@@ -48,10 +46,8 @@ void SearchResultModel::stopFollowing()
     for (const Tab &tab : qAsConst(m_tabPages)) {
         if (tab.model)
             disconnect(tab.model, nullptr, this, nullptr);
-        if (tab.view)
-            disconnect(tab.view, nullptr, this, nullptr);
     }
-    disconnect(m_tabs->tabBar(), nullptr, this, nullptr);
+    disconnect(m_tabs, nullptr, this, nullptr);
 }
 
 void SearchResultModel::readTabs()
@@ -61,23 +57,25 @@ void SearchResultModel::readTabs()
     m_entries.clear();
     m_index.clear();
     int entries = 0;
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        const QListView *view = m_tabs->view(i);
-        if (view && view->model())
-            entries += view->model()->rowCount();
-    }
+    for (int i = 0; i < m_tabs->count(); ++i)
+        entries += m_tabs->tiles(i)->rowCount();
     m_entries.reserve(entries);
     m_index.reserve(entries);
     m_tabPages.reserve(m_tabs->count());
 
-    connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &SearchResultModel::tabsChanged);
+    // Tabs that come, go, move or are renamed.
+    connect(m_tabs, &QAbstractItemModel::rowsInserted, this, &SearchResultModel::tabsChanged);
+    connect(m_tabs, &QAbstractItemModel::rowsRemoved, this, &SearchResultModel::tabsChanged);
+    connect(m_tabs, &QAbstractItemModel::rowsMoved, this, &SearchResultModel::tabsChanged);
+    connect(m_tabs, &QAbstractItemModel::modelReset, this, &SearchResultModel::tabsChanged);
+    connect(m_tabs, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    tabsChanged();
+            });
     for (int i = 0; i < m_tabs->count(); ++i) {
-        QListView *view = m_tabs->view(i);
-        QAbstractItemModel *model = view ? view->model() : nullptr;
-        m_tabPages.append(Tab{view, model});
-        if (!view)
-            continue;
-        connect(view, &QObject::destroyed, this, &SearchResultModel::tabsChanged);
+        QAbstractItemModel *model = m_tabs->tiles(i);
+        m_tabPages.append(Tab{m_tabs->name(i), model});
         if (!model)
             continue;
         follow(model);
@@ -128,8 +126,8 @@ void SearchResultModel::setQuery(const QString &query)
         return;
     beginResetModel();
     m_query = query;
-    // A view can be given a new model without a signal we hear; its names
-    // are read again before they are searched.
+    // Tiles that went before their signal was heard: the names are read
+    // again before they are searched.
     if (m_loaded && tabsReplaced())
         readTabs();
     m_found = m_loaded ? m_index.find(query) : QVector<int>();
@@ -144,7 +142,7 @@ QString SearchResultModel::query() const
 bool SearchResultModel::tabsReplaced() const
 {
     for (const Tab &tab : m_tabPages) {
-        if (tab.view && tab.view->model() != tab.model)
+        if (!tab.model)
             return true;
     }
     return false;
@@ -156,19 +154,16 @@ QModelIndex SearchResultModel::sourceIndex(int row) const
         return QModelIndex();
     const Entry &entry = m_entries.at(m_found.at(row));
     const Tab &tab = m_tabPages.at(entry.tab);
-    // A tab given a new model since the names were read: its rows may name
-    // other entries now, so they count as gone until the next reload.
-    if (!tab.view || !tab.model || tab.view->model() != tab.model || entry.row >= tab.model->rowCount())
+    // Tiles gone since the names were read count as gone until the next reload.
+    if (!tab.model || entry.row >= tab.model->rowCount())
         return QModelIndex();
     return tab.model->index(entry.row, 0);
 }
 
-SearchResultModel::Source SearchResultModel::source(int row) const
+EntryRef SearchResultModel::entry(int row) const
 {
-    if (!sourceIndex(row).isValid())
-        return Source();
-    const Entry &entry = m_entries.at(m_found.at(row));
-    return Source{m_tabPages.at(entry.tab).view, entry.row};
+    const QModelIndex source = sourceIndex(row);
+    return source.isValid() ? m_tabs->entryAt(source.model(), source.row()) : EntryRef();
 }
 
 int SearchResultModel::rowCount(const QModelIndex &parent) const
@@ -191,7 +186,7 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return m_tabs->tabText(m_tabs->indexOfView(m_tabPages.at(m_entries.at(m_found.at(index.row())).tab).view));
+        return m_tabPages.at(m_entries.at(m_found.at(index.row())).tab).name;
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ForegroundRole:

@@ -1,6 +1,7 @@
 #ifndef SEARCHRESULTMODEL_H
 #define SEARCHRESULTMODEL_H
 
+#include "entryrequest.h"
 #include "searchindex.h"
 
 #include <QAbstractTableModel>
@@ -10,13 +11,12 @@
 #include <QVector>
 
 class QAbstractItemModel;
-class QListView;
-class LauncherTabs;
+class TabModel;
 
 // The entries of every tab whose name matches the query, best first: the
 // entry's own name and icon as its tab shows them, and the tab's name.
-// It only reads the tabs' item models; while loaded it follows their changes
-// (an entry added, edited or removed, a tab closed or moved).
+// It only reads the tabs' tiles (TabModel); while loaded it follows their
+// changes (an entry added, edited or removed, a tab closed, moved or renamed).
 class SearchResultModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,14 +24,7 @@ class SearchResultModel : public QAbstractTableModel
 public:
     enum Column { NameColumn, TabColumn, ColumnCount };
 
-    // Where a result lives: the tab page showing it and its row there.
-    struct Source
-    {
-        QListView *view = nullptr;
-        int row = -1;
-    };
-
-    explicit SearchResultModel(LauncherTabs *tabs, QObject *parent = nullptr);
+    explicit SearchResultModel(TabModel *tabs, QObject *parent = nullptr);
 
     // Reads the names of all tabs, in tab order; the order of equal matches.
     void load();
@@ -39,8 +32,8 @@ public:
     void unload();
     void setQuery(const QString &query);
     QString query() const;
-    // The tab page and row of a result; a null view when it is gone.
-    Source source(int row) const;
+    // The entry of a result; invalid when it is gone.
+    EntryRef entry(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -57,7 +50,7 @@ private slots:
 private:
     struct Tab
     {
-        QPointer<QListView> view;
+        QString name;
         QPointer<QAbstractItemModel> model;
     };
     struct Entry
@@ -71,10 +64,10 @@ private:
     void stopFollowing();
     // The tab model's index behind a result, invalid when it is gone.
     QModelIndex sourceIndex(int row) const;
-    // Whether a tab shows another model than the one its names came from.
+    // Whether the tiles a tab's names came from have gone.
     bool tabsReplaced() const;
 
-    LauncherTabs *m_tabs;
+    TabModel *m_tabs;
     QVector<Tab> m_tabPages;
     QVector<Entry> m_entries;
     SearchIndex m_index;

@@ -2,7 +2,7 @@
 
 #include "backups.h"
 #include "inistore.h"
-#include "launchertabs.h"
+#include "tabmodel.h"
 #include "refusals.h"
 
 #include <QDir>
@@ -19,24 +19,22 @@ bool isEmptyDefaultFile(const QString &file)
 }
 } // namespace
 
-StandardTabsCommand::StandardTabsCommand(EditHistory &history, LauncherTabs *tabs)
-    : FileCommand(history, tabs, QStringLiteral("StandardTabs"))
+StandardTabsCommand::StandardTabsCommand(EditHistory &history, TabModel *model)
+    : FileCommand(history, model, QStringLiteral("StandardTabs"))
 {
 }
 
 StandardTabsCommand::Refusal StandardTabsCommand::apply()
 {
     // Every file that can hold a former tab's entries: those named in Path,
-    // those of the tabs on screen, and those of the default names, so every
-    // default tab starts empty even if a stray file of its name was left behind.
+    // those the tabs are, and those of the default names, so every default
+    // tab starts empty even if a stray file of its name was left behind.
     const QString mainIni = IniStore::mainIniPath();
-    const QStringList files = IniStore::resettableTabFiles(mainIni, tabs()->tabNames());
+    const QStringList files = IniStore::resettableTabFiles(mainIni, model()->shownFiles());
     QList<Backups::Tab> former;
     const QList<IniStore::Tab> shown = IniStore::shownTabs(mainIni);
-    for (const IniStore::Tab &tab : shown) {
-        const QString file = tab.file.isEmpty() ? IniStore::tabFilePath(tab.name) : tab.file;
-        former << Backups::Tab{tab.name, files.contains(file) ? file : QString()};
-    }
+    for (const IniStore::Tab &tab : shown)
+        former << Backups::Tab{tab.name, files.contains(tab.file) ? tab.file : QString()};
     const QString backup = Backups::create(QStringLiteral("StandardTabs"), former, files);
     if (backup.isEmpty())
         return QString(); // told; nothing is deleted
@@ -46,8 +44,8 @@ StandardTabsCommand::Refusal StandardTabsCommand::apply()
     for (const QString &file : files)
         QFile::remove(file);
     m_backup.hold(backup);
-    tabs()->showStoredTabs(IniStore::shownTabs(mainIni));
-    tabs()->setCurrentIndex(0);
+    model()->showStoredTabs(IniStore::shownTabs(mainIni));
+    model()->requestShow(model()->name(0));
     return std::nullopt;
 }
 
@@ -63,7 +61,8 @@ StandardTabsCommand::Refusal StandardTabsCommand::revert()
     const QStringList listed = IniStore::tabNames(mainIni);
     for (const QString &name : listed) {
         const bool isDefault = defaults.contains(name, Qt::CaseInsensitive);
-        if (isDefault && !IniStore::entryValues(IniStore::tabFilePath(name)).isEmpty())
+        const std::optional<IniStore::Tab> tab = isDefault ? tabNow(name) : std::nullopt;
+        if (tab && !IniStore::entryValues(tab->file).isEmpty())
             return QStringLiteral("Der Tab „%1“ hat inzwischen Einträge.").arg(name);
         if (!isDefault && former.contains(name, Qt::CaseInsensitive))
             return Refusals::tabNameTaken(name);
@@ -97,6 +96,6 @@ StandardTabsCommand::Refusal StandardTabsCommand::revert()
             QFile::remove(file);
         return outcome == IniStore::Outcome::Changed ? Refusals::tabsChanged() : QString();
     }
-    tabs()->syncWithFiles();
+    model()->syncWithFiles();
     return std::nullopt;
 }

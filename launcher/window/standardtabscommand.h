@@ -17,7 +17,7 @@
 class StandardTabsCommand : public FileCommand
 {
 public:
-    StandardTabsCommand(EditHistory &history, LauncherTabs *tabs);
+    StandardTabsCommand(EditHistory &history, TabModel *model);
 
 protected:
     Refusal apply() override;

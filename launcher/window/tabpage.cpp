@@ -5,10 +5,8 @@
 
 #include <utility>
 
-TabPage::TabPage(const QString &tabFile, const QString &readOnlyReason, GridMaker makeGrid)
-    : m_tabFile(tabFile)
-    , m_readOnlyReason(readOnlyReason)
-    , m_makeGrid(std::move(makeGrid))
+TabPage::TabPage(GridMaker makeGrid)
+    : m_makeGrid(std::move(makeGrid))
 {
 }
 

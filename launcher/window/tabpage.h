@@ -7,11 +7,10 @@
 
 class QListView;
 
-// A tab's page: the file the tab shows, why it takes no changes (if it
-// takes none), and the grid of its tiles. The grid is made the first time
-// it is asked for, by the function the page was given: the pages of the
-// tabs not shown are filled only once the window is on the screen, so a
-// full launcher comes up as fast as an empty one.
+// A tab's page: the grid of its tiles. The grid is made the first time it
+// is asked for, by the function the page was given: the pages of the tabs
+// not shown are filled only once the window is on the screen, so a full
+// launcher comes up as fast as an empty one.
 class TabPage : public QWidget
 {
     Q_OBJECT
@@ -20,13 +19,7 @@ public:
     // Makes the page's grid, places it with place() and fills it.
     using GridMaker = std::function<void(TabPage *page)>;
 
-    TabPage(const QString &tabFile, const QString &readOnlyReason, GridMaker makeGrid);
-
-    // The file the tab reads and writes; empty for a tab whose file is not read.
-    QString tabFile() const { return m_tabFile; }
-    void setTabFile(const QString &tabFile) { m_tabFile = tabFile; }
-    // Why the tab takes no changes, in German; empty when it does.
-    QString readOnlyReason() const { return m_readOnlyReason; }
+    explicit TabPage(GridMaker makeGrid);
 
     // The grid, made now if it has not been yet.
     QListView *view();
@@ -36,8 +29,6 @@ public:
     void place(QListView *view);
 
 private:
-    QString m_tabFile;
-    QString m_readOnlyReason;
     GridMaker m_makeGrid;
     QListView *m_view = nullptr;
 };

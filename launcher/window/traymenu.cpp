@@ -1,11 +1,10 @@
 #include "traymenu.h"
 
-#include "launchertabs.h"
+#include "tabmodel.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
-#include <QListView>
-#include <QTabBar>
+#include <QStandardItemModel>
 
 namespace {
 // An ampersand in a name would mark a shortcut letter.
@@ -15,7 +14,7 @@ QString menuText(QString text)
 }
 } // namespace
 
-TrayMenu::TrayMenu(LauncherTabs *tabs, QWidget *parent)
+TrayMenu::TrayMenu(TabModel *tabs, QWidget *parent)
     : QMenu(parent)
     , m_tabs(tabs)
 {
@@ -28,20 +27,22 @@ TrayMenu::TrayMenu(LauncherTabs *tabs, QWidget *parent)
         if (m_stale)
             scheduleRebuild();
     });
-    connect(m_tabs, &LauncherTabs::shownFilesChanged, this, &TrayMenu::scheduleRebuild);
-    // The tabs not shown get their grids once the window is on the screen;
+    // Tabs that come, go, move, are renamed or are other files now.
+    connect(m_tabs, &TabModel::shownFilesChanged, this, &TrayMenu::scheduleRebuild);
+    connect(m_tabs, &QAbstractItemModel::rowsMoved, this, &TrayMenu::scheduleRebuild);
+    connect(m_tabs, &QAbstractItemModel::dataChanged, this, &TrayMenu::scheduleRebuild);
+    // The tabs not shown get their tiles once the window is on the screen;
     // opened before that, the menu has them made at once.
-    connect(m_tabs, &LauncherTabs::gridMade, this, &TrayMenu::scheduleRebuild);
+    connect(m_tabs, &TabModel::tilesMade, this, &TrayMenu::scheduleRebuild);
     connect(this, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < m_tabs->count(); ++i) {
-            if (!m_tabs->madeView(i)) {
-                m_tabs->makeAllGrids();
+            if (!m_tabs->madeTiles(i)) {
+                m_tabs->makeAllTiles();
                 rebuild();
                 return;
             }
         }
     });
-    connect(m_tabs->tabBar(), &QTabBar::tabMoved, this, &TrayMenu::scheduleRebuild);
     // Made from the event loop: the window comes first.
     scheduleRebuild();
 }
@@ -84,9 +85,8 @@ void TrayMenu::rebuild()
     clear();
     m_tabMenus.clear();
     for (int i = 0; i < m_tabs->count(); ++i) {
-        auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->tabText(i)), this);
-        const QListView *view = m_tabs->madeView(i);
-        const QAbstractItemModel *model = view ? view->model() : nullptr;
+        auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->name(i)), this);
+        const QAbstractItemModel *model = m_tabs->madeTiles(i);
         if (model)
             follow(model);
         const int rows = model ? model->rowCount() : 0;
@@ -94,7 +94,7 @@ void TrayMenu::rebuild()
             const QModelIndex tile = model->index(row, 0);
             auto *action = new QAction(tile.data(Qt::DecorationRole).value<QIcon>(),
                                        menuText(tile.data(Qt::DisplayRole).toString()), tabMenu.get());
-            const EntryRef entry = m_tabs->entryAt(view, row);
+            const EntryRef entry = m_tabs->entryAt(model, row);
             addRequest(tabMenu.get(), action, [this, entry] { emit startRequested(entry); });
         }
         tabMenu->setEnabled(rows > 0);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class LauncherTabs;
+class TabModel;
 class QAbstractItemModel;
 
 // The menu of the notification-area icon: one submenu per tab with the
@@ -25,7 +25,7 @@ class TrayMenu : public QMenu
     Q_OBJECT
 
 public:
-    TrayMenu(LauncherTabs *tabs, QWidget *parent);
+    TrayMenu(TabModel *tabs, QWidget *parent);
     ~TrayMenu() override;
 
 signals:
@@ -44,7 +44,7 @@ private:
     template<typename Request>
     void addRequest(QMenu *menu, QAction *action, Request request);
 
-    LauncherTabs *m_tabs;
+    TabModel *m_tabs;
     QTimer m_rebuild;
     // Changed while open.
     bool m_stale = false;

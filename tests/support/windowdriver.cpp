@@ -4,6 +4,7 @@
 #include "entryflow.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
+#include "tabflow.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -23,6 +24,11 @@ LauncherTabs *tabs(const MainWindow &window)
 EntryFlow *entryFlow(const MainWindow &window)
 {
     return window.findChild<EntryFlow *>();
+}
+
+TabFlow *tabFlow(const MainWindow &window)
+{
+    return window.findChild<TabFlow *>();
 }
 
 QPushButton *button(const MainWindow &window, const char *objectName)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class EntryFlow;
+class TabFlow;
 class LauncherTabs;
 class MainWindow;
 class QListView;
@@ -20,6 +21,7 @@ namespace WindowDriver {
 // The parts of the window, found as a user finds them, by their place.
 LauncherTabs *tabs(const MainWindow &window);
 EntryFlow *entryFlow(const MainWindow &window);
+TabFlow *tabFlow(const MainWindow &window);
 QPushButton *button(const MainWindow &window, const char *objectName);
 QToolButton *addTabButton(const MainWindow &window);
 

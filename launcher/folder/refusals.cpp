@@ -62,4 +62,34 @@ QString fileExists(const QString &file)
         .arg(QDir::toNativeSeparators(file));
 }
 
+QString readOnlyTab(const IniStore::Tab &tab)
+{
+    switch (tab.reason) {
+    case IniStore::Tab::Reason::None:
+        return QString();
+    case IniStore::Tab::Reason::UnusableName:
+        return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil sein Name nicht als Dateiname "
+                              "taugt. Bitte den Tab umbenennen.")
+            .arg(tab.name);
+    case IniStore::Tab::Reason::KeptElsewhere:
+        return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil seine Datei „%2“ außerhalb des "
+                              "Arbeitsordners liegt. Seine Programme lassen sich starten; ändern lässt er sich "
+                              "nur in dieser Datei.")
+            .arg(tab.name, QDir::toNativeSeparators(tab.file));
+    case IniStore::Tab::Reason::NotRegular:
+    case IniStore::Tab::Reason::TooLarge:
+    case IniStore::Tab::Reason::Unreadable:
+        break;
+    }
+    return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil seine Datei „%2“ nicht gelesen "
+                          "werden kann.")
+        .arg(tab.name, QDir::toNativeSeparators(tab.file));
+}
+
+QString fileElsewhere(const QString &file)
+{
+    return QStringLiteral("Die Datei dieses Tabs liegt außerhalb des Arbeitsordners: %1")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 } // namespace Refusals

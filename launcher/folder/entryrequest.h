@@ -1,6 +1,8 @@
 #ifndef ENTRYREQUEST_H
 #define ENTRYREQUEST_H
 
+#include "inistore.h"
+
 #include <QString>
 
 // How much of an entry a start starts.
@@ -10,13 +12,13 @@ enum class StartScope {
 };
 
 // The entry a tile shows, as the user chose it: the tab by its name, the
-// position it had in the tab file when the tab was read (its tile's row + 1)
-// and the whole value stored there.
+// position it had in the tab's file when the tab was read (its tile's row
+// + 1) and the entry itself, by which it is found in the file again.
 struct EntryRef
 {
     QString tabName;
     int position = 0;
-    QString value;
+    IniStore::Entry entry;
 
     bool isValid() const { return position > 0; }
 };

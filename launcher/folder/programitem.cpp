@@ -7,12 +7,12 @@
 
 namespace ProgramItem {
 
-void setUp(QStandardItem *item, const QString &value, const StoredPath::Resolved &program,
+void setUp(QStandardItem *item, const IniStore::Entry &entry, const StoredPath::Resolved &program,
            const ProgramAnswer &answer, const QIcon &standardIcon)
 {
-    item->setData(IniStore::splitEntry(value).name, Qt::DisplayRole);
+    item->setData(entry.name, Qt::DisplayRole);
     item->setData(program.path, PathRole);
-    item->setData(value, ValueRole);
+    item->setData(QVariant::fromValue(entry), EntryRole);
     item->setData(program.foundOn, FoundOnRole);
     showAnswer(item, answer, standardIcon);
 }
@@ -35,6 +35,11 @@ void showAnswer(QStandardItem *item, const ProgramAnswer &answer, const QIcon &s
 ProgramReach reach(const QStandardItem *item)
 {
     return ProgramReach(item->data(ReachRole).toInt());
+}
+
+IniStore::Entry entry(const QStandardItem *item)
+{
+    return item->data(EntryRole).value<IniStore::Entry>();
 }
 
 } // namespace ProgramItem

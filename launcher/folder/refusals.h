@@ -1,6 +1,8 @@
 #ifndef REFUSALS_H
 #define REFUSALS_H
 
+#include "inistore.h"
+
 #include <QString>
 
 // What the user is told when a change to the tabs or entries cannot be
@@ -27,6 +29,10 @@ QString tabGone(const QString &tabName);
 QString backupGone(const QString &backupFolder);
 // A file that a step would make exists by now and is never replaced.
 QString fileExists(const QString &file);
+// Why a tab takes no changes; empty when it takes them.
+QString readOnlyTab(const IniStore::Tab &tab);
+// Where the file of a tab lies when that is not the working directory, for its tooltip.
+QString fileElsewhere(const QString &file);
 
 } // namespace Refusals
 

@@ -80,11 +80,11 @@ QStandardItemModel *TabModelLoader::load(const QString &tabFile)
     connect(model, &QObject::destroyed, this, &TabModelLoader::scheduleTidying);
     if (tabFile.isEmpty())
         return model;
-    const QStringList values = IniStore::shownEntryValues(tabFile);
+    const QList<IniStore::Entry> values = IniStore::shownEntries(tabFile);
     QStringList stored;
     stored.reserve(values.size());
-    for (const QString &value : values)
-        stored << IniStore::splitEntry(value).path;
+    for (const IniStore::Entry &value : values)
+        stored << value.path;
     const QVector<StoredPath::Resolved> programs = EntryPaths::locatedEach(stored);
     QList<QStandardItem *> tiles;
     tiles.reserve(values.size());
@@ -123,12 +123,12 @@ QStandardItemModel *TabModelLoader::loadStartUpTab(const QString &tabFile)
     return model;
 }
 
-QStandardItem *TabModelLoader::buildTile(const QString &value)
+QStandardItem *TabModelLoader::buildTile(const IniStore::Entry &entry)
 {
-    return buildTile(value, EntryPaths::located(IniStore::splitEntry(value).path));
+    return buildTile(entry, EntryPaths::located(entry.path));
 }
 
-QStandardItem *TabModelLoader::buildTile(const QString &value, const StoredPath::Resolved &program)
+QStandardItem *TabModelLoader::buildTile(const IniStore::Entry &entry, const StoredPath::Resolved &program)
 {
     auto *tile = new QStandardItem;
     // At start-up nothing has been asked yet.
@@ -140,7 +140,7 @@ QStandardItem *TabModelLoader::buildTile(const QString &value, const StoredPath:
         if (answer.reach == ProgramReach::Unknown)
             before = m_icons->known(program.path);
     }
-    ProgramItem::setUp(tile, value, program, answer, before.isNull() ? m_icons->standardIcon() : before);
+    ProgramItem::setUp(tile, entry, program, answer, before.isNull() ? m_icons->standardIcon() : before);
     return tile;
 }
 
@@ -164,10 +164,10 @@ bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
         if (loaded.model == model)
             loaded.tabFile = tabFile;
     }
-    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::shownEntryValues(tabFile);
-    QStringList shown;
+    const QList<IniStore::Entry> values = tabFile.isEmpty() ? QList<IniStore::Entry>() : IniStore::shownEntries(tabFile);
+    QList<IniStore::Entry> shown;
     for (int row = 0; row < model->rowCount(); ++row)
-        shown << model->item(row)->data(ProgramItem::ValueRole).toString();
+        shown << ProgramItem::entry(model->item(row));
 
     // The longest run of entries both lists hold in the same order keeps its
     // tiles; only the others are taken out or made anew. A tab holds few
@@ -227,10 +227,10 @@ bool TabModelLoader::refresh(QStandardItemModel *model, const QString &tabFile)
     return true;
 }
 
-QStandardItem *TabModelLoader::newTile(const QString &value)
+QStandardItem *TabModelLoader::newTile(const IniStore::Entry &entry)
 {
     forgetAnswers();
-    QStandardItem *tile = buildTile(value);
+    QStandardItem *tile = buildTile(entry);
     requestPrograms({tile});
     return tile;
 }

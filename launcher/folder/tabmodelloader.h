@@ -1,6 +1,7 @@
 #ifndef TABMODELLOADER_H
 #define TABMODELLOADER_H
 
+#include "inistore.h"
 #include "storedpath.h"
 #include "volumeprober.h"
 
@@ -58,7 +59,7 @@ public:
     // position and an open search follows. Returns whether anything changed.
     bool refresh(QStandardItemModel *model, const QString &tabFile);
     // The tile of an entry just stored; its program is looked up afresh.
-    QStandardItem *newTile(const QString &value);
+    QStandardItem *newTile(const IniStore::Entry &entry);
     // Later loads look the programs up again.
     void forgetAnswers();
 
@@ -79,9 +80,9 @@ private:
         QString tabFile;
     };
 
-    QStandardItem *buildTile(const QString &value);
+    QStandardItem *buildTile(const IniStore::Entry &entry);
     // With its program found already.
-    QStandardItem *buildTile(const QString &value, const StoredPath::Resolved &program);
+    QStandardItem *buildTile(const IniStore::Entry &entry, const StoredPath::Resolved &program);
     // Looks up the programs of tiles that have no answer yet.
     void requestPrograms(const QList<QStandardItem *> &tiles);
     void takeAnswer(const QString &path, const ProgramAnswer &answer);
