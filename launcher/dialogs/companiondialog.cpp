@@ -41,13 +41,17 @@ void CompanionDialog::loadPrograms(const QString &mainFile)
     int page = 0;
     for (const IniStore::Tab &tab : tabs) {
         auto *widget = new CompanionPage;
-        const QStringList values = tab.file.isEmpty() ? QStringList() : IniStore::shownEntryValues(tab.file);
-        for (int i = 0; i < values.size(); ++i) {
-            const IniStore::Entry entry = IniStore::splitEntry(values.at(i));
+        // A tab whose file is not read (a folder in its place, too large, a
+        // name that is no file name) offers nothing; one kept elsewhere does.
+        const QList<IniStore::Entry> entries =
+            tab.showsEntries() ? IniStore::shownEntries(tab.file) : QList<IniStore::Entry>();
+        for (int i = 0; i < entries.size(); ++i) {
+            const IniStore::Entry &entry = entries.at(i);
             widget->addPath(entry.path);
-            // A hand-made value without any "|" names no program to start, so
-            // it gets no box; its path still keeps box and path list aligned.
-            if (values.at(i).contains(IniStore::FieldSeparator))
+            // An entry without a path (a hand-made value without any "|")
+            // names no program to start, so it gets no box; its empty path
+            // still keeps box and path list aligned.
+            if (!entry.path.isEmpty())
                 widget->showProgram(entry.name, i);
         }
         programTabs->insertTab(page, widget, tab.name);

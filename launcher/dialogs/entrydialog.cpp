@@ -212,11 +212,11 @@ bool EntryDialog::checkNoSeparator()
 bool EntryDialog::checkNameUnique()
 {
     const QString typed = form->lineEdit->text();
-    const QStringList values = tabFile.isEmpty() ? QStringList() : IniStore::entryValues(tabFile);
-    for (int i = 0; i < values.size(); ++i) {
+    const QList<IniStore::Entry> entries = tabFile.isEmpty() ? QList<IniStore::Entry>() : IniStore::entries(tabFile);
+    for (int i = 0; i < entries.size(); ++i) {
         if (i + 1 == editedPosition)
             continue;
-        if (IniStore::splitEntry(values.at(i)).name.compare(typed, Qt::CaseInsensitive) == 0) {
+        if (entries.at(i).name.compare(typed, Qt::CaseInsensitive) == 0) {
             showWarning(this, QStringLiteral("Der Name existiert bereits bitte einen anderen Namen eingeben oder "
                                   "durch eine Zahl oder einen Buchstaben erweitern."));
             return false;

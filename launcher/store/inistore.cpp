@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "launchersettings.h"
 #include "tabnames.h"
+#include "tabpaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -84,12 +85,48 @@ QDir folderOf(const QString &mainIni)
     return QFileInfo(mainIni).absoluteDir();
 }
 
-Tab::Reason readOnlyReason(const QString &name, const QString &file)
+// Paths of files on Windows compare without regard to letter case.
+constexpr Qt::CaseSensitivity PathCase =
+#ifdef Q_OS_WIN
+    Qt::CaseInsensitive;
+#else
+    Qt::CaseSensitive;
+#endif
+
+// A Path value as a path of this system: a folder brought over from Windows
+// separates with "\", and a relative one counts from main.ini's folder.
+QString storedPathIn(const QString &folder, const QString &stored)
 {
-    if (!TabNames::isUsableAsFileName(name))
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(path))
+        path = folder + QLatin1Char('/') + path;
+    return QDir::cleanPath(path);
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), PathCase) == 0;
+}
+
+// Whether a file of that name can be a tab's file: "<usable tab name>.ini".
+bool isTabFileName(const QString &fileName)
+{
+    static const QString suffix = QStringLiteral(".ini");
+    return fileName.endsWith(suffix) && TabNames::isUsableAsFileName(fileName.chopped(suffix.size()));
+}
+
+// Anything standing at the path, a link to nowhere included.
+bool somethingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+Tab::Reason readOnlyReason(const QString &name, const QString &file, bool keptElsewhere)
+{
+    if (!TabNames::isUsableAsFileName(name) || file.isEmpty())
         return Tab::Reason::UnusableName;
-    if (file.isEmpty())
-        return Tab::Reason::None;
     switch (IniFile::check(file)) {
     case IniFile::State::NotRegular:
         return Tab::Reason::NotRegular;
@@ -101,19 +138,27 @@ Tab::Reason readOnlyReason(const QString &name, const QString &file)
     case IniFile::State::Readable:
         break;
     }
-    return Tab::Reason::None;
+    return keptElsewhere ? Tab::Reason::KeptElsewhere : Tab::Reason::None;
 }
 
-Tab tabWithFile(const QString &name, const QString &file)
+// The tab `name` with Path value `stored` (empty for none) in `folder`.
+Tab tabIn(const QString &folder, const QString &name, const QString &stored)
 {
     Tab tab;
     tab.name = name;
-    tab.file = file;
-    tab.reason = readOnlyReason(name, file);
+    bool keptElsewhere = false;
+    tab.file = resolveTabFile(folder, name, stored, &keptElsewhere);
+    tab.reason = readOnlyReason(name, tab.file, keptElsewhere);
     tab.readOnly = tab.reason != Tab::Reason::None;
     if (tab.reason == Tab::Reason::UnusableName)
         FileNotices::add(FileNotices::Kind::UnusableTabName, name);
     return tab;
+}
+
+QString storedPathOf(const IniFile &ini, const QString &tabName)
+{
+    const QString key = pathKeyOf(ini, tabName);
+    return key.isEmpty() ? QString() : ini.text(key);
 }
 
 QList<Tab> tabsOf(const IniFile &ini)
@@ -122,12 +167,11 @@ QList<Tab> tabsOf(const IniFile &ini)
     if (keys.size() > MaxTabs)
         FileNotices::add(FileNotices::Kind::TooManyTabs, ini.path(), keys.size());
     const QStringList names = ini.texts(TabControlGroup, MaxTabs);
+    const QString folder = folderOf(ini.path()).absolutePath();
     QList<Tab> result;
     result.reserve(names.size());
-    for (const QString &name : names) {
-        const QString key = pathKeyOf(ini, name);
-        result << tabWithFile(name, key.isEmpty() ? QString() : ini.text(key));
-    }
+    for (const QString &name : names)
+        result << tabIn(folder, name, storedPathOf(ini, name));
     return result;
 }
 
@@ -139,6 +183,19 @@ bool refuseUnwritable(const QString &tabFile)
         return false;
     FileNotices::add(FileNotices::Kind::NotSaved, tabFile);
     return true;
+}
+
+// Every write of main.ini goes through here, with the tabs' Path values
+// brought in line with the files the tabs are.
+bool commitMainIni(IniFile &ini, FileNotices::Kind failure = FileNotices::Kind::NotSaved)
+{
+    writeResolvedTabPaths(ini);
+    return ini.commit(failure);
+}
+
+Outcome committedMainIni(IniFile &ini)
+{
+    return commitMainIni(ini) ? Outcome::Done : Outcome::NotSaved;
 }
 } // namespace
 
@@ -236,6 +293,31 @@ QString tabFilePath(const QString &tabName)
     return workingDirectory() + QLatin1Char('/') + tabName + QStringLiteral(".ini");
 }
 
+QString resolveTabFile(const QString &folder, const QString &tabName, const QString &stored,
+                       bool *keptElsewhere)
+{
+    if (keptElsewhere)
+        *keptElsewhere = false;
+    if (!TabNames::isUsableAsFileName(tabName))
+        return QString();
+    const QString ownFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString storedPath = stored.isEmpty() ? QString() : storedPathIn(ownFolder, stored);
+    const QString storedName = QFileInfo(storedPath).fileName();
+    // A Path that names main.ini, a text file or a reserved name is no tab's
+    // file, wherever it lies: it is read as no Path at all.
+    if (storedPath.isEmpty() || !isTabFileName(storedName))
+        return ownFolder + QLatin1Char('/') + tabName + QStringLiteral(".ini");
+    const QString own = ownFolder + QLatin1Char('/') + storedName;
+    // The folder's own file wins: when the folder was moved or copied, Path
+    // still names the old place, which may even still exist with other
+    // content. A file in the folder itself is its own file too.
+    if (somethingAt(own) || !somethingAt(storedPath))
+        return own;
+    if (keptElsewhere)
+        *keptElsewhere = true;
+    return storedPath;
+}
+
 // --- main.ini ---------------------------------------------------------------
 
 QStringList defaultTabNames()
@@ -252,7 +334,7 @@ bool writeDefaultTabs(const QString &mainIni)
 {
     IniFile ini(mainIni, Access::Write);
     writeDefaults(ini);
-    return ini.commit();
+    return commitMainIni(ini);
 }
 
 bool ensureMainIni(const QString &mainIni)
@@ -265,7 +347,7 @@ bool ensureMainIni(const QString &mainIni)
     if (ini.state() != IniFile::State::Missing && ini.isUsable())
         return false;
     writeDefaults(ini);
-    return ini.commit(FileNotices::Kind::DefaultsNotKept);
+    return commitMainIni(ini, FileNotices::Kind::DefaultsNotKept);
 }
 
 bool resetMainIni(const QString &mainIni)
@@ -280,7 +362,7 @@ bool resetMainIni(const QString &mainIni)
     writeDefaults(ini);
     for (const auto &setting : qAsConst(settings))
         ini.setValue(setting.first, setting.second);
-    return ini.commit();
+    return commitMainIni(ini);
 }
 
 QStringList tabNames(const QString &mainIni)
@@ -293,6 +375,14 @@ QList<Tab> tabs(const QString &mainIni)
     return tabsOf(IniFile(mainIni, Access::Read));
 }
 
+std::optional<Tab> tab(const QString &mainIni, const QString &name)
+{
+    const IniFile ini(mainIni, Access::Read);
+    if (!ini.texts(TabControlGroup).contains(name))
+        return std::nullopt;
+    return tabIn(folderOf(mainIni).absolutePath(), name, storedPathOf(ini, name));
+}
+
 QList<Tab> shownTabs(const QString &mainIni)
 {
     const IniFile ini(mainIni, Access::Read);
@@ -300,9 +390,10 @@ QList<Tab> shownTabs(const QString &mainIni)
         return tabsOf(ini);
     // Missing, or told as it was opened.
     QList<Tab> defaults;
+    const QString folder = folderOf(mainIni).absolutePath();
     const QStringList names = defaultTabNames();
     for (const QString &name : names)
-        defaults << tabWithFile(name, tabFilePath(name));
+        defaults << tabIn(folder, name, QString());
     return defaults;
 }
 
@@ -356,33 +447,73 @@ Outcome committed(IniFile &ini)
 {
     return ini.commit() ? Outcome::Done : Outcome::NotSaved;
 }
+
 } // namespace
+
+void writeResolvedTabPaths(IniFile &mainIni)
+{
+    // Nothing read under the lock: a failed open is told by the commit.
+    if (!mainIni.canWrite())
+        return;
+    const QString folder = folderOf(mainIni.path()).absolutePath();
+    const QStringList names = mainIni.texts(TabControlGroup);
+    QSet<QString> done;
+    for (const QString &name : names) {
+        const QString key = pathKeyOf(mainIni, name);
+        // Two tabs listed alike share one key, and their answer.
+        if (key.isEmpty() || done.contains(key.toLower()))
+            continue;
+        done.insert(key.toLower());
+        const QString stored = mainIni.text(key);
+        const QString resolved = resolveTabFile(folder, name, stored);
+        if (resolved.isEmpty())
+            continue;
+        if (stored.isEmpty() || !samePath(storedPathIn(folder, stored), resolved))
+            mainIni.setValue(key, resolved);
+    }
+}
 
 Outcome addTab(const QString &mainIni, const QString &name)
 {
     return insertTabs(mainIni, INT_MAX, {name});
 }
 
-Outcome insertTabs(const QString &mainIni, int position, const QStringList &names)
+namespace {
+// Lists the tabs `named` (name and Path value) at `position`.
+Outcome insertNamed(const QString &mainIni, int position, const QList<std::pair<QString, QString>> &named)
 {
     IniFile ini(mainIni, Access::Write);
     if (!ini.canWrite())
         return committed(ini);
-    for (const QString &name : names) {
-        if (listsTab(ini, name))
+    for (const auto &tab : named) {
+        if (listsTab(ini, tab.first))
             return Outcome::Changed;
     }
     QStringList tabs = ini.texts(TabControlGroup);
     const int at = qBound(0, position - 1, tabs.size());
-    for (int i = 0; i < names.size(); ++i) {
-        tabs.insert(at + i, names.at(i));
-        ini.setValue(keyIn(PathGroup, names.at(i)), tabFilePath(names.at(i)));
+    for (int i = 0; i < named.size(); ++i) {
+        tabs.insert(at + i, named.at(i).first);
+        ini.setValue(keyIn(PathGroup, named.at(i).first), named.at(i).second);
     }
     ini.rewrite(TabControlGroup, tabs);
-    return committed(ini);
+    return committedMainIni(ini);
+}
+} // namespace
+
+Outcome insertTabs(const QString &mainIni, int position, const QStringList &names)
+{
+    QList<std::pair<QString, QString>> named;
+    for (const QString &name : names)
+        named.append({name, tabFilePath(name)});
+    return insertNamed(mainIni, position, named);
 }
 
-Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName)
+Outcome insertTab(const QString &mainIni, int position, const QString &name, const QString &file)
+{
+    return insertNamed(mainIni, position, {{name, file}});
+}
+
+Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName, const QString &newFile)
 {
     IniFile ini(mainIni, Access::Write);
     if (!ini.canWrite())
@@ -393,8 +524,16 @@ Outcome renameTab(const QString &mainIni, const QString &oldName, const QString 
         return Outcome::Changed;
     ini.setValue(key, newName);
     removeTabPath(ini, oldName);
-    ini.setValue(keyIn(PathGroup, newName), tabFilePath(newName));
-    return committed(ini);
+    ini.setValue(keyIn(PathGroup, newName), newFile);
+    return committedMainIni(ini);
+}
+
+QString renamedTabFile(const QString &file, const QString &oldName, const QString &newName)
+{
+    // A tab without a file (its name was none) gets its own under the new one.
+    if (file.isEmpty() || samePath(file, tabFilePath(oldName)))
+        return tabFilePath(newName);
+    return file;
 }
 
 Outcome removeTab(const QString &mainIni, const QString &name)
@@ -414,7 +553,7 @@ Outcome removeTabs(const QString &mainIni, const QStringList &names)
         removeTabPath(ini, name);
     }
     ini.rewrite(TabControlGroup, tabs);
-    return committed(ini);
+    return committedMainIni(ini);
 }
 
 Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder)
@@ -437,7 +576,7 @@ Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder)
     for (int i = 0; i < places.size(); ++i)
         names[places.at(i)] = placed.at(i);
     ini.rewrite(TabControlGroup, names);
-    return committed(ini);
+    return committedMainIni(ini);
 }
 
 Outcome restoreFormerTabs(const QString &mainIni, const QString &former)
@@ -489,7 +628,7 @@ Outcome restoreFormerTabs(const QString &mainIni, const QString &former)
         for (const QString &key : keys)
             ini.setValue(keyIn(group, key), copy.text(keyIn(group, key)));
     }
-    return committed(ini);
+    return committedMainIni(ini);
 }
 
 namespace {
@@ -515,14 +654,23 @@ bool writeWindowSize(const QString &mainIni, const QSize &size)
     IniFile ini(mainIni, Access::Write);
     ini.setValue(keyIn(SizeGroup, WidthKey), QString::number(size.width()));
     ini.setValue(keyIn(SizeGroup, HeightKey), QString::number(size.height()));
-    return ini.commit();
+    return commitMainIni(ini);
 }
 
-QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownTabs)
+QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownFiles)
 {
-    QStringList candidates = tabFiles(mainIni);
-    for (const QString &name : shownTabs)
-        candidates << tabFilePath(name);
+    const IniFile ini(mainIni, Access::Read);
+    const QString folderPath = folderOf(mainIni).absolutePath();
+    QStringList candidates;
+    const QStringList paths = ini.texts(PathGroup);
+    for (const QString &path : paths) {
+        if (!path.isEmpty())
+            candidates << storedPathIn(folderPath, path);
+    }
+    const QStringList names = ini.texts(TabControlGroup);
+    for (const QString &name : names)
+        candidates << resolveTabFile(folderPath, name, storedPathOf(ini, name));
+    candidates << shownFiles;
     const QStringList defaults = defaultTabNames();
     for (const QString &name : defaults)
         candidates << tabFilePath(name);
@@ -531,35 +679,47 @@ QStringList resettableTabFiles(const QString &mainIni, const QStringList &shownT
     QStringList files;
     QSet<QString> seen;
     for (const QString &file : qAsConst(candidates)) {
-        if (!seen.contains(file) && isTabFileOf(file, folder))
+        const QString cleaned = QDir::cleanPath(file);
+        const QString folded = PathCase == Qt::CaseInsensitive ? cleaned.toLower() : cleaned;
+        if (!seen.contains(folded) && isTabFileOf(file, folder))
             files << file;
-        seen.insert(file);
+        seen.insert(folded);
     }
     return files;
 }
 
 // --- tab files --------------------------------------------------------------
 
-bool renameTabFile(const QString &oldName, const QString &newName)
+namespace {
+// A file a tab may move or delete: a regular file (or a link to one) that is
+// a tab file of the working directory. A file kept elsewhere, main.ini, a
+// folder or a pipe never is, whatever main.ini says.
+bool isOwnRegularTabFile(const QString &tabFile)
 {
-    // A name that main.ini got from elsewhere must not move main.ini or a
-    // file outside the working directory, nor anything but a regular file.
-    if (!TabNames::isUsableAsFileName(oldName) || !TabNames::isUsableAsFileName(newName))
+    return !tabFile.isEmpty() && isWritableTabFile(tabFile) && QFileInfo(tabFile).isFile();
+}
+} // namespace
+
+bool moveTabFile(const QString &from, const QString &to)
+{
+    if (!isOwnRegularTabFile(from) || to.isEmpty() || !isWritableTabFile(to))
         return false;
-    if (!QFileInfo(tabFilePath(oldName)).isFile())
-        return false;
-    return QFile::rename(tabFilePath(oldName), tabFilePath(newName));
+    // Only a change of letter case on a system that ignores it finds the
+    // file itself at `to`; anything else standing there stays.
+    if (somethingAt(to)) {
+        const QString self = QFileInfo(from).canonicalFilePath();
+        if (from.compare(to, Qt::CaseInsensitive) != 0 || self.isEmpty()
+            || self != QFileInfo(to).canonicalFilePath())
+            return false;
+    }
+    return QFile::rename(from, to);
 }
 
-bool removeTabFile(const QString &tabName)
+bool removeTabFile(const QString &tabFile)
 {
-    if (!TabNames::isUsableAsFileName(tabName))
+    if (!isOwnRegularTabFile(tabFile))
         return false;
-    const QString file = tabFilePath(tabName);
-    const QFileInfo info(file);
-    if (info.exists() && !info.isFile())
-        return false;
-    return QFile::remove(file);
+    return QFile::remove(tabFile);
 }
 
 bool isWritableTabFile(const QString &tabFile)
@@ -574,13 +734,55 @@ QStringList entryValues(const QString &tabFile)
     return IniFile(tabFile, Access::Read).texts(TabGroup);
 }
 
-QStringList shownEntryValues(const QString &tabFile)
+namespace {
+QList<Entry> entriesOf(const QStringList &values)
+{
+    QList<Entry> result;
+    result.reserve(values.size());
+    for (const QString &value : values)
+        result << splitEntry(value);
+    return result;
+}
+
+// Whether the value as the file spells it is that entry.
+bool holds(const QString &value, const Entry &entry)
+{
+    return splitEntry(value) == entry;
+}
+
+// The index of the first (or, `last`, the last) value that is the entry; -1.
+int indexIn(const QStringList &values, const Entry &entry, bool last = false)
+{
+    for (int n = 0; n < values.size(); ++n) {
+        const int i = last ? values.size() - 1 - n : n;
+        if (holds(values.at(i), entry))
+            return i;
+    }
+    return -1;
+}
+
+// positionOf on the values as the file spells them: an entry keeps the
+// spelling the file gave it until it is itself changed.
+int positionIn(const QStringList &values, const ShownEntry &entry)
+{
+    if (entry.position >= 1 && entry.position <= values.size() && holds(values.at(entry.position - 1), entry.entry))
+        return entry.position;
+    return indexIn(values, entry.entry) + 1;
+}
+} // namespace
+
+QList<Entry> entries(const QString &tabFile)
+{
+    return entriesOf(entryValues(tabFile));
+}
+
+QList<Entry> shownEntries(const QString &tabFile)
 {
     const IniFile ini(tabFile, Access::Read);
     const int count = ini.orderedKeys(TabGroup).size();
     if (count > MaxEntriesPerTab)
         FileNotices::add(FileNotices::Kind::TooManyEntries, tabFile, count);
-    return ini.texts(TabGroup, MaxEntriesPerTab);
+    return entriesOf(ini.texts(TabGroup, MaxEntriesPerTab));
 }
 
 QByteArray entriesDigest(const QString &tabFile)
@@ -596,24 +798,24 @@ QByteArray entriesDigest(const QString &tabFile)
     return hash.result();
 }
 
-int positionOf(const QStringList &values, const ShownEntry &entry)
+int positionOf(const QList<Entry> &entries, const ShownEntry &entry)
 {
-    if (entry.position >= 1 && entry.position <= values.size() && values.at(entry.position - 1) == entry.value)
+    if (entry.position >= 1 && entry.position <= entries.size() && entries.at(entry.position - 1) == entry.entry)
         return entry.position;
-    return values.indexOf(entry.value) + 1;
+    return entries.indexOf(entry.entry) + 1;
 }
 
 int positionOf(const QString &tabFile, const ShownEntry &entry)
 {
-    return positionOf(entryValues(tabFile), entry);
+    return positionIn(entryValues(tabFile), entry);
 }
 
-int appendEntry(const QString &tabFile, const QString &value)
+int appendEntry(const QString &tabFile, const Entry &entry)
 {
-    return insertEntry(tabFile, INT_MAX, value);
+    return insertEntry(tabFile, INT_MAX, entry);
 }
 
-int insertEntry(const QString &tabFile, int position, const QString &value)
+int insertEntry(const QString &tabFile, int position, const Entry &entry)
 {
     if (refuseUnwritable(tabFile))
         return 0;
@@ -622,48 +824,48 @@ int insertEntry(const QString &tabFile, int position, const QString &value)
     if (values.size() >= MaxEntriesPerTab)
         return 0;
     const int at = qBound(0, position - 1, values.size());
-    values.insert(at, value);
+    values.insert(at, joinEntry(entry));
     ini.rewrite(TabGroup, values);
     return ini.commit() ? at + 1 : 0;
 }
 
 namespace {
-// Hands each of `values` with the file's entries, under its lock, to
+// Hands each of `entries` with the file's values, under its lock, to
 // `change`, which says whether it took it; writes them whole, once.
-// Returns the values taken.
+// Returns the entries taken.
 template<typename Change>
-QStringList changeEach(const QString &tabFile, const QStringList &values, Change change)
+QList<Entry> changeEach(const QString &tabFile, const QList<Entry> &entries, Change change)
 {
-    if (values.isEmpty() || refuseUnwritable(tabFile))
+    if (entries.isEmpty() || refuseUnwritable(tabFile))
         return {};
     IniFile ini(tabFile, Access::Write);
     QStringList stored = ini.texts(TabGroup);
-    QStringList taken;
-    for (const QString &value : values) {
-        if (change(stored, value))
-            taken << value;
+    QList<Entry> taken;
+    for (const Entry &entry : entries) {
+        if (change(stored, entry))
+            taken << entry;
     }
     if (taken.isEmpty())
         return {};
     ini.rewrite(TabGroup, stored);
-    return ini.commit() ? taken : QStringList();
+    return ini.commit() ? taken : QList<Entry>();
 }
 } // namespace
 
-QStringList appendEntries(const QString &tabFile, const QStringList &values)
+QList<Entry> appendEntries(const QString &tabFile, const QList<Entry> &entries)
 {
-    return changeEach(tabFile, values, [](QStringList &stored, const QString &value) {
-        if (stored.size() >= MaxEntriesPerTab || stored.contains(value))
+    return changeEach(tabFile, entries, [](QStringList &stored, const Entry &entry) {
+        if (stored.size() >= MaxEntriesPerTab || indexIn(stored, entry) >= 0)
             return false;
-        stored << value;
+        stored << joinEntry(entry);
         return true;
     });
 }
 
-QStringList removeAppendedEntries(const QString &tabFile, const QStringList &values)
+QList<Entry> removeAppendedEntries(const QString &tabFile, const QList<Entry> &entries)
 {
-    return changeEach(tabFile, values, [](QStringList &stored, const QString &value) {
-        const int at = stored.lastIndexOf(value);
+    return changeEach(tabFile, entries, [](QStringList &stored, const Entry &entry) {
+        const int at = indexIn(stored, entry, true);
         if (at < 0)
             return false;
         stored.removeAt(at);
@@ -683,22 +885,20 @@ Outcome changeEntry(const QString &tabFile, const ShownEntry &entry, Change chan
     if (!ini.canWrite())
         return committed(ini);
     QStringList values = ini.texts(TabGroup);
-    const int position = positionOf(values, entry);
+    const int position = positionIn(values, entry);
     if (position == 0)
         return Outcome::Changed;
     change(values, position - 1);
     ini.rewrite(TabGroup, values);
     return committed(ini);
 }
-} // namespace
 
-namespace {
-// The value at `index`, null when there is none; an empty value is no null.
-QString neighbourAt(const QStringList &values, int index)
+// The entry at `index`, none when there is none; an empty value is an entry.
+std::optional<Entry> neighbourAt(const QStringList &values, int index)
 {
     if (index < 0 || index >= values.size())
-        return QString();
-    return values.at(index).isNull() ? QStringLiteral("") : values.at(index);
+        return std::nullopt;
+    return splitEntry(values.at(index));
 }
 } // namespace
 
@@ -706,7 +906,8 @@ Outcome removeEntry(const QString &tabFile, const ShownEntry &entry, RemovedEntr
 {
     return changeEntry(tabFile, entry, [removed](QStringList &values, int at) {
         if (removed)
-            *removed = RemovedEntry{at + 1, values.at(at), neighbourAt(values, at - 1), neighbourAt(values, at + 1)};
+            *removed = RemovedEntry{at + 1, splitEntry(values.at(at)), neighbourAt(values, at - 1),
+                                    neighbourAt(values, at + 1)};
         values.removeAt(at);
     });
 }
@@ -723,7 +924,7 @@ PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *pos
     QStringList values = ini.texts(TabGroup);
     if (values.size() >= MaxEntriesPerTab)
         return PutBack::Full;
-    const QString name = splitEntry(entry.value).name;
+    const QString &name = entry.entry.name;
     for (const QString &value : qAsConst(values)) {
         if (splitEntry(value).name.compare(name, Qt::CaseInsensitive) == 0)
             return PutBack::NameTaken;
@@ -734,16 +935,16 @@ PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *pos
     // entries it never stood beside: after the last.
     const int old = entry.position - 1;
     int at = values.size();
-    if (!entry.before.isNull() && !entry.after.isNull()) {
+    if (entry.before && entry.after) {
         for (int i = 1; i < values.size(); ++i) {
-            if (values.at(i - 1) == entry.before && values.at(i) == entry.after
+            if (holds(values.at(i - 1), *entry.before) && holds(values.at(i), *entry.after)
                 && (at == values.size() || qAbs(i - old) < qAbs(at - old)))
                 at = i;
         }
-    } else if (!entry.after.isNull() && !values.isEmpty() && values.first() == entry.after) {
+    } else if (entry.after && !values.isEmpty() && holds(values.first(), *entry.after)) {
         at = 0;
     }
-    values.insert(at, entry.value);
+    values.insert(at, joinEntry(entry.entry));
     ini.rewrite(TabGroup, values);
     if (committed(ini) != Outcome::Done)
         return PutBack::NotSaved;
@@ -752,16 +953,17 @@ PutBack putBackEntry(const QString &tabFile, const RemovedEntry &entry, int *pos
     return PutBack::Done;
 }
 
-Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const QString &value)
+Outcome replaceEntry(const QString &tabFile, const ShownEntry &entry, const Entry &replacement)
 {
-    return changeEntry(tabFile, entry, [&value](QStringList &values, int at) { values[at] = value; });
+    return changeEntry(tabFile, entry,
+                       [&replacement](QStringList &values, int at) { values[at] = joinEntry(replacement); });
 }
 
-Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const QString &value)
+Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosition, const Entry &replacement)
 {
     return changeEntry(tabFile, entry, [&](QStringList &values, int at) {
         values.removeAt(at);
-        values.insert(qBound(0, newPosition - 1, values.size()), value);
+        values.insert(qBound(0, newPosition - 1, values.size()), joinEntry(replacement));
     });
 }
 

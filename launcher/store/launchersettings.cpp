@@ -2,6 +2,7 @@
 
 #include "filenotices.h"
 #include "inifile.h"
+#include "tabpaths.h"
 
 #include <QKeySequence>
 
@@ -102,6 +103,8 @@ bool writeLauncherSettings(const QString &mainIni, const LauncherSettings &setti
     ini.setValue(keyIn(TrayIconKey), switchText(settings.trayIcon));
     ini.setValue(keyIn(CloseToTrayKey), switchText(settings.closeToTray));
     ini.setValue(keyIn(HideAfterStartKey), switchText(settings.hideAfterSearchStart));
+    // A write of main.ini, like every other one.
+    writeResolvedTabPaths(ini);
     return ini.commit();
 }
 

@@ -88,18 +88,21 @@ void TestIniCodec::valuesRoundTrip()
     QCOMPARE(IniCodec::decodeValue(encoded), value);
     QVERIFY(!encoded.contains('\n') && !encoded.contains('\r'));
 
-    // Through the store, as an entry of a tab.
+    // Through the store, as an entry of a tab: the store writes the entry
+    // the value spells with all four fields.
+    const QString stored = joinEntry(splitEntry(value));
     const QString tabFile = tabFilePath("T");
     QVERIFY(EntryAt::write(tabFile, 1, value));
     QVERIFY(EntryAt::write(tabFile, 2, "after|x||"));
-    QCOMPARE(entryValues(tabFile), (QStringList{value, "after|x||"}));
-    QCOMPARE(entryValues(tabFile).value(1 - 1), value);
+    QCOMPARE(entryValues(tabFile), (QStringList{stored, "after|x||"}));
+    QCOMPARE(entryValues(tabFile).value(1 - 1), stored);
+    QCOMPARE(entries(tabFile).value(1 - 1), splitEntry(value));
 
     // An older launcher reads a UTF-8 file with the UTF-8 codec.
     {
         QSettings older(tabFile, QSettings::IniFormat);
         older.setIniCodec("UTF-8");
-        QCOMPARE(older.value("Tab/01").toString(), value);
+        QCOMPARE(older.value("Tab/01").toString(), stored);
         QCOMPARE(older.value("Tab/02").toString(), QStringLiteral("after|x||"));
     }
 

@@ -31,6 +31,15 @@ bool isMissing(const QString &path)
 {
     return !QFile::exists(path);
 }
+
+// The entries these values spell, as the tests write them.
+QList<Entry> entriesOf(const QStringList &values)
+{
+    QList<Entry> result;
+    for (const QString &value : values)
+        result << splitEntry(value);
+    return result;
+}
 } // namespace
 
 // One change of a tab file: which, and at which position(s).
@@ -190,7 +199,7 @@ void TestIniStore::keysEnumerateInPositionOrder()
     QStringList expected;
     for (int p = 1; p <= 11; ++p)
         expected << QString::number(p);
-    QCOMPARE(entryValues(file), expected);
+    QCOMPARE(entries(file), entriesOf(expected));
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup("Tab");
     QCOMPARE(settings.childKeys().mid(8, 2), (QStringList{"09", "10"}));
@@ -334,10 +343,12 @@ void TestIniStore::tabsInKeyOrderWithTheirFiles()
     QCOMPARE(listed.size(), 3);
     QCOMPARE(listed.at(0).name, QStringLiteral("Erster"));
     QCOMPARE(listed.at(0).file, tabFilePath("Erster"));
+    // Without a Path the tab is its own file; a Path to a place that is not
+    // there (D: here, or a drive gone) names the file of that name here.
     QCOMPARE(listed.at(1).name, QStringLiteral("OhnePfad"));
-    QCOMPARE(listed.at(1).file, QString());
+    QCOMPARE(listed.at(1).file, tabFilePath("OhnePfad"));
     QCOMPARE(listed.at(2).name, QStringLiteral("Dritter"));
-    QCOMPARE(listed.at(2).file, QStringLiteral("D:/anderswo/Dritter.ini"));
+    QCOMPARE(listed.at(2).file, tabFilePath("Dritter"));
     QCOMPARE(tabNames(mainIniPath()), (QStringList{"Erster", "OhnePfad", "Dritter"}));
     // Every Path value, in key order, whether a tab lists it or not.
     QCOMPARE(tabFiles(mainIniPath()),
@@ -417,7 +428,7 @@ void TestIniStore::tabOperations()
     if (operation == "add") {
         QCOMPARE(addTab(mainIniPath(), name), Outcome::Done);
     } else if (operation == "rename") {
-        QCOMPARE(renameTab(mainIniPath(), before.at(position - 1), name), Outcome::Done);
+        QCOMPARE(renameTab(mainIniPath(), before.at(position - 1), name, tabFilePath(name)), Outcome::Done);
     } else {
         // A tab past the end is none the user sees: nothing is written.
         QCOMPARE(removeTab(mainIniPath(), before.value(position - 1, QStringLiteral("?"))),
@@ -505,7 +516,7 @@ void TestIniStore::resettableTabFilesStayInTheFolder()
         expected << tabFilePath(name);
     expected.sort();
 
-    QStringList files = resettableTabFiles(mainIniPath(), {"Meine", "Internet"});
+    QStringList files = resettableTabFiles(mainIniPath(), {tabFilePath("Meine"), tabFilePath("Internet")});
     files.sort();
     QCOMPARE(files, expected);
 }
@@ -533,15 +544,15 @@ void TestIniStore::tabFilesOfUnusableNamesAreLeftAlone()
         m_dir->touch(QDir(m_dir->path()).relativeFilePath(file), "[Tab]\n01=P|p||\n");
     const QByteArray content = WorkDirFixture::readFile(file);
 
-    QCOMPARE(renameTabFile(name, "Neu"), usable);
+    QCOMPARE(moveTabFile(file, tabFilePath("Neu")), usable);
     QCOMPARE(QFile::exists(file), !usable);
     QCOMPARE(QFile::exists(tabFilePath("Neu")), usable);
     if (!usable) {
         const QString other = m_dir->touch("Anders.ini", "[Tab]\n01=Q|q||\n");
-        QVERIFY(!renameTabFile("Anders", name));
+        QVERIFY(!moveTabFile(other, file));
         QVERIFY(QFile::exists(other));
     }
-    QCOMPARE(removeTabFile(usable ? QStringLiteral("Neu") : name), usable);
+    QCOMPARE(removeTabFile(usable ? tabFilePath("Neu") : file), usable);
     QVERIFY(!QFile::exists(tabFilePath("Neu")));
     if (!usable)
         QCOMPARE(WorkDirFixture::readFile(file), content);
@@ -599,7 +610,7 @@ bool TestIniStore::run(const Step &step, const QString &file)
         return ini.commit();
     }
     case Step::Append:
-        return appendEntry(file, value) > 0;
+        return appendEntry(file, splitEntry(value)) > 0;
     case Step::Write:
         return EntryAt::write(file, step.position, value);
     case Step::Place:
@@ -739,12 +750,15 @@ void TestIniStore::readsUtf8()
     const QByteArray written = WorkDirFixture::readFile(file);
     QCOMPARE(QString::fromUtf8(written).toUtf8(), written);
 
-    // main.ini: the tab's name and its Path key, both typed in UTF-8.
-    m_dir->touch("main.ini", "[TabControl]\n01=" + bytes + "\n[Path]\n" + keyBytes + "=" + path + "\n");
+    // main.ini: the tab's name and its Path key, both typed in UTF-8; the
+    // Path names a tab file kept in that folder.
+    m_dir->touch(QDir(m_dir->path()).relativeFilePath(folder + "/Liste.ini"), "[Tab]\n");
+    const QByteArray listPath = m_dir->path().toUtf8() + "/" + bytes + "tools/Liste.ini";
+    m_dir->touch("main.ini", "[TabControl]\n01=" + bytes + "\n[Path]\n" + keyBytes + "=" + listPath + "\n");
     const QList<Tab> listed = tabs(mainIniPath());
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.at(0).name, expected);
-    QCOMPARE(listed.at(0).file, folder + "/app.exe");
+    QCOMPARE(listed.at(0).file, folder + "/Liste.ini");
     // Removing the tab finds that key as well.
     QCOMPARE(removeTab(mainIniPath(), expected), Outcome::Done);
     QCOMPARE(groupKeys(mainIniPath(), "Path"), QStringList());
@@ -816,7 +830,7 @@ void TestIniStore::unusableTabNamesAreReadOnly()
     for (const QString &name : {QString("../../x"), QString("a:b"), QString("sub/x")}) {
         QVERIFY(!isWritableTabFile(tabFilePath(name)));
         QVERIFY(!EntryAt::write(tabFilePath(name), 1, "P|p||"));
-        QCOMPARE(appendEntry(tabFilePath(name), "P|p||"), 0);
+        QCOMPARE(appendEntry(tabFilePath(name), splitEntry("P|p||")), 0);
         QVERIFY(!QFileInfo::exists(tabFilePath(name)));
     }
     QVERIFY(isWritableTabFile(tabFilePath("Gut")));
@@ -1088,7 +1102,7 @@ void TestIniStore::unknownLinesSurviveEveryWriter()
     if (operation == "add")
         QCOMPARE(addTab(mainIniPath(), "D"), Outcome::Done);
     else if (operation == "rename")
-        QCOMPARE(renameTab(mainIniPath(), "B", "Neu"), Outcome::Done);
+        QCOMPARE(renameTab(mainIniPath(), "B", "Neu", tabFilePath("Neu")), Outcome::Done);
     else if (operation == "remove")
         QCOMPARE(removeTab(mainIniPath(), "B"), Outcome::Done);
     else if (operation == "order")
@@ -1185,7 +1199,7 @@ void TestIniStore::tenThousandTabs()
     QCOMPARE(prunableTabFiles(mainIniPath()).size(), MaxTabs);
 
     // A rename of a shown tab keeps every hidden one, in its order.
-    QCOMPARE(renameTab(mainIniPath(), "Tab2", "Zwei"), Outcome::Done);
+    QCOMPARE(renameTab(mainIniPath(), "Tab2", "Zwei", tabFilePath("Zwei")), Outcome::Done);
     names[1] = "Zwei";
     QCOMPARE(tabNames(mainIniPath()), names);
     QCOMPARE(tabFiles(mainIniPath()).size(), Count);
@@ -1199,7 +1213,7 @@ void TestIniStore::eightyEntries()
     const QStringList all = entryValues(file);
     QCOMPARE(all.size(), 80);
     FileNotices::take();
-    QCOMPARE(shownEntryValues(file), all.mid(0, MaxEntriesPerTab));
+    QCOMPARE(shownEntries(file), entriesOf(all.mid(0, MaxEntriesPerTab)));
     const QList<FileNotices::Notice> notices = FileNotices::take();
     QCOMPARE(kindsOf(notices), QList<FileNotices::Kind>{FileNotices::Kind::TooManyEntries});
     QCOMPARE(notices.at(0).count, 80);
@@ -1275,7 +1289,7 @@ void TestIniStore::lockHeldByAnotherLauncher()
 
     QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
     QCOMPARE(addTab(mainIniPath(), "C"), Outcome::NotSaved);
-    QVERIFY(!appendEntry(tabFile, "Neu|n||"));
+    QVERIFY(!appendEntry(tabFile, splitEntry("Neu|n||")));
     QList<FileNotices::Notice> notices = FileNotices::take();
     QCOMPARE(kindsOf(notices), QVector<FileNotices::Kind>(3, FileNotices::Kind::Busy).toList());
     QCOMPARE(notices.at(0).subject, mainIniPath());
@@ -1306,7 +1320,7 @@ void TestIniStore::lockReleasedWithinTheWait()
     OtherLauncher other(tabFile, 300, "02=B|b||");
     QVERIFY(other.isLocked());
     other.release();
-    QCOMPARE(appendEntry(tabFile, "C|c||"), 3);
+    QCOMPARE(appendEntry(tabFile, splitEntry("C|c||")), 3);
     QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||", "C|c||"}));
 }
 
@@ -1341,7 +1355,7 @@ void TestIniStore::appendEntries()
     const QString tabFile = fileThere ? m_dir->writeTab("T", before) : tabFilePath("T");
     const QByteArray bytes = WorkDirFixture::readFile(tabFile);
 
-    QCOMPARE(IniStore::appendEntries(tabFile, values), added);
+    QCOMPARE(IniStore::appendEntries(tabFile, entriesOf(values)), entriesOf(added));
     QCOMPARE(entryValues(tabFile), before + added);
     if (added.isEmpty())
         QCOMPARE(WorkDirFixture::readFile(tabFile), bytes);
@@ -1355,10 +1369,10 @@ void TestIniStore::appendEntriesAfterAnotherLaunchersAdd()
     OtherLauncher other(tabFile, 300, "02=B|b||");
     QVERIFY(other.isLocked());
     other.release();
-    QCOMPARE(IniStore::appendEntries(tabFile, {"B|b||", "C|c||"}), QStringList{"C|c||"});
+    QCOMPARE(IniStore::appendEntries(tabFile, entriesOf({"B|b||", "C|c||"})), entriesOf({"C|c||"}));
     QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||", "C|c||"}));
     // A file that cannot be written takes nothing.
-    QCOMPARE(IniStore::appendEntries(m_dir->filePath("../elsewhere.ini"), {"D|d||"}), QStringList());
+    QCOMPARE(IniStore::appendEntries(m_dir->filePath("../elsewhere.ini"), entriesOf({"D|d||"})), QList<Entry>());
     QCOMPARE(kindsOf(FileNotices::take()), QList<FileNotices::Kind>{FileNotices::Kind::NotSaved});
 }
 
@@ -1388,7 +1402,7 @@ void TestIniStore::removeAppendedEntries()
 
     const QString tabFile = m_dir->writeTab("T", before);
     const QByteArray bytes = WorkDirFixture::readFile(tabFile);
-    QCOMPARE(IniStore::removeAppendedEntries(tabFile, values), removed);
+    QCOMPARE(IniStore::removeAppendedEntries(tabFile, entriesOf(values)), entriesOf(removed));
     QCOMPARE(entryValues(tabFile), after);
     if (removed.isEmpty())
         QCOMPARE(WorkDirFixture::readFile(tabFile), bytes);
@@ -1419,7 +1433,7 @@ void TestIniStore::saveWhileAReaderHoldsTheFile()
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         reader.close();
     });
-    const int position = appendEntry(tabFile, "B|b||");
+    const int position = appendEntry(tabFile, splitEntry("B|b||"));
     closing.join();
     QCOMPARE(position, 2);
     QCOMPARE(entryValues(tabFile), (QStringList{"A|a||", "B|b||"}));
@@ -1452,7 +1466,7 @@ void TestIniStore::vanishedFolderIsNotMadeAgain()
     FileNotices::take();
 
     QCOMPARE(addTab(mainIniPath(), "B"), Outcome::NotSaved);
-    QVERIFY(!appendEntry(tabFile, "Q|q||"));
+    QVERIFY(!appendEntry(tabFile, splitEntry("Q|q||")));
     QVERIFY(!writeWindowSize(mainIniPath(), QSize(900, 500)));
     QVERIFY(!ensureMainIni(mainIniPath()));
     QVERIFY(!QFileInfo::exists(folder));

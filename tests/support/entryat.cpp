@@ -6,14 +6,14 @@ using IniStore::Outcome;
 
 IniStore::ShownEntry shown(const QString &tabFile, int position)
 {
-    return {position, IniStore::entryValues(tabFile).value(position - 1)};
+    return {position, IniStore::entries(tabFile).value(position - 1)};
 }
 
 bool write(const QString &tabFile, int position, const QString &value)
 {
     if (position > IniStore::entryValues(tabFile).size())
-        return IniStore::appendEntry(tabFile, value) > 0;
-    return IniStore::replaceEntry(tabFile, shown(tabFile, position), value) == Outcome::Done;
+        return IniStore::appendEntry(tabFile, IniStore::splitEntry(value)) > 0;
+    return IniStore::replaceEntry(tabFile, shown(tabFile, position), IniStore::splitEntry(value)) == Outcome::Done;
 }
 
 bool remove(const QString &tabFile, int position)
@@ -24,8 +24,8 @@ bool remove(const QString &tabFile, int position)
 bool place(const QString &tabFile, int newPosition, int fromPosition, const QString &value)
 {
     if (fromPosition > IniStore::entryValues(tabFile).size())
-        return IniStore::insertEntry(tabFile, newPosition, value) > 0;
-    return IniStore::placeEntry(tabFile, shown(tabFile, fromPosition), newPosition, value) == Outcome::Done;
+        return IniStore::insertEntry(tabFile, newPosition, IniStore::splitEntry(value)) > 0;
+    return IniStore::placeEntry(tabFile, shown(tabFile, fromPosition), newPosition, IniStore::splitEntry(value)) == Outcome::Done;
 }
 
 } // namespace EntryAt

@@ -5,7 +5,8 @@
 
 // The store's changes to entries, asked by position as the store's tests set
 // their files up: each acts on the entry a tile at that position shows when
-// the file is as it is now.
+// the file is as it is now. A value is the entry it spells (splitEntry), and
+// what is written is that entry.
 namespace EntryAt {
 
 IniStore::ShownEntry shown(const QString &tabFile, int position);

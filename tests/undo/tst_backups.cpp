@@ -18,16 +18,22 @@
 using namespace IniStore;
 
 namespace {
-QString entry(const QString &name)
+QString valueOf(const QString &name)
 {
     return joinEntry(name, QStringLiteral("/bin/") + name.toLower(), QString(), QString());
 }
 
-QStringList entries(const QStringList &names)
+// The entry of that name, as its value spells it.
+Entry program(const QString &name)
+{
+    return splitEntry(valueOf(name));
+}
+
+QStringList valuesOf(const QStringList &names)
 {
     QStringList values;
     for (const QString &name : names)
-        values << entry(name);
+        values << valueOf(name);
     return values;
 }
 
@@ -142,10 +148,10 @@ void TestBackups::putBackWhereItStillBelongs()
     QFETCH(QStringList, expected);
     QFETCH(IniStore::PutBack, outcome);
 
-    m_dir->writeTab(QStringLiteral("Tools"), entries(stored));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf(stored));
     RemovedEntry gone;
-    QCOMPARE(removeEntry(tools, {removed, entry(stored.at(removed - 1))}, &gone), Outcome::Done);
-    m_dir->writeTab(QStringLiteral("Tools"), entries(meanwhile));
+    QCOMPARE(removeEntry(tools, {removed, program(stored.at(removed - 1))}, &gone), Outcome::Done);
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf(meanwhile));
     const QByteArray before = WorkDirFixture::readFile(tools);
 
     int position = 0;
@@ -160,25 +166,25 @@ void TestBackups::putBackWhereItStillBelongs()
 
 void TestBackups::removalTellsNeighbours()
 {
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"A", "B", "C"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A", "B", "C"}));
     RemovedEntry first;
-    QCOMPARE(removeEntry(tools, {1, entry("A")}, &first), Outcome::Done);
+    QCOMPARE(removeEntry(tools, {1, program("A")}, &first), Outcome::Done);
     QCOMPARE(first.position, 1);
-    QCOMPARE(first.value, entry("A"));
-    QVERIFY(first.before.isNull());
-    QCOMPARE(first.after, entry("B"));
+    QVERIFY(first.entry == program("A"));
+    QVERIFY(!first.before);
+    QVERIFY(first.after == program("B"));
 
     // An empty value is a neighbour too, unlike none.
-    m_dir->writeTab(QStringLiteral("Tools"), {QString(""), entry("B")});
+    m_dir->writeTab(QStringLiteral("Tools"), {QString(""), valueOf("B")});
     RemovedEntry last;
-    QCOMPARE(removeEntry(tools, {2, entry("B")}, &last), Outcome::Done);
-    QVERIFY(!last.before.isNull());
-    QVERIFY(last.before.isEmpty());
-    QVERIFY(last.after.isNull());
+    QCOMPARE(removeEntry(tools, {2, program("B")}, &last), Outcome::Done);
+    QVERIFY(last.before);
+    QVERIFY(*last.before == Entry());
+    QVERIFY(!last.after);
 
     // Gone by now: nothing learnt, nothing written.
     RemovedEntry none;
-    QCOMPARE(removeEntry(tools, {1, entry("X")}, &none), Outcome::Changed);
+    QCOMPARE(removeEntry(tools, {1, program("X")}, &none), Outcome::Changed);
     QCOMPARE(none.position, 0);
 }
 
@@ -282,9 +288,9 @@ void TestBackups::restoreFormerTabsBringsBackOtherGroups()
 void TestBackups::backupHoldsCopiesAndDescription()
 {
     m_dir->writeMainIni({"Tools", "Leer", "Spiele"});
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"A", "B"}));
-    m_dir->writeTab(QStringLiteral("Spiele"), entries({"S"}));
-    const QString stray = m_dir->writeTab(QStringLiteral("Alt"), entries({"X"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A", "B"}));
+    m_dir->writeTab(QStringLiteral("Spiele"), valuesOf({"S"}));
+    const QString stray = m_dir->writeTab(QStringLiteral("Alt"), valuesOf({"X"}));
     const QByteArray toolsBytes = WorkDirFixture::readFile(tools);
 
     const QString folder = Backups::create(
@@ -368,7 +374,7 @@ void TestBackups::unusableRootMakesNoBackup()
 {
     QFETCH(QString, what);
     m_dir->writeMainIni({"Tools"});
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"A"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A"}));
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
     const QString root = m_dir->filePath(QStringLiteral("Sicherungen"));
@@ -402,7 +408,7 @@ void TestBackups::failedCopyLeavesNothing()
     // Larger than the volume can take.
     QStringList many;
     for (int i = 0; i < MaxEntriesPerTab; ++i)
-        many << entry(QStringLiteral("Eintrag %1 ").arg(i) + QString(200, QLatin1Char('x')));
+        many << valueOf(QStringLiteral("Eintrag %1 ").arg(i) + QString(200, QLatin1Char('x')));
     m_dir->writeTab(QStringLiteral("Tools"), many);
     ScratchVolume volume(m_dir->filePath(QStringLiteral("Sicherungen")), 8 * 1024);
     if (!volume.isMounted())
@@ -423,7 +429,7 @@ void TestBackups::linksInBackupsAreNeitherReadNorDeleted()
     if (!OddEntries::unavailable(OddEntries::Kind::SymbolicLink).isEmpty())
         QSKIP(qPrintable(OddEntries::unavailable(OddEntries::Kind::SymbolicLink)));
     m_dir->writeMainIni({"Tools"});
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"A"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A"}));
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
     const QString victim = elsewhere.filePath(QStringLiteral("Opfer.ini"));
@@ -457,12 +463,12 @@ void TestBackups::linksInBackupsAreNeitherReadNorDeleted()
 void TestBackups::copyBackNeverReplaces()
 {
     m_dir->writeMainIni({"Tools"});
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"A"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A"}));
     const QString folder = Backups::create(QStringLiteral("x"), {{"Tools", tools}});
     const QString copy = Backups::copyIn(folder, QStringLiteral("Tools.ini"));
     QVERIFY(!copy.isEmpty());
 
-    m_dir->writeTab(QStringLiteral("Tools"), entries({"Neu"}));
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"Neu"}));
     const QByteArray now = WorkDirFixture::readFile(tools);
     QVERIFY(!Backups::copyBack(copy, tools));
     QCOMPARE(WorkDirFixture::readFile(tools), now);
