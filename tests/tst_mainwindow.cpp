@@ -409,7 +409,7 @@ void TestMainWindow::tabsNotShownAreFilledOnceTheWindowIsPainted()
     const EntryRef selected = tabs->selectedEntry();
     QCOMPARE(selected.tabName, QStringLiteral("Drei"));
     QCOMPARE(selected.position, 2);
-    QCOMPARE(selected.value, "A|" + m_dir->filePath("a.exe") + "||");
+    QCOMPARE(IniStore::joinEntry(selected.entry), "A|" + m_dir->filePath("a.exe") + "||");
 }
 
 void TestMainWindow::intactTabFileIsNotRewritten()

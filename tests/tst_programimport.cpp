@@ -7,6 +7,7 @@
 // Linux, shortcuts in the Start menu on Windows (under Wine).
 
 #include "edithistory.h"
+#include "tabflow.h"
 #include "importdialog.h"
 #include "inistore.h"
 #include "launchertabs.h"
@@ -429,7 +430,7 @@ void TestProgramImport::fullTabsGoOnAndTabsRunOut()
                             "schon 30 Tabs."));
 
     // With a tab less, the rest goes on to "Spiele 2".
-    tabs(*m_window)->closeTab(29);
+    tabFlow(*m_window)->closeTab(29);
     answerDialog([](QTreeWidget *tree) { groupItem(tree, QStringLiteral("Spiele"))->setCheckState(0, Qt::Checked); });
     m_answerer->pressBox(QMessageBox::Ok);
     chooseImport();

@@ -1,4 +1,5 @@
 #include "inistore.h"
+#include "tabflow.h"
 #include "launchertestcase.h"
 #include "launchertabs.h"
 #include "mainwindow.h"
@@ -163,7 +164,7 @@ void TestTabs::addRefusedAtLimit()
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
 
     m_answerer->pressBox(QMessageBox::Ok);
-    WindowDriver::tabs(window)->addTab();
+    WindowDriver::tabFlow(window)->addTab();
 
     // Only the box: no name is asked for.
     QCOMPARE(m_answerer->seen().size(), 1);
@@ -192,7 +193,7 @@ void TestTabs::addRefusedNameYesAsksAgain()
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::Yes);
     m_answerer->enterText(retry);
-    WindowDriver::tabs(window)->addTab();
+    WindowDriver::tabFlow(window)->addTab();
 
     QCOMPARE(m_answerer->seen().size(), 3);
     QCOMPARE(m_answerer->seen().at(2).title, QStringLiteral("Tabnamen festlegen"));
@@ -219,7 +220,7 @@ void TestTabs::addEmptyOrCancelledDoesNothing()
     MainWindow window;
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
     m_answerer->enterText(text, confirm);
-    WindowDriver::tabs(window)->addTab();
+    WindowDriver::tabFlow(window)->addTab();
 
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
@@ -243,7 +244,7 @@ void TestTabs::addRefusedName()
     const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::No);
-    WindowDriver::tabs(window)->addTab();
+    WindowDriver::tabFlow(window)->addTab();
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
@@ -283,7 +284,7 @@ void TestTabs::addedTabShowsLeftoverFile()
     m_dir->writeTab(QStringLiteral("Alt"), {QStringLiteral("Old|") + program + "||"});
     MainWindow window;
     m_answerer->enterText(QStringLiteral("Alt"));
-    WindowDriver::tabs(window)->addTab();
+    WindowDriver::tabFlow(window)->addTab();
     QCOMPARE(WindowDriver::shownNames(window, WindowDriver::tabs(window)->count() - 1), QStringList{"Old"});
 }
 
@@ -353,7 +354,7 @@ void TestTabs::renameMovesTabFile()
     MainWindow window;
     WindowDriver::tabs(window)->setCurrentIndex(1);
     m_answerer->enterText(QStringLiteral("Werkzeug"));
-    WindowDriver::tabs(window)->renameCurrentTab();
+    WindowDriver::tabFlow(window)->renameCurrentTab();
 
     QVERIFY(!QFile::exists(oldFile));
     QCOMPARE(WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Werkzeug.ini"))), content);
@@ -385,7 +386,7 @@ void TestTabs::renameRefusedName()
     const QStringList filesBefore = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     m_answerer->enterText(name);
     m_answerer->pressBox(QMessageBox::No);
-    WindowDriver::tabs(window)->renameCurrentTab();
+    WindowDriver::tabFlow(window)->renameCurrentTab();
 
     QCOMPARE(m_answerer->boxTexts(), QStringList{message});
     QCOMPARE(m_answerer->seen().last().standardButtons, QMessageBox::Yes | QMessageBox::No);
@@ -418,7 +419,7 @@ void TestTabs::renameEmptyName()
         m_answerer->pressBox(QMessageBox::StandardButton(answer));
     if (answer == QMessageBox::Yes)
         m_answerer->enterText(QStringLiteral("Werkzeug"));
-    WindowDriver::tabs(window)->renameCurrentTab();
+    WindowDriver::tabFlow(window)->renameCurrentTab();
 
     QCOMPARE(m_answerer->boxTexts(), answer ? QStringList{EmptyMessage} : QStringList());
     if (answer)
@@ -493,7 +494,7 @@ void TestTabs::twoTabsCloseToOne()
     QFETCH(QString, left);
     m_dir->writeMainIni({QStringLiteral("A"), QStringLiteral("B")});
     MainWindow window;
-    WindowDriver::tabs(window)->closeTab(index);
+    WindowDriver::tabFlow(window)->closeTab(index);
 
     QCOMPARE(WindowDriver::tabTitles(window), QStringList{left});
     QCOMPARE(tabControlKeys(), QStringList{"01"});
@@ -536,7 +537,7 @@ void TestTabs::closeWhileMovingActsOnChosenTab()
     const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
     const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
     MainWindow window;
-    WindowDriver::tabs(window)->toggleReordering();
+    WindowDriver::tabFlow(window)->toggleReordering();
     WindowDriver::tabs(window)->tabBar()->moveTab(0, 3); // Tools, Brenner, AudioVisuell, Internet, ...
     QCOMPARE(WindowDriver::tabs(window)->tabText(3), QStringLiteral("Internet"));
 
@@ -562,11 +563,11 @@ void TestTabs::renameWhileMovingActsOnChosenTab()
     const QString internetFile = m_dir->writeTab(QStringLiteral("Internet"), {QStringLiteral("I|") + program + "||"});
     const QString toolsFile = m_dir->writeTab(QStringLiteral("Tools"), {QStringLiteral("T|") + program + "||"});
     MainWindow window;
-    WindowDriver::tabs(window)->toggleReordering();
+    WindowDriver::tabFlow(window)->toggleReordering();
     WindowDriver::tabs(window)->tabBar()->moveTab(0, 2); // Tools, Brenner, Internet, ...
     WindowDriver::tabs(window)->setCurrentIndex(2);
     m_answerer->enterText(QStringLiteral("Web"));
-    WindowDriver::tabs(window)->renameCurrentTab();
+    WindowDriver::tabFlow(window)->renameCurrentTab();
 
     QStringList expected = defaultTabs();
     expected.move(0, 2);

@@ -130,7 +130,7 @@ void TestAwkwardNames::dropSaveRestartStart()
     QCOMPARE(IniStore::entryValues(tabFile()), QStringList{value});
     QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{name});
     const QListView *view = WindowDriver::tabView(*m_window, 0);
-    QCOMPARE(view->model()->index(0, 0).data(ProgramItem::ValueRole).toString(), value);
+    QCOMPARE(IniStore::joinEntry(view->model()->index(0, 0).data(ProgramItem::EntryRole).value<IniStore::Entry>()), value);
 
     QVERIFY(WindowDriver::selectIcon(*m_window, 0));
     WindowDriver::startSelected(*m_window);

@@ -5,6 +5,7 @@
 // folder), it shows what it had, and it writes nothing it did not read.
 
 #include "dragsender.h"
+#include "tabflow.h"
 #include "inistore.h"
 #include "launchertabs.h"
 #include "launchertestcase.h"
@@ -167,12 +168,12 @@ void TestFileLimits::moreTabsThanShown()
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), mainBefore);
 
     // The window holds as many as it shows.
-    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); }),
+    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabFlow(*m_window)->addTab(); }),
              QStringList{TabLimitMessage});
     QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), mainBefore);
 
     // Closing a tab takes that one out; the others keep their places and files.
-    WindowDriver::tabs(*m_window)->closeTab(1);
+    WindowDriver::tabFlow(*m_window)->closeTab(1);
     QStringList expected = names;
     expected.removeAt(1);
     QCOMPARE(IniStore::tabNames(IniStore::mainIniPath()), expected);
@@ -285,7 +286,7 @@ void TestFileLimits::spoiltFiles()
         told = m_answerer->boxesOf([&] { DragSender::drop(*m_window, DragSender::fileDrop({program})); });
     } else {
         m_answerer->enterText(QStringLiteral("Neu"));
-        told = m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); });
+        told = m_answerer->boxesOf([this] { WindowDriver::tabFlow(*m_window)->addTab(); });
     }
     QCOMPARE(told, QStringList{toldOnAttempt.arg(native(spoilt))});
     QCOMPARE(WindowDriver::tabTitles(*m_window), titles.isEmpty() ? IniStore::defaultTabNames() : titles);
@@ -325,7 +326,7 @@ void TestFileLimits::lockHeldByAnotherLauncher()
              QStringList{BusyMessage.arg(native(tabFile))});
     QCOMPARE(WindowDriver::shownNames(*m_window, 0), (QStringList{QStringLiteral("P1"), QStringLiteral("Weg")}));
     m_answerer->enterText(QStringLiteral("C"));
-    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); }),
+    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabFlow(*m_window)->addTab(); }),
              QStringList{BusyMessage.arg(native(IniStore::mainIniPath()))});
     QCOMPARE(WindowDriver::tabTitles(*m_window), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
@@ -365,7 +366,7 @@ void TestFileLimits::folderDeletedWhileRunning()
     const QString another = IniStore::splitEntry(entryOf(QStringLiteral("Neu"))).path;
     QCOMPARE(m_answerer->boxesOf([&] { DragSender::drop(*m_window, DragSender::fileDrop({another})); }), told);
     // Refused before a name is asked for, and before the entry dialog opens.
-    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); }), told);
+    QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::tabFlow(*m_window)->addTab(); }), told);
     QVERIFY(WindowDriver::selectIcon(*m_window, 1));
     QCOMPARE(m_answerer->boxesOf([this] { WindowDriver::editSelected(*m_window); }), told);
     // The window notices the files have gone, and keeps what it shows.

@@ -1,4 +1,5 @@
 #include "dragsender.h"
+#include "tabflow.h"
 #include "hangwatchdog.h"
 #include "inicodec.h"
 #include "inistore.h"
@@ -570,10 +571,10 @@ void TestHostileFiles::refusesWritesItCannotKeep()
             DragSender::drop(*m_window, DragSender::fileDrop({m_program}));
             break;
         case Action::CloseTab:
-            WindowDriver::tabs(*m_window)->closeTab(index);
+            WindowDriver::tabFlow(*m_window)->closeTab(index);
             break;
         case Action::AddTab:
-            WindowDriver::tabs(*m_window)->addTab();
+            WindowDriver::tabFlow(*m_window)->addTab();
             break;
         case Action::Quit:
             m_window->show();
@@ -666,7 +667,7 @@ void TestHostileFiles::fullDisk()
     QCOMPARE(WindowDriver::shownNames(*m_window, 0), QStringList{QStringLiteral("Prog")});
 
     m_answerer->enterText(QStringLiteral("Neu"));
-    const QStringList afterAdd = m_answerer->boxesOf([this] { WindowDriver::tabs(*m_window)->addTab(); });
+    const QStringList afterAdd = m_answerer->boxesOf([this] { WindowDriver::tabFlow(*m_window)->addTab(); });
     QCOMPARE(afterAdd.size(), 1);
     QVERIFY2(afterAdd.first().contains(QStringLiteral("main.ini“ konnte nicht gespeichert werden")),
              qPrintable(afterAdd.first()));

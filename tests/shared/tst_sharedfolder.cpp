@@ -4,6 +4,7 @@
 // on nothing.
 
 #include "inistore.h"
+#include "tabflow.h"
 #include "launchertabs.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
@@ -118,7 +119,7 @@ void TestSharedFolder::selectionAndScrollStay()
     m_dir->writeTab(QStringLiteral("Tools"), changed);
     QTRY_COMPARE_WITH_TIMEOUT(currentNames(*window).size(), 41, ShowsWithinMs);
     QCOMPARE(currentNames(*window).at(2), QStringLiteral("Neu"));
-    QCOMPARE(tabs(*window)->selectedEntry().value, tools.at(30));
+    QCOMPARE(IniStore::joinEntry(tabs(*window)->selectedEntry().entry), tools.at(30));
     QCOMPARE(view->verticalScrollBar()->value(), scrolled);
 }
 
@@ -245,7 +246,7 @@ void TestSharedFolder::closingATabAfterAnOutsideReorder()
     MainWindow window;
     m_dir->writeMainIni({"Beta", "Alpha", "Gamma"});
     QCOMPARE(tabs(window)->tabText(0), QStringLiteral("Alpha"));
-    tabs(window)->closeTab(0);
+    tabFlow(window)->closeTab(0);
 
     QVERIFY(!QFileInfo::exists(alpha));
     QVERIFY(QFileInfo::exists(beta));
@@ -267,7 +268,7 @@ void TestSharedFolder::renamingATabClosedElsewhere()
         qobject_cast<QDialog *>(dialog)->accept();
     });
     m_answerer->pressBox(QMessageBox::Ok);
-    tabs(window)->renameCurrentTab();
+    tabFlow(window)->renameCurrentTab();
 
     QCOMPARE(m_answerer->boxTexts(),
              QStringList{QStringLiteral("Der Tab „Alpha“ wurde inzwischen geändert oder entfernt.")});

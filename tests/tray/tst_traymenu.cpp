@@ -3,6 +3,8 @@
 // click starts its tile, services and refusals included.
 
 #include "entryflow.h"
+#include "tabmodel.h"
+#include "tabflow.h"
 #include "inistore.h"
 #include "launchertabs.h"
 #include "launchertestcase.h"
@@ -172,27 +174,27 @@ void TestTrayMenu::followsTheTabs()
     switch (change) {
     case Change::AddTab:
         m_answerer->enterText(QStringLiteral("Neu"));
-        launcherTabs->addTab();
+        tabFlow(*m_window)->addTab();
         break;
     case Change::RenameTab:
         launcherTabs->setCurrentIndex(1);
         m_answerer->enterText(QStringLiteral("Anders"));
-        launcherTabs->renameCurrentTab();
+        tabFlow(*m_window)->renameCurrentTab();
         break;
     case Change::CloseTab:
-        launcherTabs->closeTab(1);
+        tabFlow(*m_window)->closeTab(1);
         break;
     case Change::DragTab:
-        launcherTabs->toggleReordering();
+        tabFlow(*m_window)->toggleReordering();
         launcherTabs->tabBar()->moveTab(0, 2);
         break;
     case Change::TabFileOutside:
         m_dir->writeTab(QStringLiteral("Tools"), {programs.at(1), added});
-        launcherTabs->syncWithFiles();
+        launcherTabs->model()->syncWithFiles();
         break;
     case Change::MainIniOutside:
         m_dir->writeMainIni({QStringLiteral("Büro & Co"), QStringLiteral("Tools")});
-        launcherTabs->syncWithFiles();
+        launcherTabs->model()->syncWithFiles();
         break;
     case Change::EntryAdded: {
         launcherTabs->setCurrentIndex(1);

@@ -4,6 +4,8 @@
 // restart too.
 
 #include "backups.h"
+#include "tabmodel.h"
+#include "tabflow.h"
 #include "edithistory.h"
 #include "entrydialog.h"
 #include "entryflow.h"
@@ -254,19 +256,19 @@ void TestUndo::perform(MainWindow &window, Action action)
         break;
     case Action::AddTab:
         m_answerer->enterText(QStringLiteral("Neu"));
-        shown->addTab();
+        tabFlow(window)->addTab();
         break;
     case Action::RenameTab:
         m_answerer->enterText(QStringLiteral("Werkzeug"));
-        shown->renameCurrentTab();
+        tabFlow(window)->renameCurrentTab();
         break;
     case Action::CloseTab:
-        shown->closeTab(1);
+        tabFlow(window)->closeTab(1);
         break;
     case Action::ReorderTabs:
-        shown->toggleReordering();
+        tabFlow(window)->toggleReordering();
         shown->tabBar()->moveTab(2, 0);
-        shown->toggleReordering();
+        tabFlow(window)->toggleReordering();
         break;
     case Action::StandardTabs:
         standardAction(window, QStringLiteral("StandardTabs"))->trigger();
@@ -683,7 +685,7 @@ void TestUndo::menuNamesTheSteps()
 
     m_dir->writeTab(QStringLiteral("Tools"),
                     {IniStore::joinEntry(QStringLiteral("Editor"), m_dir->touch(QStringLiteral("progs/ed")), {}, {})});
-    tabs(*window)->reloadTab(QStringLiteral("Tools"));
+    tabs(*window)->model()->reloadTab(QStringLiteral("Tools"));
     QVERIFY(selectIcon(*window, 0));
     removeSelected(*window);
     QCOMPARE(menuTexts(), QStringList({"Rückgängig: Löschen von „Editor“", "(Wiederholen)"}) + rest);
@@ -698,12 +700,12 @@ void TestUndo::tabsBeingDraggedAreTheStepUndone()
 {
     auto window = openWindow();
     LauncherTabs *shown = tabs(*window);
-    shown->toggleReordering();
+    tabFlow(*window)->toggleReordering();
     shown->tabBar()->moveTab(2, 0);
     QCOMPARE(tabTitles(*window), (QStringList{"Spiele", "Internet", "Tools"}));
 
     undoByKey(*window);
-    QVERIFY(!shown->isReordering());
+    QVERIFY(!tabFlow(*window)->isReordering());
     QCOMPARE(tabTitles(*window), (QStringList{"Internet", "Tools", "Spiele"}));
     QCOMPARE(IniStore::tabNames(IniStore::mainIniPath()), (QStringList{"Internet", "Tools", "Spiele"}));
     QCOMPARE(historyOf(*window)->redoAction()->text(), QStringLiteral("Wiederholen: Ändern der Tabreihenfolge"));
