@@ -383,7 +383,7 @@ void TestProgramImport::takenProgramsGoToTheirTabs()
     QCOMPARE(IniStore::entryValues(IniStore::tabFilePath(QStringLiteral("Spiele"))), gamesAfter);
     // Someone removes one of them: nothing is taken back, and the user is told why.
     QVERIFY(IniStore::removeEntry(IniStore::tabFilePath(QStringLiteral("Büro")),
-                                  {1, IniStore::joinEntry(QStringLiteral("Tabelle"), sheet, QString(), QString())})
+                                  {1, IniStore::Entry{QStringLiteral("Tabelle"), sheet, QString(), QString()}})
             == IniStore::Outcome::Done);
     m_answerer->pressBox(QMessageBox::Ok);
     undo->trigger();
