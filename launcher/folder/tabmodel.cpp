@@ -233,9 +233,7 @@ void TabModel::syncWithFiles()
     QStringList stored;
     for (const IniStore::Tab &tab : tabs)
         stored << tab.name;
-    // While tabs are dragged, they keep the order shown until it is stored;
-    // main.ini is merged with it then.
-    if (!m_orderHeld && stored != names()) {
+    if (stored != names()) {
         filesChanged = true;
         // Tabs closed elsewhere go, with their tiles.
         for (int i = count() - 1; i >= 0; --i) {
@@ -245,14 +243,17 @@ void TabModel::syncWithFiles()
                 endRemoveRows();
             }
         }
-        // The others take main.ini's order; tabs new there come in their place.
+        // The others take main.ini's order, and tabs new there come in their
+        // place; while tabs are dragged, they keep the order shown until it
+        // is stored (main.ini is merged with it then), and new ones come last.
         for (int position = 0; position < tabs.size(); ++position) {
-            const int at = names().indexOf(tabs.at(position).name, position);
+            const int at = names().indexOf(tabs.at(position).name, m_orderHeld ? 0 : position);
             if (at < 0) {
-                beginInsertRows(QModelIndex(), position, position);
-                m_tabs.insert(m_tabs.begin() + position, stateOf(tabs.at(position), false));
+                const int place = m_orderHeld ? count() : position;
+                beginInsertRows(QModelIndex(), place, place);
+                m_tabs.insert(m_tabs.begin() + place, stateOf(tabs.at(position), false));
                 endInsertRows();
-            } else if (at != position) {
+            } else if (at != position && !m_orderHeld) {
                 beginMoveRows(QModelIndex(), at, at, QModelIndex(), position);
                 std::rotate(m_tabs.begin() + position, m_tabs.begin() + at, m_tabs.begin() + at + 1);
                 endMoveRows();

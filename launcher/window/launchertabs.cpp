@@ -46,8 +46,8 @@ LauncherTabs::LauncherTabs(TabModel *model, QWidget *parent)
     // The tab shown gets its grid now, and its programs are looked up
     // before the others.
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
-        if (view(index))
-            m_model->hurry(index);
+        if (!m_followingModel)
+            showGrid(index);
     });
     m_gridMaker.setSingleShot(true);
     m_gridMaker.setInterval(0);
@@ -67,14 +67,17 @@ LauncherTabs::LauncherTabs(TabModel *model, QWidget *parent)
             [this](const QModelIndex &, int first, int last) { insertPages(first, last); });
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) { removePages(first, last); });
+    // The tab shown after tabs went has its grid.
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { showGrid(currentIndex()); });
     connect(m_model, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex &, int start, int, const QModelIndex &, int row) {
                 if (!m_followingDrag)
                     movePage(start, row > start ? row - 1 : row);
             });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                showRows(topLeft.row(), bottomRight.row());
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    showRows(topLeft.row(), bottomRight.row());
             });
     connect(m_model, &TabModel::showRequested, this, [this](const QString &name) {
         const int index = m_model->indexOf(name);
@@ -83,6 +86,8 @@ LauncherTabs::LauncherTabs(TabModel *model, QWidget *parent)
     });
     // A tab dragged on the bar moves in the model; the bar has moved it here.
     connect(m_bar, &QTabBar::tabMoved, this, [this](int from, int to) {
+        if (m_followingModel)
+            return;
         m_followingDrag = true;
         m_model->moveShown(from, to);
         m_followingDrag = false;
@@ -102,6 +107,7 @@ void LauncherTabs::insertPages(int first, int last)
     // for each close mark it gets, so each tab gets its mark as it comes in,
     // while the bar holds few; titled, each layout would shape every title.
     // A bar not on the screen lays out a new title only when shown.
+    m_followingModel = true;
     for (int i = first; i <= last; ++i) {
         insertTab(i, new TabPage([this](TabPage *page) {
                       // Into its page before it gets its entries: a view that
@@ -117,30 +123,39 @@ void LauncherTabs::insertPages(int first, int last)
                   }),
                   QString());
     }
+    m_followingModel = false;
     showRows(first, last);
+    // The tab shown has its grid before the window is on the screen.
+    showGrid(currentIndex());
     makeGridsSoon();
 }
 
 void LauncherTabs::removePages(int first, int last)
 {
+    // The pages are the model's rows only once all have gone.
+    m_followingModel = true;
     for (int i = last; i >= first; --i) {
         // The tab widget hands the page back instead of freeing it.
         const std::unique_ptr<QWidget> page(widget(i));
         removeTab(i);
     }
+    m_followingModel = false;
 }
 
 void LauncherTabs::movePage(int from, int to)
 {
-    QWidget *page = widget(from);
-    const QString title = tabText(from);
-    const QString tip = tabToolTip(from);
-    const int shown = currentIndex();
-    removeTab(from);
-    insertTab(to, page, title);
-    setTabToolTip(to, tip);
-    if (shown == from)
-        setCurrentIndex(to);
+    // The bar moves the tab with its title, tooltip, close mark and page,
+    // and the tab shown stays shown.
+    m_followingModel = true;
+    m_bar->moveTab(from, to);
+    m_followingModel = false;
+}
+
+void LauncherTabs::showGrid(int index)
+{
+    // Its programs are looked up before the others'.
+    if (view(index))
+        m_model->hurry(index);
 }
 
 void LauncherTabs::showRows(int first, int last)

@@ -74,6 +74,9 @@ private:
     void insertPages(int first, int last);
     void removePages(int first, int last);
     void movePage(int from, int to);
+    // The grid of the tab at `index` made, if it has none yet, and its
+    // programs looked up first.
+    void showGrid(int index);
     // Titles, tooltips and the grids' notes follow the model's rows.
     void showRows(int first, int last);
     QListView *createView();
@@ -93,6 +96,9 @@ private:
     bool m_painted = false;
     // The bar moves a dragged tab itself; the model follows it.
     bool m_followingDrag = false;
+    // The pages are being brought in line with the model's rows: until
+    // they are, a page's place says nothing of its tab.
+    bool m_followingModel = false;
     QTimer m_gridMaker;
 };
 

@@ -6,6 +6,7 @@
 // from there, and its stored value is left as it was. Real child processes
 // report through marker files.
 
+#include "entryflow.h"
 #include "entrypaths.h"
 #include "inistore.h"
 #include "launchertestcase.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,8 +67,12 @@ private slots:
 
 private:
     // Makes `folder` the working directory the launcher starts in, with one
-    // tab holding `entries`; the window is made there.
-    void openLauncherIn(const QString &folder, const QStringList &entries);
+    // tab holding `entries`; the window is made there. main.ini names the
+    // tab's file in `storedFolder` (the folder's old place), else in `folder`.
+    void openLauncherIn(const QString &folder, const QStringList &entries, const QString &storedFolder = QString());
+    // The tab shows its file wherever main.ini's Path says it was: a program
+    // dropped now lands in the file shown, and the start wrote no main.ini.
+    void dropLandsInTheFileShown(const QString &program, const QByteArray &mainIni);
 
     std::unique_ptr<MainWindow> m_window;
     QString m_tabFile;
@@ -84,13 +90,26 @@ void TestEntryPaths::cleanup()
     LauncherTestCase::cleanup();
 }
 
-void TestEntryPaths::openLauncherIn(const QString &folder, const QStringList &entries)
+void TestEntryPaths::openLauncherIn(const QString &folder, const QStringList &entries, const QString &storedFolder)
 {
     QVERIFY(QDir::setCurrent(folder));
     IniStore::setWorkingDirectory(folder);
     m_tabFile = m_dir->writeTab(TabName, entries);
     m_dir->writeMainIni({TabName});
+    if (!storedFolder.isEmpty()) {
+        QSettings mainIni(IniStore::mainIniPath(), QSettings::IniFormat);
+        mainIni.setValue(QStringLiteral("Path/") + TabName, storedFolder + QStringLiteral("/") + TabName + ".ini");
+    }
     m_window = std::make_unique<MainWindow>();
+}
+
+void TestEntryPaths::dropLandsInTheFileShown(const QString &program, const QByteArray &mainIni)
+{
+    const QStringList before = IniStore::entryValues(m_tabFile);
+    WindowDriver::entryFlow(*m_window)->addDropped(program);
+    QCOMPARE(IniStore::entryValues(m_tabFile).size(), before.size() + 1);
+    QCOMPARE(WindowDriver::currentNames(*m_window).size(), before.size() + 1);
+    QCOMPARE(WorkDirFixture::readFile(IniStore::mainIniPath()), mainIni);
 }
 
 // The current folder holds programs of the same relative paths: none of
@@ -185,8 +204,10 @@ void TestEntryPaths::stickMountedTwice()
     };
     QVERIFY(stick.unmountFirst());
     QVERIFY(QDir(one).isEmpty());
-    openLauncherIn(folder, entries);
+    // main.ini names the tab's file where it was then, too.
+    openLauncherIn(folder, entries, one + QStringLiteral("/Zerivurad"));
     const QByteArray stored = WorkDirFixture::readFile(m_tabFile);
+    const QByteArray mainIni = WorkDirFixture::readFile(IniStore::mainIniPath());
     QCOMPARE(WindowDriver::currentNames(*m_window), (QStringList{"Alt", "Rel"}));
     QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 0)), ProgramReach::Present);
     QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 1)), ProgramReach::Present);
@@ -206,6 +227,7 @@ void TestEntryPaths::stickMountedTwice()
     // Neither the start-up nor the starts wrote anything: the stored paths
     // still name the first mount, for the day it is back.
     QCOMPARE(WorkDirFixture::readFile(m_tabFile), stored);
+    dropLandsInTheFileShown(program, mainIni);
 }
 #endif
 
@@ -239,8 +261,10 @@ void TestEntryPaths::stickUnderAnotherLetter()
                             old + QStringLiteral("\\Programme\\C\\C.exe")),
         IniStore::joinEntry(QStringLiteral("Rel"), QStringLiteral("..\\Programme\\X\\X.exe"), QString(), QString()),
     };
-    openLauncherIn(current + QStringLiteral("/Zerivurad"), entries);
+    // main.ini names the tab's file on the letter the stick had.
+    openLauncherIn(current + QStringLiteral("/Zerivurad"), entries, old + QStringLiteral("\\Zerivurad"));
     const QByteArray stored = WorkDirFixture::readFile(m_tabFile);
+    const QByteArray mainIni = WorkDirFixture::readFile(IniStore::mainIniPath());
     QCOMPARE(WindowDriver::currentNames(*m_window), (QStringList{"Alt", "Rel"}));
     QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 0)), ProgramReach::Present);
     QTRY_COMPARE(ProgramItem::reach(tile(*m_window, 1)), ProgramReach::Present);
@@ -257,6 +281,7 @@ void TestEntryPaths::stickUnderAnotherLetter()
     WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
     QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), 2, StartTimeout);
     QCOMPARE(WorkDirFixture::readFile(m_tabFile), stored);
+    dropLandsInTheFileShown(program, mainIni);
 
     // "Öffnen" and drops store a program of the stick relative to it.
     QCOMPARE(EntryPaths::storable(program), QStringLiteral("..\\Programme\\X\\X.exe"));

@@ -69,6 +69,7 @@ private:
     QStringList markerEntries(const QString &folder, int count, const QString &prefix = QStringLiteral("M"));
     void openWindow();
     void start(int row);
+    void undoByKey();
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -94,6 +95,14 @@ void TestTabFiles::openWindow()
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestTabFiles::undoByKey()
+{
+    // A box that was answered may have taken the activation along.
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
 }
 
 void TestTabFiles::start(int row)
@@ -143,14 +152,14 @@ void TestTabFiles::tabShowsTheFileOfItsFolder()
     // A drop lands in the file shown, and shows.
     const QString dropped = m_dir->touch(QStringLiteral("progs/neu.exe"));
     entryFlow(*m_window)->addDropped(dropped);
-    QCOMPARE(currentNames(*m_window), (QStringList{"M1", "M2", "neu"}));
+    QCOMPARE(currentNames(*m_window), (QStringList{"M1", "M2", "Neu"}));
     QCOMPARE(IniStore::entryValues(tools).size(), 3);
     QVERIFY(IniStore::splitEntry(IniStore::entryValues(tools).at(2)).path.endsWith(QStringLiteral("neu.exe")));
 
     // The other tab gets its first entry in the working directory too.
     tabs(*m_window)->setCurrentIndex(1);
     entryFlow(*m_window)->addDropped(dropped);
-    QCOMPARE(currentNames(*m_window), QStringList{"neu"});
+    QCOMPARE(currentNames(*m_window), QStringList{"Neu"});
     QCOMPARE(IniStore::entryValues(m_dir->filePath(QStringLiteral("Spiele.ini"))).size(), 1);
 
     if (oldFolderThere) {
@@ -164,8 +173,9 @@ void TestTabFiles::tabShowsTheFileOfItsFolder()
     // Written anyway (the size, as the window closes), main.ini then names
     // the files the tabs are.
     m_window->close();
-    QCOMPARE(QDir::cleanPath(IniStore::tabFiles(IniStore::mainIniPath()).value(0)), QDir::cleanPath(tools));
-    QCOMPARE(QDir::cleanPath(IniStore::tabFiles(IniStore::mainIniPath()).value(1)),
+    const QSettings written(IniStore::mainIniPath(), QSettings::IniFormat);
+    QCOMPARE(QDir::cleanPath(written.value(QStringLiteral("Path/Tools")).toString()), QDir::cleanPath(tools));
+    QCOMPARE(QDir::cleanPath(written.value(QStringLiteral("Path/Spiele")).toString()),
              QDir::cleanPath(m_dir->filePath(QStringLiteral("Spiele.ini"))));
 }
 
@@ -193,7 +203,7 @@ void TestTabFiles::pathNamingAnotherFileOfTheFolder()
     QVERIFY(selectIcon(*m_window, 0));
     removeSelected(*m_window);
     QCOMPARE(IniStore::entryValues(other), (QStringList{stored.at(2), stored.at(0)}));
-    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    undoByKey();
     QCOMPARE(IniStore::entryValues(other), (QStringList{stored.at(1), stored.at(2), stored.at(0)}));
     QCOMPARE(currentNames(*m_window), (QStringList{"M2", "M3", "M1"}));
     QVERIFY(!QFileInfo::exists(alpha));
@@ -217,7 +227,7 @@ void TestTabFiles::pathNamingAnotherFileOfTheFolder()
     QCOMPARE(WorkDirFixture::readFile(
                  m_dir->filePath(QStringLiteral("Sicherungen/%1/Other.ini").arg(backups.first()))),
              before);
-    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    undoByKey();
     QCOMPARE(tabTitles(*m_window), (QStringList{"Gamma", "Beta"}));
     QCOMPARE(WorkDirFixture::readFile(other), before);
     QCOMPARE(IniStore::tab(IniStore::mainIniPath(), QStringLiteral("Gamma"))->file, other);
@@ -261,7 +271,7 @@ void TestTabFiles::tabFileKeptElsewhere()
     emit tabs(*m_window)->tabCloseRequested(1);
     QCOMPARE(tabTitles(*m_window), QStringList{"Tools"});
     QCOMPARE(IniStore::tabNames(IniStore::mainIniPath()), QStringList{"Tools"});
-    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    undoByKey();
     QCOMPARE(tabTitles(*m_window), (QStringList{"Tools", "Team"}));
     QCOMPARE(IniStore::tab(IniStore::mainIniPath(), QStringLiteral("Team"))->file, team);
     QCOMPARE(currentNames(*m_window), (QStringList{"T1", "T2"}));

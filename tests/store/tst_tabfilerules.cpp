@@ -32,7 +32,7 @@ Q_DECLARE_METATYPE(Writer)
 // Which file a tab is when main.ini's folder moved, was copied, or names a
 // file kept elsewhere; that reading writes nothing, and that the writers of
 // main.ini bring stale Path values in line.
-class TestTabFiles : public WorkDirTestCase
+class TestTabFileRules : public WorkDirTestCase
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private:
     QString m_gone;
 };
 
-void TestTabFiles::init()
+void TestTabFileRules::init()
 {
     WorkDirTestCase::init();
     m_old = std::make_unique<QTemporaryDir>();
@@ -79,13 +79,13 @@ void TestTabFiles::init()
     m_gone = QDir(gone.path()).absolutePath(); // removed with `gone`
 }
 
-void TestTabFiles::cleanup()
+void TestTabFileRules::cleanup()
 {
     m_old.reset();
     WorkDirTestCase::cleanup();
 }
 
-QString TestTabFiles::expand(const QString &text) const
+QString TestTabFileRules::expand(const QString &text) const
 {
     const auto backslashed = [](QString path) { return path.replace('/', '\\'); };
     const QString work = m_dir->path();
@@ -101,7 +101,7 @@ QString TestTabFiles::expand(const QString &text) const
     return result;
 }
 
-QString TestTabFiles::makeTabFile(const QString &folderLabel, const QString &folder, const QString &name) const
+QString TestTabFileRules::makeTabFile(const QString &folderLabel, const QString &folder, const QString &name) const
 {
     const QString path = folder + '/' + name;
     if (name.endsWith('/')) {
@@ -114,7 +114,7 @@ QString TestTabFiles::makeTabFile(const QString &folderLabel, const QString &fol
     return path;
 }
 
-Snapshot TestTabFiles::snapshot() const
+Snapshot TestTabFileRules::snapshot() const
 {
     Snapshot files;
     for (const QString &folder : {m_dir->path(), m_old->path()}) {
@@ -127,7 +127,7 @@ Snapshot TestTabFiles::snapshot() const
     return files;
 }
 
-void TestTabFiles::tabIsTheResolvedFile_data()
+void TestTabFileRules::tabIsTheResolvedFile_data()
 {
     QTest::addColumn<QString>("stored"); // Path value of tab "Tools"; null: no Path key
     QTest::addColumn<QStringList>("here");
@@ -173,7 +173,7 @@ void TestTabFiles::tabIsTheResolvedFile_data()
     QTest::newRow("..\\x.ini, not there") << "..\\x.ini" << none << none << "{work}/x.ini" << own;
 }
 
-void TestTabFiles::tabIsTheResolvedFile()
+void TestTabFileRules::tabIsTheResolvedFile()
 {
     QFETCH(QString, stored);
     QFETCH(QStringList, here);
@@ -223,7 +223,7 @@ void TestTabFiles::tabIsTheResolvedFile()
     QCOMPARE(snapshot(), before);
 }
 
-void TestTabFiles::readingWritesNothing_data()
+void TestTabFileRules::readingWritesNothing_data()
 {
     QTest::addColumn<Reading>("reading");
     QTest::newRow("tabs") << Reading([](const QString &main) { tabs(main); });
@@ -238,7 +238,7 @@ void TestTabFiles::readingWritesNothing_data()
 
 // A start reads main.ini many times: none of them writes, however stale its
 // Path values are.
-void TestTabFiles::readingWritesNothing()
+void TestTabFileRules::readingWritesNothing()
 {
     QFETCH(Reading, reading);
     makeTabFile("hier", m_dir->path(), "Alt.ini");
@@ -253,7 +253,7 @@ void TestTabFiles::readingWritesNothing()
     QVERIFY(!QFileInfo::exists(mainIniPath() + ".lock"));
 }
 
-void TestTabFiles::writersBringStalePathsInLine_data()
+void TestTabFileRules::writersBringStalePathsInLine_data()
 {
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<QString>("renamed"); // the tab "Hier" after the writer, empty when it went
@@ -285,7 +285,7 @@ void TestTabFiles::writersBringStalePathsInLine_data()
 // than the one the tab is as that file, and leaves every other Path alone:
 // one that names the tab's file however spelt, one kept elsewhere, one of
 // no tab; a tab without a Path gets none.
-void TestTabFiles::writersBringStalePathsInLine()
+void TestTabFileRules::writersBringStalePathsInLine()
 {
     QFETCH(Writer, writer);
     QFETCH(QString, renamed);
@@ -336,7 +336,7 @@ void TestTabFiles::writersBringStalePathsInLine()
 }
 
 // Byte for byte: the stale Path lines change, the rest stays as it was typed.
-void TestTabFiles::windowSizeChangesOnlyStalePaths()
+void TestTabFileRules::windowSizeChangesOnlyStalePaths()
 {
     makeTabFile("hier", m_dir->path(), "Kopie.ini");
     makeTabFile("alt", m_old->path(), "Kopie.ini");
@@ -361,7 +361,7 @@ void TestTabFiles::windowSizeChangesOnlyStalePaths()
 
 // The copy of main.ini a reset left names the files where they were then;
 // after the folder moved, the tabs come back with their files here.
-void TestTabFiles::restoredTabsGetTheirFilesHere()
+void TestTabFileRules::restoredTabsGetTheirFilesHere()
 {
     makeTabFile("hier", m_dir->path(), "Meine.ini");
     const QString former = m_dir->touch("former.ini", expand("[TabControl]\n01=Meine\n02=Fremd\n[Path]\n"
@@ -376,7 +376,7 @@ void TestTabFiles::restoredTabsGetTheirFilesHere()
     QCOMPARE(tabs(mainIniPath()).at(1).reason, Tab::Reason::KeptElsewhere);
 }
 
-void TestTabFiles::tabFilesMoveAndGoOnlyInTheFolder_data()
+void TestTabFileRules::tabFilesMoveAndGoOnlyInTheFolder_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to"); // empty: removeTabFile(from)
@@ -398,7 +398,7 @@ void TestTabFiles::tabFilesMoveAndGoOnlyInTheFolder_data()
     QTest::newRow("move to a reserved name") << "{work}/A.ini" << "{work}/NUL.ini" << false;
 }
 
-void TestTabFiles::tabFilesMoveAndGoOnlyInTheFolder()
+void TestTabFileRules::tabFilesMoveAndGoOnlyInTheFolder()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -423,7 +423,7 @@ void TestTabFiles::tabFilesMoveAndGoOnlyInTheFolder()
         QCOMPARE(WorkDirFixture::readFile(expand(to)), before.value(expand(from)).first);
 }
 
-void TestTabFiles::renamedTabKeepsAFileOfAnotherName_data()
+void TestTabFileRules::renamedTabKeepsAFileOfAnotherName_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
@@ -434,7 +434,7 @@ void TestTabFiles::renamedTabKeepsAFileOfAnotherName_data()
     QTest::newRow("none (a name that was no file name)") << "" << "{work}/Neu.ini";
 }
 
-void TestTabFiles::renamedTabKeepsAFileOfAnotherName()
+void TestTabFileRules::renamedTabKeepsAFileOfAnotherName()
 {
     QFETCH(QString, file);
     QFETCH(QString, expected);
@@ -453,7 +453,7 @@ void TestTabFiles::renamedTabKeepsAFileOfAnotherName()
 
 // A reset deletes the tab files of the folder as it is now, never those of
 // the folder main.ini still names.
-void TestTabFiles::resettableFilesOfAMovedFolder()
+void TestTabFileRules::resettableFilesOfAMovedFolder()
 {
     makeTabFile("hier", m_dir->path(), "Kopie.ini");
     makeTabFile("alt", m_old->path(), "Kopie.ini");
@@ -470,7 +470,7 @@ void TestTabFiles::resettableFilesOfAMovedFolder()
     QCOMPARE(files, expected);
 }
 
-void TestTabFiles::handEditedValueIsTheEntryItSpells_data()
+void TestTabFileRules::handEditedValueIsTheEntryItSpells_data()
 {
     QTest::addColumn<QString>("value"); // the second entry as typed
     QTest::addColumn<IniStore::Entry>("named");
@@ -485,7 +485,7 @@ void TestTabFiles::handEditedValueIsTheEntryItSpells_data()
 
 // An entry is the same while its four fields are, however the file spells
 // it; what is not changed keeps its spelling.
-void TestTabFiles::handEditedValueIsTheEntryItSpells()
+void TestTabFileRules::handEditedValueIsTheEntryItSpells()
 {
     QFETCH(QString, value);
     QFETCH(IniStore::Entry, named);
@@ -514,5 +514,5 @@ void TestTabFiles::handEditedValueIsTheEntryItSpells()
     QCOMPARE(entries(file).size(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestTabFiles)
-#include "tst_tabfiles.moc"
+QTEST_GUILESS_MAIN(TestTabFileRules)
+#include "tst_tabfilerules.moc"
