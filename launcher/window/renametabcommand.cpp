@@ -31,7 +31,7 @@ RenameTabCommand::Refusal RenameTabCommand::rename(const QString &from, const QS
         return Refusals::tabChanged(from);
     // A tab whose name was no file name gets the file of its new one.
     const QString file = tab->file;
-    const QString target = file.isEmpty() ? IniStore::tabFilePath(to) : IniStore::renamedTabFile(file, from, to);
+    const QString target = IniStore::renamedTabFile(file, from, to);
     // Two files would be one tab's: the one it reads and the one it would read.
     const bool moves = !file.isEmpty() && target != file;
     if (moves && from.compare(to, Qt::CaseInsensitive) != 0 && QFileInfo::exists(file) && QFileInfo::exists(target))

@@ -276,9 +276,18 @@ void TestTabFiles::tabFileKeptElsewhere()
     QCOMPARE(IniStore::tab(IniStore::mainIniPath(), QStringLiteral("Team"))->file, team);
     QCOMPARE(currentNames(*m_window), (QStringList{"T1", "T2"}));
 
+    // Renamed, it is still that file.
+    tabs(*m_window)->setCurrentIndex(1);
+    m_answerer->enterText(QStringLiteral("Gruppe"));
+    tabFlow(*m_window)->renameCurrentTab();
+    QCOMPARE(tabTitles(*m_window), (QStringList{"Tools", "Gruppe"}));
+    QCOMPARE(IniStore::tab(IniStore::mainIniPath(), QStringLiteral("Gruppe"))->file, team);
+    QCOMPARE(currentNames(*m_window), (QStringList{"T1", "T2"}));
+
     QCOMPARE(WorkDirFixture::readFile(team), teamBytes);
     QCOMPARE(QFileInfo(team).lastModified(), teamTime);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("Team.ini"))));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("Gruppe.ini"))));
 }
 
 QTEST_MAIN(TestTabFiles)
