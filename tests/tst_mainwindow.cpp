@@ -239,6 +239,15 @@ void TestMainWindow::tilesArePaintedAsTheStylePaintsThem()
         QVERIFY2(ours.copy(tile) == theirs.copy(tile), qPrintable(names.at(row)));
     }
     QVERIFY(ours == theirs);
+    // The greyed tiles are the style's disabled ones, not its plain ones.
+    QStyledItemDelegate plain;
+    view->setItemDelegate(&plain);
+    const QImage ungreyed = view->viewport()->grab().toImage();
+    view->setItemDelegate(own);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QRect tile = view->visualRect(model->index(row, 0));
+        QCOMPARE(ours.copy(tile) != ungreyed.copy(tile), row == 9 || row == 10);
+    }
 }
 
 void TestMainWindow::closeMarksLookAsTheStyleSheetDrewThem()

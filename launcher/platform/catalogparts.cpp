@@ -6,12 +6,9 @@
 #include <QLocale>
 #include <QSet>
 #include <QStringList>
-#include <QThread>
+#include <QtConcurrent>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace CatalogParts {
 
@@ -89,35 +86,17 @@ QList<ProgramCatalog::Group> grouped(const QHash<QString, QList<ProgramCatalog::
         names.insert(where == Pinned::First ? 0 : names.size(), pinned);
 
     QList<ProgramCatalog::Group> groups;
-    std::vector<QList<ProgramCatalog::Program> *> lists;
-    int total = 0;
-    for (const QString &name : qAsConst(names)) {
+    for (const QString &name : qAsConst(names))
         groups << ProgramCatalog::Group{name, programs.value(name)};
-        total += groups.last().programs.size();
-    }
-    for (ProgramCatalog::Group &group : groups)
-        lists.push_back(&group.programs);
-    // Comparing names by the German rules is most of the sorting: a long
-    // listing shares its groups among the cores, each thread with a
-    // collator of its own.
-    std::atomic<size_t> next{0};
-    const auto sortSome = [&lists, &next] {
+    // Comparing names by the German rules is most of the sorting: the groups
+    // are sorted on Qt's thread pool, each with a collator of its own.
+    QtConcurrent::blockingMap(groups, [](ProgramCatalog::Group &group) {
         const QCollator own = germanCollator();
-        for (size_t i = next++; i < lists.size(); i = next++) {
-            std::stable_sort(lists[i]->begin(), lists[i]->end(),
-                             [&own](const ProgramCatalog::Program &a, const ProgramCatalog::Program &b) {
-                                 return own.compare(a.name, b.name) < 0;
-                             });
-        }
-    };
-    constexpr int ManyPrograms = 256;
-    const int helpers = total < ManyPrograms ? 0 : qBound(0, QThread::idealThreadCount() - 1, int(lists.size()) - 1);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < helpers; ++t)
-        threads.emplace_back(sortSome);
-    sortSome();
-    for (std::thread &thread : threads)
-        thread.join();
+        std::stable_sort(group.programs.begin(), group.programs.end(),
+                         [&own](const ProgramCatalog::Program &a, const ProgramCatalog::Program &b) {
+                             return own.compare(a.name, b.name) < 0;
+                         });
+    });
     return groups;
 }
 

@@ -89,8 +89,6 @@ struct Scratch
     std::string kept;
     std::vector<Piece> groups;
     std::vector<Piece> mainKeys;
-    // The main group's keys by hash: indexes into mainKeys, -1 for none.
-    std::vector<int> table;
     LocaleKeys localeKeys;
 };
 
@@ -297,49 +295,13 @@ struct ForGLib
     }
 };
 
-// The keys are short and differ mostly at their ends (Name[de], Name[fr]):
-// their first and last eight bytes and their length hash them well enough.
-quint32 hashOf(const Piece &piece)
+// A key given twice among `keys`, which are put in order; of several, the
+// first in that order. Null when there is none.
+const Piece *keyGivenTwice(std::vector<Piece> &keys)
 {
-    const size_t part = size_t(qMin(piece.size, 8));
-    quint64 head = 0;
-    quint64 tail = 0;
-    std::memcpy(&head, piece.data, part);
-    std::memcpy(&tail, piece.data + piece.size - int(part), part);
-    // Then mixed so that every bit reaches the low ones the table uses.
-    quint64 mixed = head ^ (tail * 0x9E3779B97F4A7C15ull) ^ quint64(piece.size);
-    mixed ^= mixed >> 33;
-    mixed *= 0xFF51AFD7ED558CCDull;
-    mixed ^= mixed >> 33;
-    mixed *= 0xC4CEB9FE1A85EC53ull;
-    mixed ^= mixed >> 33;
-    return quint32(mixed);
-}
-
-// A key given twice among `keys`; of several, the first in alphabetical
-// order. Null when there is none.
-const Piece *keyGivenTwice(const std::vector<Piece> &keys, std::vector<int> &table)
-{
-    size_t capacity = 64;
-    while (capacity < 2 * keys.size())
-        capacity *= 2;
-    table.assign(capacity, -1);
-    const Piece *twice = nullptr;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const Piece &key = keys[k];
-        for (size_t slot = hashOf(key) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (table[slot] < 0) {
-                table[slot] = int(k);
-                break;
-            }
-            if (keys[size_t(table[slot])] == key) {
-                if (!twice || key < *twice)
-                    twice = &key;
-                break;
-            }
-        }
-    }
-    return twice;
+    std::sort(keys.begin(), keys.end());
+    const auto twice = std::adjacent_find(keys.cbegin(), keys.cend());
+    return twice == keys.cend() ? nullptr : &*twice;
 }
 
 // What GLib lets pass but the launcher refuses, in the lines of `text` that
@@ -398,7 +360,7 @@ QString faultOfLines(const char *text, int size, Scratch &scratch, const ForGLib
         }
         begin = next;
     }
-    if (const Piece *twice = keyGivenTwice(mainKeys, scratch.table))
+    if (const Piece *twice = keyGivenTwice(mainKeys))
         return QStringLiteral("nennt den Schlüssel %1 ein zweites Mal.").arg(QString::fromUtf8(twice->data, twice->size));
     return QString();
 }
@@ -536,30 +498,6 @@ const LocaleKeys &localeKeys(const QString &locale, Scratch &scratch)
     }
     return keys;
 }
-
-// Whether the text is UTF-8, as GLib judges it. Runs of ASCII, nearly all
-// of an entry, are passed over eight bytes at a time; GLib judges every
-// other character.
-bool isUtf8(const char *text, int size)
-{
-    int i = 0;
-    while (i < size) {
-        quint64 eight;
-        if (size - i >= 8 && (std::memcpy(&eight, text + i, 8), (eight & 0x8080808080808080ull) == 0)) {
-            i += 8;
-            continue;
-        }
-        if (quint8(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const int length = g_utf8_skip[quint8(text[i])];
-        if (length > size - i || !g_utf8_validate(text + i, length, nullptr))
-            return false;
-        i += length;
-    }
-    return true;
-}
 } // namespace
 
 QString DesktopEntry::preferredLocale()
@@ -603,7 +541,7 @@ DesktopEntry DesktopEntry::read(const QString &path, const QString &locale, bool
     // GLib would end a line at a zero byte and drop the rest of it unseen.
     if (std::memchr(bytes.constData(), '\0', size_t(bytes.size())))
         return damaged(QStringLiteral("er enthält Nullbytes."));
-    if (!isUtf8(bytes.constData(), bytes.size()))
+    if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
         return damaged(QStringLiteral("er ist nicht in UTF-8 geschrieben."));
     // Editors on Windows start UTF-8 with a byte-order mark; GLib does not
     // expect one.

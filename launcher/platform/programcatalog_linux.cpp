@@ -7,16 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureSynchronizer>
 #include <QHash>
 #include <QSet>
-#include <QThread>
-
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <QtConcurrent>
 
 namespace ProgramCatalog {
 
@@ -78,92 +72,6 @@ struct Taken
     QString group;
     Program program;
 };
-
-// Reads and judges entries on all cores (this thread among them) while the
-// folders are still being walked: each file is handed on as it is listed,
-// and what it made is looked up by its path once all are done.
-class Readers
-{
-public:
-    using Read = std::function<Taken(const QString &path)>;
-
-    explicit Readers(Read read)
-        : m_read(std::move(read))
-    {
-        const int helpers = qBound(0, QThread::idealThreadCount() - 1, 15);
-        for (int t = 0; t < helpers; ++t)
-            m_helpers.emplace_back([this] { takeTurns(Waiting::ForMore); });
-    }
-    ~Readers() { readAll(); }
-
-    void add(const QString &path)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_items.push_back(Item{path, {}});
-        }
-        m_more.notify_one();
-    }
-
-    // Once every file is added: helps with the rest, waits for the helpers
-    // and tells what each path made.
-    QHash<QString, const Taken *> finish()
-    {
-        readAll();
-        QHash<QString, const Taken *> made;
-        made.reserve(int(m_items.size()));
-        for (const Item &item : m_items)
-            made.insert(item.path, &item.taken);
-        return made;
-    }
-
-private:
-    // A deque: adding an item leaves those being read where they are.
-    struct Item
-    {
-        QString path;
-        Taken taken;
-    };
-    enum class Waiting { ForMore, No };
-
-    void readAll()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_walked = true;
-        }
-        m_more.notify_all();
-        takeTurns(Waiting::No);
-        for (std::thread &helper : m_helpers)
-            helper.join();
-        m_helpers.clear();
-    }
-
-    void takeTurns(Waiting waiting)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            if (m_next < m_items.size()) {
-                Item &item = m_items[m_next++];
-                lock.unlock();
-                item.taken = m_read(item.path);
-                lock.lock();
-            } else if (m_walked || waiting == Waiting::No) {
-                return;
-            } else {
-                m_more.wait(lock);
-            }
-        }
-    }
-
-    Read m_read;
-    std::mutex m_mutex;
-    std::condition_variable m_more;
-    std::deque<Item> m_items;
-    size_t m_next = 0;
-    bool m_walked = false;
-    std::vector<std::thread> m_helpers;
-};
 } // namespace
 
 QStringList systemFolders()
@@ -198,14 +106,18 @@ QList<Group> list(const QStringList &folders)
     // walk still goes on.
     const QString locale = DesktopEntry::preferredLocale();
     DesktopEntryLauncher::Judge judge;
-    Readers readers([&locale, &judge](const QString &path) {
+    const auto take = [&locale, &judge](const QString &path) {
         const DesktopEntry entry = DesktopEntry::readListed(path, locale);
         if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
             return Taken{};
         return Taken{true, groupOf(entry.categories()),
                      Program{ProgramIntake::entryName(entry.name(), path), path, ProgramReach::Present, entry.icon(),
                              0}};
-    });
+    };
+    // Each file goes to Qt's thread pool as soon as the walk lists it; all
+    // are waited for before what they use goes.
+    QFutureSynchronizer<Taken> reading;
+    QHash<QString, QFuture<Taken>> made;
 
     // The desktop file ids: what an earlier folder holds under an id hides
     // the same id after it, whatever it holds.
@@ -213,8 +125,11 @@ QList<Group> list(const QStringList &folders)
     QList<CatalogParts::FoundFile> shown;
     for (const QString &folder : folders) {
         const QList<CatalogParts::FoundFile> files = CatalogParts::findFiles(
-            folder, QStringLiteral(".desktop"), isRegularFile,
-            [&readers](const CatalogParts::FoundFile &file) { readers.add(file.path); });
+            folder, QStringLiteral(".desktop"), isRegularFile, [&](const CatalogParts::FoundFile &file) {
+                const QFuture<Taken> one = QtConcurrent::run(take, file.path);
+                reading.addFuture(one);
+                made.insert(file.path, one);
+            });
         for (const CatalogParts::FoundFile &file : files) {
             QString id = file.relativePath;
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -225,13 +140,17 @@ QList<Group> list(const QStringList &folders)
         }
     }
 
-    const QHash<QString, const Taken *> made = readers.finish();
     QHash<QString, QList<Program>> programs;
     for (const CatalogParts::FoundFile &file : qAsConst(shown)) {
-        const Taken *one = made.value(file.path);
-        if (one && one->listed)
-            programs[one->group] << one->program;
+        // Waiting for a file not begun yet reads it in this thread.
+        const auto one = made.constFind(file.path);
+        if (one == made.cend())
+            continue;
+        const Taken taken = one->result();
+        if (taken.listed)
+            programs[taken.group] << taken.program;
     }
+    reading.waitForFinished();
 
     return CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last);
 }
