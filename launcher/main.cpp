@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "datafolder.h"
 #include "inistore.h"
 #include "instancechannel.h"
@@ -12,16 +13,37 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <optional>
+
 int main(int argc, char *argv[])
 {
+    // Read before anything else: help, version and a refused command line
+    // need no display and leave the folder as it is.
+    const CommandLine::Program program{
+        QStringLiteral("Zerivurad"),
+        QStringLiteral("Zerivurad zeigt Programme als Symbole auf Tabs; ein Doppelklick startet ein Programm "
+                       "mit seinen Diensten und Begleitprogrammen. Alles steht in INI-Dateien im Arbeitsordner, "
+                       "dem aktuellen Ordner: main.ini und eine Datei je Tab."),
+        {QCommandLineOption(QLatin1String(DataFolder::Option).mid(2),
+                            QStringLiteral("Arbeitet im Ordner ~/.local/share/zerivurad ($XDG_DATA_HOME/zerivurad) "
+                                           "statt im aktuellen Ordner; so startet ihn das Menü.")),
+         QCommandLineOption(QStringLiteral("toggle"),
+                            QStringLiteral("Zeigt oder verbirgt den Starter, der im Arbeitsordner schon läuft, "
+                                           "wie die Tastenkombination; läuft keiner, startet er."))}};
+    const CommandLine::Outcome options = CommandLine::read(program, CommandLine::arguments(argc, argv));
+    if (options.exitStatus)
+        return *options.exitStatus;
+
     PlatformLook::prepareScaling();
+    std::optional<CommandLine::DisplayGuard> withoutDisplay(std::in_place, program.name);
     QApplication app(argc, argv);
+    withoutDisplay.reset();
     // Ties the windows to the installed desktop entry (its icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("de.zerivurad.Zerivurad"));
     PlatformLook::apply();
     QtTranslation::installGerman(&app);
 
-    if (app.arguments().contains(QLatin1String(DataFolder::Option))) {
+    if (options.isSet(QStringLiteral("data-folder"))) {
         const QString problem = DataFolder::enter();
         if (!problem.isEmpty()) {
             showWarning(nullptr, problem);
@@ -37,7 +59,7 @@ int main(int argc, char *argv[])
     // or with --toggle (the desktop's own shortcut, where no program may take
     // keys) shows or hides it as the global key does. Without a running
     // launcher either starts one.
-    const bool toggle = app.arguments().contains(QStringLiteral("--toggle"));
+    const bool toggle = options.isSet(QStringLiteral("toggle"));
     InstanceChannel channel(InstanceChannel::nameFor(IniStore::workingDirectory()));
     if (channel.claim(toggle ? QByteArrayLiteral("toggle") : QByteArrayLiteral("show"))
         == InstanceChannel::Claim::AnotherRuns)

@@ -12,8 +12,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools l
     fonts-liberation2 qttranslations5-l10n libqt5x11extras5-dev libxcb1-dev libxcb-keysyms1-dev x11proto-dev)
 
 # Making the Debian package: dpkg-shlibdeps finds its dependencies, CPack
-# finds the programs with file(1).
-PACKAGE_PACKAGES=(dpkg-dev file)
+# finds the programs with file(1), lintian checks the package as Debian does.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # The Windows build: the cross compiler (POSIX threads, as Qt for Windows is
 # built with), the installer maker and Qt's German translation.

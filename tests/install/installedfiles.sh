@@ -14,6 +14,10 @@ expected_files() {
         echo "share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
     done
     echo share/metainfo/$APP_ID.metainfo.xml
+    echo share/man/man1/Virivuz.1.gz
+    echo share/man/man1/Zerivurad.1.gz
+    echo share/doc/zerivurad/copyright
+    echo share/doc/zerivurad/changelog.gz
 }
 
 fail() {
@@ -43,4 +47,25 @@ check_installation() {
     # the icon installed beside it.
     grep -qx "Exec=Zerivurad --data-folder" "$entry" || fail "the menu entry's Exec line is not the expected one"
     grep -qx "Icon=$APP_ID" "$entry" || fail "the menu entry's icon is not the installed one"
+    # Its action shows or hides the running launcher, in the same folder.
+    grep -qx "Actions=search;" "$entry" || fail "the menu entry names no action"
+    grep -qx "Exec=Zerivurad --data-folder --toggle" "$entry" || fail "the action's Exec line is not the expected one"
+    local metainfo="$prefix/share/metainfo/$APP_ID.metainfo.xml" field
+    for field in '<url type="homepage">' '<screenshot type="default">' '<developer_name>'; do
+        grep -qF "$field" "$metainfo" || fail "the metainfo lacks $field"
+    done
+
+    # The manual pages are the programs' own help texts: every option the
+    # help names is in the page, as roff writes it (\-\-help).
+    local program page option
+    for program in Zerivurad Virivuz; do
+        page="$prefix/share/man/man1/$program.1.gz"
+        gzip -t "$page" || fail "$page is no gzip file"
+        zcat "$page" | grep -qF "$program \\- " || fail "$page has no name line"
+        for option in $("$prefix/bin/$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
+            zcat "$page" | grep -qF -- "${option//-/\\-}" || fail "$page does not name $option"
+        done
+    done
+    zcat "$prefix/share/doc/zerivurad/changelog.gz" | head -n1 | grep -q '^zerivurad (' \
+        || fail "the changelog does not begin with the package's entry"
 }

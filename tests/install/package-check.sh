@@ -12,7 +12,7 @@ skip() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root (CI runs the tests as root)"
-for tool in cpack dpkg-shlibdeps apt-get gio flock file; do
+for tool in cpack dpkg-shlibdeps apt-get gio flock file lintian; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test.sh installs what the tests need)"
 done
 # One run at a time on this machine, however many checkouts test at once.
@@ -43,6 +43,12 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for library in libqt5widgets5 libqt5dbus5 libglib2.0-0 libc6 hicolor-icon-theme; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# Debian's own checks of the package: no error; the warnings the package
+# knowingly keeps are printed with the rest and named in the README.
+lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+cat "$work/lintian.log"
+
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort)
 [ "$contents" = "$(expected_files | LC_ALL=C sort)" ] || fail "the package holds other files: $contents"
 

@@ -55,6 +55,8 @@ private slots:
     void handoffFile_data();
     void handoffFile();
     void noHandoffFile();
+    void commandLineStartsNothing_data();
+    void commandLineStartsNothing();
     void silentWithoutManager_data();
     void silentWithoutManager();
     void waitsWhileLauncherWrites();
@@ -225,8 +227,9 @@ void TstServiceStarter::handoffFile_data()
     QTest::newRow("UTF-32 BE mark") << withMark("UTF-32BE", text) << QStringList() << decoded;
     QTest::newRow("no mark: locale codec") << encoded("UTF-8", text) << QStringList() << decoded;
 
+    // Help and Qt's own options are commandLineStartsNothing's.
     QTest::newRow("arguments change nothing")
-        << QByteArray("alpha\nbeta\n") << QStringList{"gamma", "--help", "-platform", "offscreen", "Virivuz.txt"}
+        << QByteArray("alpha\nbeta\n") << QStringList{"gamma", "Virivuz.txt", "offscreen"}
         << QStringList{"alpha.service", "beta.service"};
 }
 
@@ -251,6 +254,35 @@ void TstServiceStarter::noHandoffFile()
     verifyQuietExit(*virivuz);
     QCOMPARE(loggedCalls(), QStringList());
     QVERIFY(!QFile::exists(handoff()));
+    QVERIFY(!QFile::exists(lockFile()));
+}
+
+// No option changes which file is read: help and version end at once, an
+// unknown option is refused; the hand-off stays for the starter the launcher
+// opens. Other words are passed over (handoffFile).
+void TstServiceStarter::commandLineStartsNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+    QTest::newRow("Qt's own option") << QStringList{"-platform", "offscreen"} << 2;
+    QTest::newRow("help among names") << QStringList{"gamma", "--help", "Virivuz.txt"} << 0;
+}
+
+void TstServiceStarter::commandLineStartsNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+
+    m_dir->touch(QStringLiteral("Virivuz.txt"), "alpha\nbeta\n");
+    auto virivuz = startVirivuz(args);
+    QVERIFY(waitForEnd(*virivuz));
+    QCOMPARE(virivuz->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(virivuz->exitCode(), status);
+    QCOMPARE(loggedCalls(), QStringList());
+    QCOMPARE(WorkDirFixture::readFile(handoff()), QByteArray("alpha\nbeta\n"));
     QVERIFY(!QFile::exists(lockFile()));
 }
 
