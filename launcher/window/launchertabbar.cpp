@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 // Enough for every title a bar of 30 tabs shows in every place.
@@ -23,6 +24,10 @@ LauncherTabBar::LauncherTabBar(QWidget *parent)
     // The tab under the pointer is drawn as such, in styles that show it.
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    // The arrows that scroll a long row of tabs are for the mouse: the keys
+    // move between tabs themselves (Ctrl+Tab), and Tab goes on to the icons.
+    for (QToolButton *arrow : findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        arrow->setFocusPolicy(Qt::NoFocus);
 }
 
 bool LauncherTabBar::Measured::operator==(const Measured &other) const
