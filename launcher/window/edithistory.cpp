@@ -65,6 +65,12 @@ void EditHistory::redo()
     settle();
 }
 
+void EditHistory::setPendingStep(const QString &step)
+{
+    m_pendingStep = step;
+    settle();
+}
+
 void EditHistory::tell(const QString &message)
 {
     m_told << message;
@@ -72,7 +78,9 @@ void EditHistory::tell(const QString &message)
 
 void EditHistory::settle()
 {
-    describe(m_undoAction, QStringLiteral("Rückgängig"), m_stack->canUndo(), m_stack->undoText(),
+    const bool pending = !m_pendingStep.isEmpty();
+    describe(m_undoAction, QStringLiteral("Rückgängig"), pending || m_stack->canUndo(),
+             pending ? m_pendingStep : m_stack->undoText(),
              {QKeySequence(Qt::CTRL + Qt::Key_Z)});
     describe(m_redoAction, QStringLiteral("Wiederholen"), m_stack->canRedo(), m_stack->redoText(),
              {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
