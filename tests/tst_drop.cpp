@@ -247,15 +247,15 @@ void TestDrop::modeButtonToggles()
     MainWindow window;
     QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("pushButton_3"));
     QVERIFY(button);
-    QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
+    QCOMPARE(button->text(), QStringLiteral("Normaler &Modus"));
     QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(button->text(), QStringLiteral("Experten Modus"));
+    QCOMPARE(button->text(), QStringLiteral("Experten &Modus"));
     QVERIFY(!!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(button->text(), QStringLiteral("Normaler Modus"));
+    QCOMPARE(button->text(), QStringLiteral("Normaler &Modus"));
     QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 
     // Only the exact expert text means expert mode.

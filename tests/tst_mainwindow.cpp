@@ -1,5 +1,6 @@
 #include "inistore.h"
 #include "launchertestcase.h"
+#include "edithistory.h"
 #include "mainwindow.h"
 #include "programitem.h"
 #include "programitemdelegate.h"
@@ -82,18 +83,18 @@ void TestMainWindow::formWidgets_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
     const QString noTip;
-    QTest::newRow("Beenden") << "pushButton" << "Beenden" << noTip;
-    QTest::newRow("order") << "pushButton_2" << "Tabreihenfolge ändern" << noTip;
-    QTest::newRow("mode") << "pushButton_3" << "Normaler Modus"
+    QTest::newRow("Beenden") << "pushButton" << "&Beenden" << noTip;
+    QTest::newRow("order") << "pushButton_2" << "&Tabreihenfolge ändern" << noTip;
+    QTest::newRow("mode") << "pushButton_3" << "Normaler &Modus"
                           << "Im normalen Modus werden die Programme \ndirekt/automatisch hinzugefügt. \n"
                              "Im Experten Modus wird bei jedem hinzugefügten\nProgramm der "
                              "Hinzufügen/Ändern Dialog angezeigt.";
-    QTest::newRow("add") << "pushButton_4" << "Hinzufügen" << "Fügt ein neues Programm ein.";
-    QTest::newRow("standard") << "pushButton_5" << "Standard"
+    QTest::newRow("add") << "pushButton_4" << "&Hinzufügen" << "Fügt ein neues Programm ein.";
+    QTest::newRow("standard") << "pushButton_5" << "&Standard"
                               << "Stellt die Standardtabs widerher, dabei gehen aber alle vorherigen "
                                  "Einstellungen verloren! \nAußerdem kann man auch wieder die "
                                  "Standardgröße des Programms widerherstellen.";
-    QTest::newRow("info") << "pushButton_6" << "Info" << noTip;
+    QTest::newRow("info") << "pushButton_6" << "&Info" << noTip;
 }
 
 void TestMainWindow::formWidgets()
@@ -150,9 +151,20 @@ void TestMainWindow::shellAroundTheTabs()
         keys << s->key().toString();
     }
     keys.sort();
-    // The three of the form, the search's, the tab change's, undo and redo.
-    QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+F", "Ctrl+M", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab",
-                                "Ctrl+Shift+Z", "Ctrl+T", "Ctrl+Tab", "Ctrl+Y", "Ctrl+Z"}));
+    // The three of the form, the search's, the tab change's, and the keys
+    // other programs use (closing, renaming, help, the end).
+    QCOMPARE(keys, (QStringList{"Ctrl+B", "Ctrl+F", "Ctrl+F4", "Ctrl+M", "Ctrl+Q", "Ctrl+Shift+Backtab",
+                                "Ctrl+Shift+Tab", "Ctrl+T", "Ctrl+Tab", "Ctrl+W", "F1", "F2"}));
+    // Undo and redo are the window's through the actions of the menu.
+    for (QAction *action : {w.findChild<EditHistory *>()->undoAction(), w.findChild<EditHistory *>()->redoAction()}) {
+        QVERIFY(w.actions().contains(action));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        keys.clear();
+        for (const QKeySequence &key : action->shortcuts())
+            keys << key.toString();
+        QCOMPARE(keys, action == w.findChild<EditHistory *>()->undoAction() ? QStringList{"Ctrl+Z"}
+                                                              : QStringList({"Ctrl+Y", "Ctrl+Shift+Z"}));
+    }
 }
 
 void TestMainWindow::tilesTakeTheirCellsWidth()

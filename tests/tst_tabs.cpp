@@ -510,7 +510,7 @@ void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
     const QByteArray before = WorkDirFixture::readFile(IniStore::mainIniPath());
 
     button->click();
-    QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge speichern"));
+    QCOMPARE(button->text(), QStringLiteral("&Tabreihenfolge speichern"));
     QVERIFY(WindowDriver::tabs(window)->isMovable());
     WindowDriver::tabs(window)->tabBar()->moveTab(0, 2);
     QStringList moved = defaultTabs();
@@ -524,7 +524,7 @@ void TestTabs::orderSavedOnlyWhenLeavingMovingMode()
     }
 
     button->click();
-    QCOMPARE(button->text(), QStringLiteral("Tabreihenfolge ändern"));
+    QCOMPARE(button->text(), QStringLiteral("&Tabreihenfolge ändern"));
     QVERIFY(!WindowDriver::tabs(window)->isMovable());
     QCOMPARE(storedTabs(), moved);
     MainWindow restarted;

@@ -7,13 +7,16 @@
 #include <QWidget>
 
 namespace {
-// The menu shows the keys; they work through the window's shortcuts.
-void describe(QAction *action, const QString &verb, bool possible, const QString &step, int key)
+// The actions are the keys themselves, in the whole window: a second
+// shortcut of the same keys would make both ambiguous wherever the menu's
+// button has the focus, and neither would act.
+void describe(QAction *action, const QString &verb, bool possible, const QString &step,
+              const QList<QKeySequence> &keys)
 {
     action->setText(possible ? verb + QStringLiteral(": ") + step : verb);
     action->setEnabled(possible);
-    action->setShortcut(QKeySequence(key));
-    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
 }
 } // namespace
 
@@ -62,6 +65,12 @@ void EditHistory::redo()
     settle();
 }
 
+void EditHistory::setPendingStep(const QString &step)
+{
+    m_pendingStep = step;
+    settle();
+}
+
 void EditHistory::tell(const QString &message)
 {
     m_told << message;
@@ -69,9 +78,12 @@ void EditHistory::tell(const QString &message)
 
 void EditHistory::settle()
 {
-    describe(m_undoAction, QStringLiteral("Rückgängig"), m_stack->canUndo(), m_stack->undoText(), Qt::CTRL + Qt::Key_Z);
+    const bool pending = !m_pendingStep.isEmpty();
+    describe(m_undoAction, QStringLiteral("Rückgängig"), pending || m_stack->canUndo(),
+             pending ? m_pendingStep : m_stack->undoText(),
+             {QKeySequence(Qt::CTRL + Qt::Key_Z)});
     describe(m_redoAction, QStringLiteral("Wiederholen"), m_stack->canRedo(), m_stack->redoText(),
-             Qt::CTRL + Qt::Key_Y);
+             {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
     emit stepped();
     // A box's own event loop must not tell the same messages again.
     if (m_telling)

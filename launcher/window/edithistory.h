@@ -47,6 +47,10 @@ public:
 
     // For commands: `message` is told once the step at hand has ended.
     void tell(const QString &message);
+    // A change the user is still making (tabs being dragged), which an undo
+    // makes a step first (aboutToStep): "Rückgängig" names it and is enabled
+    // until it is cleared with an empty name.
+    void setPendingStep(const QString &step);
 
 signals:
     // Before an undo or a redo: a part holding a change the user has not
@@ -67,6 +71,7 @@ private:
     QAction *m_undoAction;
     QAction *m_redoAction;
     QStringList m_told;
+    QString m_pendingStep;
     bool m_telling = false;
 };
 

@@ -3,6 +3,7 @@
 #include "tabclosemark.h"
 
 #include <QStyle>
+#include <QToolButton>
 
 LauncherTabBar::LauncherTabBar(QWidget *parent)
     : QTabBar(parent)
@@ -10,6 +11,10 @@ LauncherTabBar::LauncherTabBar(QWidget *parent)
     // The tab under the pointer is drawn as such, in styles that show it.
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    // The arrows that scroll a long row of tabs are for the mouse: the keys
+    // move between tabs themselves (Ctrl+Tab), and Tab goes on to the icons.
+    for (QToolButton *arrow : findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        arrow->setFocusPolicy(Qt::NoFocus);
 }
 
 QSize LauncherTabBar::sizeHint() const

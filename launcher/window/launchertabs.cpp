@@ -58,6 +58,13 @@ LauncherTabs::LauncherTabs(TabModel *model, QWidget *parent)
             [this] { emit startRequested(selectedEntry(), StartScope::ProgramOnly); });
     connect(m_gridKeys, &TabGridKeys::editRequested, this, [this] { emit editRequested(selectedEntry()); });
     connect(m_gridKeys, &TabGridKeys::removeRequested, this, [this] { emit removeRequested(selectedEntry()); });
+    // The menu of the chosen icon opens over it, as a right click there would.
+    connect(m_gridKeys, &TabGridKeys::menuRequested, this, [this] {
+        const QListView *grid = view(currentIndex());
+        const EntryRef entry = selectedEntry();
+        if (grid && entry.isValid())
+            emit contextMenuRequested(entry, grid->visualRect(grid->model()->index(entry.position - 1, 0)).center());
+    });
     connect(m_gridKeys, &TabGridKeys::typed, this, &LauncherTabs::typed);
 
     // The tabs follow the model's rows.

@@ -79,11 +79,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_tabs, &LauncherTabs::addTabRequested, m_tabFlow, &TabFlow::addTab);
     connect(m_tabs, &QTabWidget::tabCloseRequested, m_tabFlow, &TabFlow::closeTab);
     connect(m_tabFlow, &TabFlow::reorderingChanged, this, [this](bool reordering) {
-        ui->pushButton_2->setText(reordering ? QStringLiteral("Tabreihenfolge speichern")
-                                             : QStringLiteral("Tabreihenfolge ändern"));
+        ui->pushButton_2->setText(reordering ? QStringLiteral("&Tabreihenfolge speichern")
+                                             : QStringLiteral("&Tabreihenfolge ändern"));
     });
     connect(m_flow, &EntryFlow::modeChanged, this, [this](bool expert) {
-        ui->pushButton_3->setText(expert ? QStringLiteral("Experten Modus") : QStringLiteral("Normaler Modus"));
+        ui->pushButton_3->setText(expert ? QStringLiteral("Experten &Modus") : QStringLiteral("Normaler &Modus"));
     });
 
     connect(m_model, &TabModel::shownFilesChanged, this, [this] { m_watch->watch(m_model->shownFiles()); });
@@ -236,6 +236,15 @@ QShortcut *MainWindow::addShortcut(const QKeySequence &keys)
 void MainWindow::setUpShortcuts()
 {
     connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_B)), &QShortcut::activated, this, &QWidget::close);
+    // The keys other programs use: Ctrl+Q ends the program, also where
+    // closing only hides it; Ctrl+W and Ctrl+F4 close the tab shown, F2
+    // renames it; F1 is the help.
+    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q)), &QShortcut::activated, this, &MainWindow::endProgram);
+    for (const int keys : {Qt::CTRL + Qt::Key_W, Qt::CTRL + Qt::Key_F4})
+        connect(addShortcut(QKeySequence(keys)), &QShortcut::activated, m_tabFlow,
+                [this] { m_tabFlow->closeTab(m_tabs->currentIndex()); });
+    connect(addShortcut(QKeySequence(Qt::Key_F2)), &QShortcut::activated, m_tabFlow, &TabFlow::renameCurrentTab);
+    connect(addShortcut(QKeySequence(Qt::Key_F1)), &QShortcut::activated, this, &MainWindow::openInfo);
     connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_M)), &QShortcut::activated, m_tabFlow,
             &TabFlow::toggleReordering);
     connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_T)), &QShortcut::activated, m_tabFlow, &TabFlow::addTab);
@@ -282,9 +291,9 @@ void MainWindow::setUpHistory()
     connect(menu->addAction(QStringLiteral("Wiederherstellen …")), &QAction::triggered, this,
             &MainWindow::restoreBackup);
 
-    connect(addShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z)), &QShortcut::activated, m_history, &EditHistory::undo);
-    for (const int keys : {Qt::CTRL + Qt::Key_Y, Qt::CTRL + Qt::SHIFT + Qt::Key_Z})
-        connect(addShortcut(QKeySequence(keys)), &QShortcut::activated, m_history, &EditHistory::redo);
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z are the actions' own, in the whole window.
+    addAction(m_history->undoAction());
+    addAction(m_history->redoAction());
     // Tabs still being dragged are a change too: it becomes the step undone.
     connect(m_history, &EditHistory::aboutToStep, m_tabFlow, &TabFlow::finishReordering);
 

@@ -5,10 +5,15 @@
 
 ReorderTabsCommand::ReorderTabsCommand(EditHistory &history, TabModel *model, const QStringList &before,
                                        const QStringList &after)
-    : FileCommand(history, model, QStringLiteral("Ändern der Tabreihenfolge"))
+    : FileCommand(history, model, stepText())
     , m_before(before)
     , m_after(after)
 {
+}
+
+QString ReorderTabsCommand::stepText()
+{
+    return QStringLiteral("Ändern der Tabreihenfolge");
 }
 
 ReorderTabsCommand::Refusal ReorderTabsCommand::apply()

@@ -13,6 +13,8 @@ class ReorderTabsCommand : public FileCommand
 public:
     ReorderTabsCommand(EditHistory &history, TabModel *model, const QStringList &before,
                        const QStringList &after);
+    // How the step is named.
+    static QString stepText();
 
 protected:
     Refusal apply() override;

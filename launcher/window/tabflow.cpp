@@ -111,6 +111,8 @@ void TabFlow::toggleReordering()
     m_reordering = !m_reordering;
     m_tabs->setReordering(m_reordering);
     m_model->holdOrder(m_reordering);
+    // Ctrl+Z while tabs are dragged takes back the order dragged to.
+    m_history->setPendingStep(m_reordering ? ReorderTabsCommand::stepText() : QString());
     emit reorderingChanged(m_reordering);
     // The bar then shows the order main.ini holds: the one dragged to,
     // merged with what others changed, or the old one when it could not be stored.

@@ -47,6 +47,12 @@ bool TabGridKeys::eventFilter(QObject *watched, QEvent *event)
         emit removeRequested();
         return true;
     }
+    if ((key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)
+        || (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)) {
+        chooseMarkedIcon(watched);
+        emit menuRequested();
+        return true;
+    }
     // The view would jump to the icon whose name begins with the letter; the
     // search finds it in every tab instead.
     if (EntryKeys::opensSearch(key->text(), modifiers)) {

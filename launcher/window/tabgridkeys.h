@@ -20,6 +20,8 @@ signals:
     void startAloneRequested();
     void editRequested();
     void removeRequested();
+    // Shift+F10 or the menu key: the menu of the chosen icon.
+    void menuRequested();
     void typed(const QString &text);
 
 protected:

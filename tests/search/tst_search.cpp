@@ -557,7 +557,7 @@ void TestSearch::formerShortcutsStillWork()
 
     switch (key) {
     case Qt::Key_M:
-        QCOMPARE(WindowDriver::button(*m_window, "pushButton_2")->text(), QStringLiteral("Tabreihenfolge speichern"));
+        QCOMPARE(WindowDriver::button(*m_window, "pushButton_2")->text(), QStringLiteral("&Tabreihenfolge speichern"));
         break;
     case Qt::Key_T:
         QTRY_COMPARE(m_answerer->seen().size(), 1);
