@@ -3,8 +3,11 @@
 #include "filenotices.h"
 #include "inifile.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +21,8 @@ constexpr double HalfLifeMs = HalfLifeDays * 24 * 60 * 60 * 1000;
 constexpr int Fields = 6;
 // No one starts a program more often; a larger count is damage.
 constexpr qint64 MaxStarts = qint64(1) << 40;
-// Under IniFile's wait for a lock, a start waits at most this many times.
-constexpr int BusyAttempts = 2;
+// How long a start waits for another launcher to let go of the file.
+constexpr qint64 BusyWaitMs = 5000;
 
 QString keyText(const Key &key)
 {
@@ -115,7 +118,9 @@ bool writable(const IniFile &ini)
 {
     if (ini.canWrite())
         return true;
-    if (ini.isUsable())
+    // A file that cannot be read has been told; a working directory that
+    // has gone is told by what the user does next.
+    if (ini.isUsable() && !IniStore::isWorkingDirectoryGone())
         FileNotices::add(FileNotices::Kind::HistoryNotSaved, ini.path());
     return false;
 }
@@ -198,13 +203,19 @@ Exists existsInFiles(const QString &mainIni)
 
 bool record(const QString &file, const Key &key, qint64 now, const Exists &exists)
 {
-    // A busy lock is waited for once more: a start is counted unless another
-    // launcher holds the file for long.
+    // Asked for often, at random short intervals, rather than waited for
+    // with QLockFile's growing pauses: a launcher that starts programs one
+    // after another would otherwise keep the file from another one waiting.
     std::optional<IniFile> opened;
-    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
-        opened.emplace(file, IniFile::Access::Write);
-        if (opened->canWrite() || !opened->isUsable() || IniStore::isWorkingDirectoryGone())
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        opened.emplace(file, IniFile::Access::WriteIfFree);
+        if (opened->canWrite() || !opened->isUsable() || IniStore::isWorkingDirectoryGone()
+            || waited.elapsed() > BusyWaitMs)
             break;
+        opened.reset();
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 25));
     }
     IniFile &ini = *opened;
     if (!writable(ini))

@@ -100,9 +100,9 @@ Exists existsInFiles(const QString &mainIni);
 
 // Adds a start of `key` at `now` to the file as it is under its lock, and
 // forgets, in the same write, the uses `exists` says are gone. Returns
-// whether the file holds it; when the file cannot be written (its lock is
-// busy too long, a read-only medium) the start is not counted, and that is
-// told once.
+// whether the file holds it. Another launcher writing it is waited for up
+// to 5 s; when the file cannot be written (its lock busy that long, a
+// read-only medium) the start is not counted, and that is told once.
 bool record(const QString &file, const Key &key, qint64 now, const Exists &exists = {});
 // Empties the file's history; returns what it held, nothing when it could
 // not be written.

@@ -3,6 +3,7 @@
 // TAB in FOLDER's history, a few milliseconds apart, and prints how many it
 // could not record.
 
+#include "filenotices.h"
 #include "inistore.h"
 #include "usehistory.h"
 
@@ -24,8 +25,14 @@ int main(int argc, char *argv[])
     const int count = arguments.at(4).toInt();
     int failed = 0;
     for (int i = 0; i < count; ++i) {
-        if (!UseHistory::record(UseHistory::filePath(), key, QDateTime::currentMSecsSinceEpoch()))
+        const qint64 began = QDateTime::currentMSecsSinceEpoch();
+        if (!UseHistory::record(UseHistory::filePath(), key, QDateTime::currentMSecsSinceEpoch())) {
             ++failed;
+            std::fprintf(stderr, "historyrecorder: failed after %lld ms\n", QDateTime::currentMSecsSinceEpoch() - began);
+            // Why, for the test's log.
+            for (const FileNotices::Notice &notice : FileNotices::take())
+                std::fprintf(stderr, "historyrecorder: %s\n", qUtf8Printable(FileNotices::message(notice)));
+        }
         QThread::msleep(QRandomGenerator::global()->bounded(0, 10));
     }
     std::printf("%d\n", failed);
