@@ -3,10 +3,9 @@
 #include "tabmodel.h"
 #include "usehistory.h"
 
+#include <QHash>
 #include <QPalette>
 #include <QStandardItemModel>
-
-#include <QHash>
 
 #include <algorithm>
 

@@ -45,7 +45,8 @@ TrayMenu::TrayMenu(TabModel *tabs, QWidget *parent)
             }
         }
     });
-    // Starts made since it was built, here or by another launcher.
+    // Read only when it opens: the start-up reads no history, and starts
+    // made here or by another launcher since show.
     connect(this, &QMenu::aboutToShow, this, &TrayMenu::fillRecent);
     // Made from the event loop: the window comes first.
     scheduleRebuild();
@@ -113,7 +114,6 @@ void TrayMenu::rebuild()
     addRequest(this, new QAction(QStringLiteral("Fenster zeigen"), this), [this] { emit showWindowRequested(); });
     addRequest(this, new QAction(QStringLiteral("Einstellungen …"), this), [this] { emit settingsRequested(); });
     addRequest(this, new QAction(QStringLiteral("Beenden"), this), [this] { emit quitRequested(); });
-    fillRecent();
 }
 
 void TrayMenu::fillRecent()

@@ -13,8 +13,8 @@ class TabModel;
 class QAbstractItemModel;
 
 // The menu of the notification-area icon: "Zuletzt gestartet" with the
-// entries started last (UseHistory, read again whenever the menu opens;
-// left out while there are none), one submenu per tab with the programs its tiles show, then "Fenster zeigen", "Einstellungen …" and
+// entries started last (UseHistory, read whenever the menu opens, never at
+// start-up; left out while there are none), one submenu per tab with the programs its tiles show, then "Fenster zeigen", "Einstellungen …" and
 // "Beenden". It follows the tabs: tabs that come, go, move or are renamed,
 // tiles that change and icons filled in late rebuild it (at once while it
 // is closed, once it closes while it is open). A tab whose tiles are not

@@ -299,8 +299,11 @@ void TestTrayMenu::recentlyStartedListsTheLastTen()
     for (int i = 1; i <= 12; ++i)
         tools << QStringLiteral("P%1").arg(i);
     const QString all = QStringLiteral("Tools: ") + tools.join(QStringLiteral(", "));
-    QTRY_COMPARE(describe(menu), QStringList({"Zuletzt gestartet: P12, P11, P10, P9, P8, P7, P6, P5, P4, P3", "--", all})
-                                     + FixedItems);
+    // Read when the menu opens.
+    QTRY_COMPARE(describe(menu), QStringList{all} + FixedItems);
+    emit menu->aboutToShow();
+    QCOMPARE(describe(menu), QStringList({"Zuletzt gestartet: P12, P11, P10, P9, P8, P7, P6, P5, P4, P3", "--", all})
+                                 + FixedItems);
 
     // A start made meanwhile shows once the menu opens; a choice starts as "Starten" does.
     const IniStore::Entry first = IniStore::splitEntry(programs.first());
