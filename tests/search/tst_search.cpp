@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QInputDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -638,7 +639,9 @@ QStringList TestSearch::foundByAnotherLauncher(const QString &query)
     launcher.start(QStringLiteral(SEARCH_LISTER), {query});
     if (!launcher.waitForFinished(60000) || launcher.exitCode() != 0)
         return {QStringLiteral("the other launcher failed: %1").arg(launcher.exitCode())};
-    return QString::fromUtf8(launcher.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Windows writes its lines with CR LF.
+    return QString::fromUtf8(launcher.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
 }
 
 void TestSearch::usedMostAndLastComeFirst()
