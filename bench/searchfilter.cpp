@@ -31,6 +31,7 @@ const char *const Words[] = {
     "Datenbank", "Steuererklärung 2023", "Haushaltsbuch", "Kontakte", "Chat", "Telefonie",
     "Oeffentliche Verkehrsmittel", "Maerchen Vorleser"};
 static_assert(sizeof(Words) / sizeof(Words[0]) == Entries, "one word list per tab");
+} // namespace
 
 QStringList names()
 {
@@ -67,19 +68,7 @@ QVector<int> substringScan(const QStringList &names, const QString &query)
     return found;
 }
 
-// Nanoseconds for all keystrokes.
-template<typename Filter>
-double typeAll(const QStringList &queries, Filter filter)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &query : queries) {
-        QVector<int> found = filter(query);
-        benchmark::DoNotOptimize(found.data());
-    }
-    return static_cast<double>(timer.nsecsElapsed());
-}
-
+namespace {
 // Whatever the plain scan finds, the index finds too.
 bool findsWhatTheScanFinds(const SearchIndex &index, const QStringList &names, const QStringList &queries)
 {

@@ -16,6 +16,7 @@
 #include "sharedfolder.h"
 #include "storereading.h"
 #include "summonkey.h"
+#include "usedfirst.h"
 #include "takingturns.h"
 #include "windowdriver.h"
 
@@ -584,6 +585,7 @@ void registerBenchmarks()
     CatalogScan::registerBenchmarks();
     SharedFolder::registerBenchmarks();
     SummonKey::registerBenchmarks();
+    UsedFirst::registerBenchmarks();
 }
 } // namespace
 

@@ -6,10 +6,12 @@
 #include "launchersettings.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "usehistory.h"
 #include "windowdriver.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -57,6 +59,14 @@ QAction *standardItem(const MainWindow &window, const QString &text)
     }
     return nullptr;
 }
+
+// How often the history counts the entry of that name started.
+qint64 startsOf(const QString &name)
+{
+    const QList<UseHistory::Use> uses = UseHistory::read(UseHistory::filePath());
+    const UseHistory::Use *use = UseHistory::find(uses, {QStringLiteral("Tools"), name, QStringLiteral("p.exe")});
+    return use ? use->starts : 0;
+}
 } // namespace
 
 class TestSettingsDialog : public LauncherTestCase
@@ -71,6 +81,7 @@ private slots:
     void standardResetsKeepTheSettings();
     void closingEndsWithoutANotificationArea_data();
     void closingEndsWithoutANotificationArea();
+    void clearingTheHistoryIsUndoable();
 
 private:
     // Opens the dialog from the "Standard" menu and runs `answer` on it.
@@ -207,6 +218,49 @@ void TestSettingsDialog::closingEndsWithoutANotificationArea()
     QVERIFY(window.close());
     QCOMPARE(ended.count(), 1);
     QVERIFY(!window.isVisible());
+}
+
+void TestSettingsDialog::clearingTheHistoryIsUndoable()
+{
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    const QString file = UseHistory::filePath();
+    const UseHistory::Key editor{QStringLiteral("Tools"), QStringLiteral("Editor"), QStringLiteral("p.exe")};
+    const UseHistory::Key browser{QStringLiteral("Tools"), QStringLiteral("Browser"), QStringLiteral("p.exe")};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(UseHistory::record(file, editor, QDateTime::currentMSecsSinceEpoch()));
+    QVERIFY(UseHistory::record(file, browser, QDateTime::currentMSecsSinceEpoch()));
+    const QByteArray mainBefore = WorkDirFixture::readFile(IniStore::mainIniPath());
+    MainWindow window;
+
+    // Pressed, then cancelled: nothing happens.
+    openSettings(window, [](QWidget *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("clearHistoryButton"))->click();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QCOMPARE(startsOf(QStringLiteral("Editor")), qint64(3));
+
+    bool noteShown = false;
+    openSettings(window, [&noteShown](QWidget *dialog) {
+        auto *clear = dialog->findChild<QPushButton *>(QStringLiteral("clearHistoryButton"));
+        clear->click();
+        noteShown = !clear->isEnabled() && dialog->findChild<QLabel *>(QStringLiteral("historyNote"))->isVisible();
+        pressOk(dialog);
+    });
+    QVERIFY(noteShown);
+    QVERIFY(UseHistory::read(file).isEmpty());
+    // Nothing else goes with it.
+    QVERIFY(WorkDirFixture::readFile(IniStore::mainIniPath()).startsWith(mainBefore));
+
+    // Taken back, merged with a start counted meanwhile (by another launcher).
+    QVERIFY(UseHistory::record(file, editor, QDateTime::currentMSecsSinceEpoch()));
+    QAction *undo = WindowDriver::button(window, "pushButton_5")->menu()->actions().value(0);
+    QVERIFY2(undo->text().contains(QStringLiteral("Verlauf löschen")), qPrintable(undo->text()));
+    undo->trigger();
+    QCOMPARE(startsOf(QStringLiteral("Editor")), qint64(4));
+    QCOMPARE(startsOf(QStringLiteral("Browser")), qint64(1));
+    // And done again.
+    WindowDriver::button(window, "pushButton_5")->menu()->actions().value(1)->trigger();
+    QVERIFY(UseHistory::read(file).isEmpty());
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -78,6 +78,25 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
                                 "trayNote"));
     layout->addWidget(m_hideAfterSearchStart);
     layout->addSpacing(6);
+    // What the search and the notification area bring back first; the
+    // window empties it once OK is pressed.
+    auto *clearHistory = new QPushButton(QStringLiteral("Verlauf löschen"));
+    clearHistory->setObjectName(QStringLiteral("clearHistoryButton"));
+    clearHistory->setAutoDefault(false);
+    QLabel *historyNote = noteLabel(QString(), "historyNote");
+    connect(clearHistory, &QPushButton::clicked, this, [this, clearHistory, historyNote] {
+        m_clearHistory = true;
+        clearHistory->setEnabled(false);
+        historyNote->setText(QStringLiteral("Der Verlauf wird mit „OK“ gelöscht; „Rückgängig“ holt ihn zurück."));
+        historyNote->show();
+    });
+    auto *historyRow = new QHBoxLayout;
+    historyRow->addWidget(new QLabel(QStringLiteral("Zuletzt gestartete Programme:")));
+    historyRow->addStretch(1);
+    historyRow->addWidget(clearHistory);
+    layout->addLayout(historyRow);
+    layout->addWidget(historyNote);
+    layout->addSpacing(6);
     layout->addWidget(buttons);
     adjustSize();
     fixDialogSize(this);

@@ -9,8 +9,8 @@ class QCheckBox;
 class QKeySequenceEdit;
 
 // "Einstellungen …": the global key (one combination, or "Keine"), the
-// notification-area icon, closing into it, and hiding after a start from
-// the search. It shows what it is given and says what the user chose; the
+// notification-area icon, closing into it, hiding after a start from the
+// search, and "Verlauf löschen" (done on OK, undoable as every change). It shows what it is given and says what the user chose; the
 // window stores and applies it.
 class SettingsDialog : public QDialog
 {
@@ -23,6 +23,8 @@ public:
                    QWidget *parent = nullptr);
 
     LauncherSettings settings() const;
+    // "Verlauf löschen" was pressed.
+    bool clearHistoryChosen() const { return m_clearHistory; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +34,7 @@ private:
     QCheckBox *m_trayIcon;
     QCheckBox *m_closeToTray;
     QCheckBox *m_hideAfterSearchStart;
+    bool m_clearHistory = false;
 };
 
 #endif

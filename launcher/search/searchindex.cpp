@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 constexpr uint CombiningDiaeresis = 0x0308;
@@ -133,6 +134,7 @@ struct SearchIndex::Query
 void SearchIndex::clear()
 {
     m_names.clear();
+    m_uses.clear();
     m_text.clear();
     m_wordStarts.clear();
 }
@@ -174,6 +176,15 @@ int SearchIndex::size() const
     return m_names.size();
 }
 
+void SearchIndex::setUse(int name, double use)
+{
+    if (name < 0 || name >= m_names.size())
+        return;
+    if (m_uses.size() < m_names.size())
+        m_uses.insert(m_uses.end(), m_names.size() - m_uses.size(), -std::numeric_limits<double>::infinity());
+    m_uses[name] = use;
+}
+
 QString SearchIndex::fold(const QString &text)
 {
     const std::u16string contracted = contract(writeOut(text)).text;
@@ -211,6 +222,19 @@ QVector<int> SearchIndex::find(const QString &query) const
         const std::uint8_t rank = ranks[static_cast<size_t>(i)];
         if (rank < Ranks)
             found[next[rank]++] = i;
+    }
+    if (m_uses.isEmpty())
+        return found;
+    // Within each rank, more use first; a stable sort keeps the order of
+    // adding among equal use. Names added after the last use was set have none.
+    const auto useOf = [this](int name) {
+        return name < m_uses.size() ? m_uses.at(name) : -std::numeric_limits<double>::infinity();
+    };
+    auto begin = found.begin();
+    for (int r = 0; r < Ranks; ++r) {
+        const auto end = begin + counts[static_cast<size_t>(r)];
+        std::stable_sort(begin, end, [&useOf](int a, int b) { return useOf(a) > useOf(b); });
+        begin = end;
     }
     return found;
 }

@@ -11,8 +11,9 @@
 // added: upper and lower case, accents and the German umlauts count as the
 // same (ä = a = ae, ö = o = oe, ü = u = ue, ß = ss). A name matches when the
 // query begins it, begins one of its words, stands anywhere in it, or has its
-// letters in that order; matches come best first in that order, and equal
-// ones in the order the names were added.
+// letters in that order; matches come best first in that order, among
+// equal ones the name used more first (setUse), and equal ones in the order
+// the names were added.
 //
 // Free of widgets, so it is tested and measured on its own.
 class SearchIndex
@@ -25,6 +26,10 @@ public:
     // Numbers the names 0, 1, 2 … in the order they are added.
     int add(const QString &name);
     int size() const;
+    // How much the name was used (any number that orders, larger for more
+    // use; the caller decides how starts weigh). Names never given one count
+    // as unused, below any use.
+    void setUse(int name, double use);
 
     // The numbers of the matching names, best first. A query without any
     // character other than blanks matches nothing.
@@ -62,6 +67,8 @@ private:
     Form store(const std::u16string &text, const std::string &wordStarts);
 
     QVector<Name> m_names;
+    // Empty while no name has a use: the plain order costs nothing more.
+    QVector<double> m_uses;
     std::u16string m_text;
     std::string m_wordStarts;
 };

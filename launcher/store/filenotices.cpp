@@ -35,6 +35,9 @@ bool isToldOnce(Kind kind)
     case Kind::TooManyTabs:
     case Kind::TooManyEntries:
     case Kind::DamagedSetting:
+    // Told at the first start that is not counted, not at every one.
+    case Kind::DamagedHistory:
+    case Kind::HistoryNotSaved:
         return true;
     case Kind::NotSaved:
     case Kind::DefaultsNotKept:
@@ -117,6 +120,14 @@ QString message(const Notice &notice)
         return QStringLiteral("In „%1“ ist der Wert von „%2“ unter [Einstellungen] unbrauchbar; bis die "
                               "Einstellungen gespeichert werden, gilt die Voreinstellung.")
             .arg(subject, notice.detail);
+    case Kind::DamagedHistory:
+        text = QStringLiteral("„%1“ enthält Werte, die sich nicht lesen lassen. Die Suche ordnet ohne sie; beim "
+                              "nächsten Start eines Programms fallen sie weg.");
+        break;
+    case Kind::HistoryNotSaved:
+        text = QStringLiteral("„%1“ kann nicht gespeichert werden. Starts werden nicht gezählt, solange das so "
+                              "bleibt; die Suche ordnet nach dem bisherigen Verlauf.");
+        break;
     case Kind::BackupFailed:
         text = QStringLiteral("Die Sicherung nach „Sicherungen“ ist fehlgeschlagen (bei „%1“). Es wurde nichts "
                               "gelöscht.");

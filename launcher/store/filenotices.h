@@ -25,6 +25,8 @@ enum class Kind {
     TooManyEntries,  // a tab file holds more entries than are shown
     DamagedSetting,  // a value of main.ini's [Einstellungen] cannot be read: its default counts
     BackupFailed,    // a file could not be copied into a backup: nothing is deleted
+    DamagedHistory,  // Verlauf.ini holds values that cannot be read: they are passed over
+    HistoryNotSaved, // Verlauf.ini cannot be written: starts are not counted
 };
 
 struct Notice

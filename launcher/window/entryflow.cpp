@@ -12,9 +12,11 @@
 #include "programintake.h"
 #include "refusals.h"
 #include "removeentrycommand.h"
+#include "usehistory.h"
 #include "warning.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QMenu>
 
 #include <functional>
@@ -123,7 +125,13 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
         warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + entry.entry.path);
         return;
     }
-    EntryLaunch::start(m_window, m_model->fileOf(entry.tabName), {position, entry.entry}, scope);
+    if (!EntryLaunch::start(m_window, m_model->fileOf(entry.tabName), {position, entry.entry}, scope))
+        return;
+    // Counted once the program is on its way, so the count never holds up
+    // the start; entries whose tabs no longer hold them are forgotten in the
+    // same write.
+    UseHistory::record(UseHistory::filePath(), UseHistory::Key::of(entry.tabName, entry.entry),
+                       QDateTime::currentMSecsSinceEpoch(), UseHistory::existsInFiles(IniStore::mainIniPath()));
 }
 
 int EntryFlow::positionNow(const EntryRef &entry)

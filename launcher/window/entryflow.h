@@ -38,6 +38,8 @@ public:
     void addDropped(const QString &path);
     void edit(const EntryRef &entry);
     void remove(const EntryRef &entry);
+    // Starts the entry and, once its program has started, counts the start
+    // in the history (UseHistory).
     void start(const EntryRef &entry, StartScope scope);
     // The menu of a tile, opened by a right click at `position` in its view.
     void showMenu(const EntryRef &entry, const QPoint &position);

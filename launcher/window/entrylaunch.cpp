@@ -43,19 +43,19 @@ bool startServices(QWidget *parent, const QStringList &names)
 
 namespace EntryLaunch {
 
-void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope)
+bool start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope)
 {
     const IniStore::Entry &entry = shown.entry;
     if (scope == StartScope::ProgramOnly) {
-        LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());
-        return;
+        return LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path),
+                                  IniStore::workingDirectory());
     }
 
     // Names are passed exactly as stored: the service starter decides what an
     // empty or odd name means, not the launcher.
     const QStringList services = IniStore::splitList(entry.services);
     if (!services.isEmpty() && !startServices(parent, services))
-        return;
+        return false;
 
     // A companion is dropped only when it is really gone, by the rule of the
     // start-up pruning: one on a stick left at home stays for next time.
@@ -74,7 +74,8 @@ void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &
     if (updated != entry && IniStore::isWritableTabFile(tabFile))
         IniStore::replaceEntry(tabFile, shown, updated);
 
-    LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path), IniStore::workingDirectory());
+    return LaunchTable::start(LaunchTable::Role::Program, EntryPaths::program(entry.path),
+                              IniStore::workingDirectory());
 }
 
 } // namespace EntryLaunch

@@ -14,7 +14,8 @@ namespace EntryLaunch {
 
 // Starts the entry of `tabFile`. Companions that are gone are dropped from
 // the stored entry for good, as long as it is still the same entry.
-void start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &entry, StartScope scope);
+// Returns whether the program was started.
+bool start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &entry, StartScope scope);
 
 } // namespace EntryLaunch
 

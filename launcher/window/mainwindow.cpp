@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "backups.h"
+#include "clearhistorycommand.h"
 #include "dropintake.h"
 #include "edithistory.h"
 #include "entryflow.h"
@@ -189,6 +190,8 @@ void MainWindow::openSettings()
     const bool chosen = dialog.exec() == QDialog::Accepted;
     if (chosen)
         IniStore::writeLauncherSettings(IniStore::mainIniPath(), dialog.settings());
+    if (chosen && dialog.clearHistoryChosen())
+        m_history->push(new ClearHistoryCommand(*m_history, m_model));
     applySettings(chosen ? dialog.settings() : stored);
     showFileNotices();
 }

@@ -68,6 +68,9 @@ void SearchPanel::open(const QString &text)
         show();
         raise();
         ui->searchLine->setText(text);
+        // The empty line changes nothing, yet shows the entries used last:
+        // the first is chosen, so Enter starts it.
+        queryChanged(text);
     } else if (text.isEmpty()) {
         // Ctrl+F again: ready for a new query.
         ui->searchLine->selectAll();

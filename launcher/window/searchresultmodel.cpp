@@ -1,9 +1,13 @@
 #include "searchresultmodel.h"
 
 #include "tabmodel.h"
+#include "usehistory.h"
 
+#include <QHash>
 #include <QPalette>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 SearchResultModel::SearchResultModel(TabModel *tabs, QObject *parent)
     : QAbstractTableModel(parent)
@@ -19,7 +23,7 @@ void SearchResultModel::load()
     beginResetModel();
     m_loaded = true;
     readTabs();
-    m_found = m_index.find(m_query);
+    m_found = found(m_query);
     endResetModel();
 }
 
@@ -33,6 +37,7 @@ void SearchResultModel::unload()
     m_entries.clear();
     m_index.clear();
     m_found.clear();
+    m_recent.clear();
     m_query.clear();
     endResetModel();
     // A closed search keeps no memory.
@@ -84,6 +89,47 @@ void SearchResultModel::readTabs()
             m_entries.append(Entry{i, row});
         }
     }
+    readHistory();
+}
+
+void SearchResultModel::readHistory()
+{
+    m_recent.clear();
+    const QList<UseHistory::Use> uses = UseHistory::read(UseHistory::filePath());
+    if (uses.isEmpty())
+        return;
+    QHash<UseHistory::Key, const UseHistory::Use *> useOf;
+    useOf.reserve(uses.size());
+    for (const UseHistory::Use &use : uses)
+        useOf.insert(use.key, &use);
+    // The entries used, by their use: the one started last, then the others
+    // by weight.
+    QVector<QPair<int, const UseHistory::Use *>> used;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        const QAbstractItemModel *model = m_tabPages.at(entry.tab).model;
+        const EntryRef ref = m_tabs->entryAt(model, entry.row);
+        const auto use = useOf.constFind(UseHistory::Key::of(m_tabPages.at(entry.tab).name, ref.entry));
+        if (!ref.isValid() || use == useOf.constEnd())
+            continue;
+        m_index.setUse(i, (*use)->rankingKey());
+        used.append({i, *use});
+    }
+    std::stable_sort(used.begin(), used.end(), [](const auto &a, const auto &b) {
+        return a.second->rankingKey() > b.second->rankingKey();
+    });
+    const auto last = std::max_element(used.begin(), used.end(), [](const auto &a, const auto &b) {
+        return a.second->lastStart < b.second->lastStart;
+    });
+    if (last != used.end())
+        std::rotate(used.begin(), last, last + 1);
+    for (int i = 0; i < used.size() && i < RecentCount; ++i)
+        m_recent.append(used.at(i).first);
+}
+
+QVector<int> SearchResultModel::found(const QString &query) const
+{
+    return query.isEmpty() ? m_recent : m_index.find(query);
 }
 
 void SearchResultModel::follow(QAbstractItemModel *model)
@@ -130,7 +176,7 @@ void SearchResultModel::setQuery(const QString &query)
     // again before they are searched.
     if (m_loaded && tabsReplaced())
         readTabs();
-    m_found = m_loaded ? m_index.find(query) : QVector<int>();
+    m_found = m_loaded ? found(query) : QVector<int>();
     endResetModel();
 }
 

@@ -15,6 +15,9 @@ class TabModel;
 
 // The entries of every tab whose name matches the query, best first: the
 // entry's own name and icon as its tab shows them, and the tab's name.
+// Among equal matches the entry used more and more recently comes first
+// (UseHistory, read at each load); the empty query shows the entry started
+// last, then the others used most, up to RecentCount.
 // It only reads the tabs' tiles (TabModel); while loaded it follows their
 // changes (an entry added, edited or removed, a tab closed, moved or renamed).
 class SearchResultModel : public QAbstractTableModel
@@ -23,6 +26,7 @@ class SearchResultModel : public QAbstractTableModel
 
 public:
     enum Column { NameColumn, TabColumn, ColumnCount };
+    static constexpr int RecentCount = 10;
 
     explicit SearchResultModel(TabModel *tabs, QObject *parent = nullptr);
 
@@ -62,6 +66,9 @@ private:
     void readTabs();
     void follow(QAbstractItemModel *model);
     void stopFollowing();
+    // Gives each entry its use and lays out what the empty query shows.
+    void readHistory();
+    QVector<int> found(const QString &query) const;
     // The tab model's index behind a result, invalid when it is gone.
     QModelIndex sourceIndex(int row) const;
     // Whether the tiles a tab's names came from have gone.
@@ -72,6 +79,8 @@ private:
     QVector<Entry> m_entries;
     SearchIndex m_index;
     QVector<int> m_found;
+    // What the empty query shows.
+    QVector<int> m_recent;
     QString m_query;
     bool m_loaded = false;
     // Coalesces the signals of one change, e.g. a tab reloaded from its file.

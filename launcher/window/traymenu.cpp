@@ -1,9 +1,11 @@
 #include "traymenu.h"
 
 #include "tabmodel.h"
+#include "usehistory.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QHash>
 #include <QStandardItemModel>
 
 namespace {
@@ -43,6 +45,9 @@ TrayMenu::TrayMenu(TabModel *tabs, QWidget *parent)
             }
         }
     });
+    // Read only when it opens: the start-up reads no history, and starts
+    // made here or by another launcher since show.
+    connect(this, &QMenu::aboutToShow, this, &TrayMenu::fillRecent);
     // Made from the event loop: the window comes first.
     scheduleRebuild();
 }
@@ -84,6 +89,10 @@ void TrayMenu::rebuild()
     m_stale = false;
     clear();
     m_tabMenus.clear();
+    m_recentMenu = std::make_unique<QMenu>(QStringLiteral("Zuletzt gestartet"), this);
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    m_recentSeparator = new QAction(m_recentMenu.get());
+    m_recentSeparator->setSeparator(true);
     for (int i = 0; i < m_tabs->count(); ++i) {
         auto tabMenu = std::make_unique<QMenu>(menuText(m_tabs->name(i)), this);
         const QAbstractItemModel *model = m_tabs->madeTiles(i);
@@ -105,4 +114,48 @@ void TrayMenu::rebuild()
     addRequest(this, new QAction(QStringLiteral("Fenster zeigen"), this), [this] { emit showWindowRequested(); });
     addRequest(this, new QAction(QStringLiteral("Einstellungen …"), this), [this] { emit settingsRequested(); });
     addRequest(this, new QAction(QStringLiteral("Beenden"), this), [this] { emit quitRequested(); });
+}
+
+void TrayMenu::fillRecent()
+{
+    if (!m_recentMenu)
+        return;
+    m_recentMenu->clear();
+    // The entries the tiles show, by what the history knows them by.
+    QHash<UseHistory::Key, QPair<EntryRef, QModelIndex>> shown;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        const QAbstractItemModel *model = m_tabs->madeTiles(i);
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const EntryRef entry = m_tabs->entryAt(model, row);
+            const UseHistory::Key key = UseHistory::Key::of(entry.tabName, entry.entry);
+            if (entry.isValid() && !shown.contains(key))
+                shown.insert(key, {entry, model->index(row, 0)});
+        }
+    }
+    int added = 0;
+    const QList<UseHistory::Use> uses = UseHistory::lastStarted(UseHistory::read(UseHistory::filePath()),
+                                                                UseHistory::MaxEntries);
+    for (const UseHistory::Use &use : uses) {
+        const auto found = shown.constFind(use.key);
+        if (found == shown.constEnd())
+            continue;
+        const EntryRef entry = found->first;
+        const QModelIndex tile = found->second;
+        auto *action = new QAction(tile.data(Qt::DecorationRole).value<QIcon>(),
+                                   menuText(tile.data(Qt::DisplayRole).toString()), m_recentMenu.get());
+        action->setToolTip(entry.tabName);
+        addRequest(m_recentMenu.get(), action, [this, entry] { emit startRequested(entry); });
+        if (++added == RecentCount)
+            break;
+    }
+    QAction *item = m_recentMenu->menuAction();
+    const bool listed = actions().contains(item);
+    if (added > 0 && !listed) {
+        QAction *first = actions().value(0);
+        insertAction(first, item);
+        insertAction(first, m_recentSeparator);
+    } else if (added == 0 && listed) {
+        removeAction(item);
+        removeAction(m_recentSeparator);
+    }
 }

@@ -3,6 +3,7 @@
 // and Shift+Enter start exactly what the icon menu starts, Ctrl+E, leaving
 // the search, and the grid's arrows, Enter, Delete and Ctrl+Tab.
 
+#include "inifile.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "launchertabs.h"
@@ -12,7 +13,10 @@
 #include "searchpanel.h"
 #include "windowdriver.h"
 
+#include <QDateTime>
 #include <QInputDialog>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -63,6 +67,9 @@ private slots:
     void formerShortcutsStillWork_data();
     void formerShortcutsStillWork();
     void letterTypedAnywhereOpensTheSearch();
+    void usedMostAndLastComeFirst();
+    void damagedHistoryRanksAsToday_data();
+    void damagedHistoryRanksAsToday();
 
 private:
     // Writes the tabs, builds the window, shows `shownTab` and gives its
@@ -82,6 +89,14 @@ private:
 
     // A copy of the marker program under the working directory.
     QString installProgram(const QString &relativePath);
+    // Three entries whose names all hold "editor" and whose programs are
+    // marker programs, in the tab "Werkzeuge"; returns the programs.
+    QStringList openEditors();
+    // Types `typed`, moves to the result `row` and starts it with Enter;
+    // waits until `program` has run once more.
+    void startFound(const QString &typed, int row, const QString &program);
+    // The names a second launcher on the folder finds for `query`.
+    QStringList foundByAnotherLauncher(const QString &query);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -587,6 +602,141 @@ void TestSearch::letterTypedAnywhereOpensTheSearch()
     QCOMPARE(focused(), searchLine());
     QCOMPARE(searchLine()->text(), QStringLiteral("v"));
     QCOMPARE(results(), QStringList{"VLC media player (Eins)"});
+}
+
+QStringList TestSearch::openEditors()
+{
+    QStringList programs;
+    QStringList stored;
+    for (const QString &name : {QStringLiteral("Anton Editor"), QStringLiteral("Berta Editor"),
+                                QStringLiteral("Cäsar Editor")}) {
+        programs << installProgram(QStringLiteral("app/") + name.left(5).toLower());
+        stored << IniStore::joinEntry(name, programs.last(), QString(), QString());
+    }
+    openWindow({{QStringLiteral("Werkzeuge"), stored}});
+    return programs;
+}
+
+void TestSearch::startFound(const QString &typed, int row, const QString &program)
+{
+    const int runs = MarkerRuns::read(program).size();
+    if (typed.isEmpty())
+        press(Qt::Key_F, Qt::ControlModifier);
+    else
+        type(typed);
+    QVERIFY(searchLine()->isVisible());
+    for (int i = 0; i < row; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(program).size(), runs + 1, StartTimeout);
+}
+
+QStringList TestSearch::foundByAnotherLauncher(const QString &query)
+{
+    QProcess launcher;
+    launcher.setWorkingDirectory(m_dir->path());
+    launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launcher.start(QStringLiteral(SEARCH_LISTER), {query});
+    if (!launcher.waitForFinished(60000) || launcher.exitCode() != 0)
+        return {QStringLiteral("the other launcher failed: %1").arg(launcher.exitCode())};
+    // Windows writes its lines with CR LF.
+    return QString::fromUtf8(launcher.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+}
+
+void TestSearch::usedMostAndLastComeFirst()
+{
+    const QStringList programs = openEditors();
+    const QString anton = QStringLiteral("Anton Editor (Werkzeuge)");
+    const QString berta = QStringLiteral("Berta Editor (Werkzeuge)");
+    const QString caesar = QStringLiteral("Cäsar Editor (Werkzeuge)");
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Werkzeuge"));
+    const QByteArray tabBefore = WorkDirFixture::readFile(tabFile);
+    // Nothing started: the order of the tab, and the empty search shows nothing.
+    type(QStringLiteral("editor"));
+    QCOMPARE(results(), (QStringList{anton, berta, caesar}));
+    press(Qt::Key_Escape);
+    press(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(results(), QStringList());
+    press(Qt::Key_Escape);
+
+    // Three starts of the last one put it first.
+    startFound(QStringLiteral("editor"), 2, programs.at(2));
+    for (int i = 0; i < 2; ++i)
+        startFound(QStringLiteral("editor"), 0, programs.at(2));
+    type(QStringLiteral("editor"));
+    QCOMPARE(results(), (QStringList{caesar, anton, berta}));
+    press(Qt::Key_Escape);
+    // The starts are counted in a file of their own.
+    QCOMPARE(WorkDirFixture::readFile(tabFile), tabBefore);
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("Verlauf.ini"))).isFile());
+
+    // One start of another: the empty search (as the global key opens it)
+    // shows it first, so Enter starts it again; typed, more use still wins.
+    startFound(QStringLiteral("editor"), 2, programs.at(1));
+    press(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(results(), (QStringList{berta, caesar}));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(MarkerRuns::read(programs.at(1)).size(), 2, StartTimeout);
+    type(QStringLiteral("editor"));
+    QCOMPARE(results(), (QStringList{caesar, berta, anton}));
+    press(Qt::Key_Escape);
+
+    // The same after a restart, and in a second launcher on the folder.
+    m_window.reset();
+    openEditors();
+    type(QStringLiteral("editor"));
+    QCOMPARE(results(), (QStringList{caesar, berta, anton}));
+    press(Qt::Key_Escape);
+    QCOMPARE(foundByAnotherLauncher(QStringLiteral("editor")),
+             (QStringList{"Cäsar Editor", "Berta Editor", "Anton Editor"}));
+    QCOMPARE(foundByAnotherLauncher(QString()), (QStringList{"Berta Editor", "Cäsar Editor"}));
+}
+
+void TestSearch::damagedHistoryRanksAsToday_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("damaged") << "damaged";
+    QTest::newRow("huge") << "huge";
+    QTest::newRow("folder in its place") << "folder";
+}
+
+void TestSearch::damagedHistoryRanksAsToday()
+{
+    QFETCH(QString, kind);
+
+    const QStringList programs = openEditors();
+    // Written once the window is up, read when the search opens.
+    const QString history = m_dir->filePath(QStringLiteral("Verlauf.ini"));
+    const QByteArray caesarUsed = "1=9|" + QByteArray::number(QDateTime::currentMSecsSinceEpoch())
+        + "|9|Werkzeuge|Cäsar Editor|" + programs.at(2).toUtf8() + '\n';
+    QByteArray content;
+    if (kind == QLatin1String("damaged"))
+        content = "[Verlauf]\n1=viel|heute|sehr|Werkzeuge|Cäsar Editor|x\n2=9|9|9|Werkzeuge\n";
+    else if (kind == QLatin1String("huge"))
+        content = "[Verlauf]\n" + caesarUsed + "; " + QByteArray(int(IniFile::MaxBytes), 'x') + '\n';
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(history));
+    else
+        m_dir->touch(QStringLiteral("Verlauf.ini"), content);
+
+    const QStringList asToday{"Anton Editor (Werkzeuge)", "Berta Editor (Werkzeuge)", "Cäsar Editor (Werkzeuge)"};
+    // Told once, when the search first reads it.
+    const QStringList told = m_answerer->boxesOf([this] { type(QStringLiteral("editor")); });
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("Verlauf.ini")), qPrintable(told.first()));
+    QCOMPARE(results(), asToday);
+    // The box took the focus with it.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(focused());
+    press(Qt::Key_Escape);
+    type(QStringLiteral("editor"));
+    QCOMPARE(results(), asToday);
+    press(Qt::Key_Escape);
+    QCOMPARE(m_answerer->boxTexts().size(), 1);
+    if (kind != QLatin1String("folder"))
+        QCOMPARE(WorkDirFixture::readFile(history), content);
 }
 
 QTEST_MAIN(TestSearch)

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 Q_DECLARE_METATYPE(SearchIndex::Rank)
 
 class TestSearchIndex : public QObject
@@ -18,6 +21,8 @@ private slots:
     void ranks();
     void resultsBestFirst_data();
     void resultsBestFirst();
+    void useOrdersWithinARank_data();
+    void useOrdersWithinARank();
     void emptyIndexFindsNothing();
 };
 
@@ -139,6 +144,43 @@ void TestSearchIndex::resultsBestFirst()
     index.clear();
     QCOMPARE(index.size(), 0);
     QVERIFY(index.find(query).isEmpty());
+}
+
+void TestSearchIndex::useOrdersWithinARank_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<double>>("uses"); // one per name; NaN: none given
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QList<int>>("found");
+
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const QStringList editors{"Anton Editor", "Berta Editor", "Cäsar Editor", "Editor"};
+    QTest::newRow("no use: order of adding") << editors << QList<double>{none, none, none, none} << "editor"
+                                             << QList<int>{3, 0, 1, 2};
+    QTest::newRow("used first among equals") << editors << QList<double>{none, none, 5, none} << "editor"
+                                              << QList<int>{3, 2, 0, 1};
+    QTest::newRow("more use first") << editors << QList<double>{1, 3, 2, none} << "editor" << QList<int>{3, 1, 2, 0};
+    QTest::newRow("use never beats a better match") << editors << QList<double>{9, 9, 9, 0} << "edi"
+                                                    << QList<int>{3, 0, 1, 2};
+    QTest::newRow("equal use: order of adding") << editors << QList<double>{2, 2, 2, 2} << "ed"
+                                                << QList<int>{3, 0, 1, 2};
+    QTest::newRow("any use above none") << editors << QList<double>{none, -1e300, none, none} << "editor"
+                                        << QList<int>{3, 1, 0, 2};
+}
+
+void TestSearchIndex::useOrdersWithinARank()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<double>, uses);
+    QFETCH(QString, query);
+    QFETCH(QList<int>, found);
+    SearchIndex index;
+    for (int i = 0; i < names.size(); ++i) {
+        index.add(names.at(i));
+        if (!std::isnan(uses.at(i)))
+            index.setUse(i, uses.at(i));
+    }
+    QCOMPARE(index.find(query).toList(), found);
 }
 
 void TestSearchIndex::emptyIndexFindsNothing()

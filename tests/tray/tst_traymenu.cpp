@@ -11,9 +11,11 @@
 #include "mainwindow.h"
 #include "markerruns.h"
 #include "traymenu.h"
+#include "usehistory.h"
 #include "windowdriver.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -81,6 +83,7 @@ private slots:
     void choiceStartsWithServicesLikeADoubleClick();
     void choiceOfAnEntryChangedMeanwhileStartsNothing();
     void windowSettingsAndEnd();
+    void recentlyStartedListsTheLastTen();
 
 private:
     // A window over main.ini with the tabs "Tools" (P1, P2), "Leer" and
@@ -272,6 +275,56 @@ void TestTrayMenu::windowSettingsAndEnd()
     itemOf(menu, QStringLiteral("Beenden"))->trigger();
     QTRY_COMPARE(ended.count(), 1);
     QVERIFY(!m_window->isVisible());
+}
+
+void TestTrayMenu::recentlyStartedListsTheLastTen()
+{
+    const QStringList programs = m_dir->existingEntries(12);
+    m_dir->writeTab(QStringLiteral("Tools"), programs);
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    // P1 … P12 started one after another, and an entry that has gone since.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString file = UseHistory::filePath();
+    for (int i = 0; i < programs.size(); ++i) {
+        const IniStore::Entry entry = IniStore::splitEntry(programs.at(i));
+        QVERIFY(UseHistory::record(file, UseHistory::Key::of(QStringLiteral("Tools"), entry), now - 1000 * (20 - i)));
+    }
+    QVERIFY(UseHistory::record(file, {QStringLiteral("Tools"), QStringLiteral("Fort"), QStringLiteral("fort.exe")}, now));
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *menu = m_window->findChild<TrayMenu *>(QStringLiteral("trayMenu"));
+    QVERIFY(menu);
+    QStringList tools;
+    for (int i = 1; i <= 12; ++i)
+        tools << QStringLiteral("P%1").arg(i);
+    const QString all = QStringLiteral("Tools: ") + tools.join(QStringLiteral(", "));
+    // Read when the menu opens.
+    QTRY_COMPARE(describe(menu), QStringList{all} + FixedItems);
+    emit menu->aboutToShow();
+    QCOMPARE(describe(menu), QStringList({"Zuletzt gestartet: P12, P11, P10, P9, P8, P7, P6, P5, P4, P3", "--", all})
+                                 + FixedItems);
+
+    // A start made meanwhile shows once the menu opens; a choice starts as "Starten" does.
+    const IniStore::Entry first = IniStore::splitEntry(programs.first());
+    QVERIFY(UseHistory::record(file, UseHistory::Key::of(QStringLiteral("Tools"), first), now));
+    emit menu->aboutToShow();
+    const QMenu *recent = itemOf(menu, QStringLiteral("Zuletzt gestartet"))->menu();
+    QCOMPARE(recent->actions().first()->text(), QStringLiteral("P1"));
+    QCOMPARE(recent->actions().size(), TrayMenu::RecentCount);
+    // What is asked for, not started here: these programs are plain files.
+    disconnect(menu, &TrayMenu::startRequested, nullptr, nullptr);
+    QList<EntryRef> started;
+    connect(menu, &TrayMenu::startRequested, this, [&started](const EntryRef &entry) { started << entry; });
+    recent->actions().first()->trigger();
+    QTRY_COMPARE(started.size(), 1);
+    QCOMPARE(started.first().entry, first);
+    QCOMPARE(started.first().position, 1);
+
+    // Emptied, the history leaves the menu as it was.
+    QVERIFY(UseHistory::clear(file));
+    emit menu->aboutToShow();
+    QCOMPARE(describe(menu), QStringList{all} + FixedItems);
 }
 
 QTEST_MAIN(TestTrayMenu)
