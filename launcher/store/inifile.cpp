@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "filereplace.h"
 #include "inicodec.h"
 #include "inistore.h"
 
@@ -9,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSet>
 #include <QTextCodec>
 #include <QThread>
@@ -26,8 +27,9 @@ const QString GeneralGroup = QStringLiteral("General");
 // the lock of a holder on this machine that has died.
 constexpr int StaleLockMs = 10000;
 // How long a save tries to put its file in place while another program
-// holds the old one open (Windows replaces no file that is open).
-constexpr int ReplaceRetryMs = 1000;
+// holds the old one open without delete sharing (Windows replaces no such
+// file).
+constexpr int ReplaceRetryMs = 2500;
 constexpr int ReplaceRetryPauseMs = 50;
 // A lock file holds a process id and two names; QLockFile reads a line of
 // it without limit, so a larger file is no lock and goes.
@@ -687,24 +689,36 @@ bool IniFile::commit(FileNotices::Kind failure)
 
 bool IniFile::writeWhole(const QByteArray &bytes)
 {
+    // A link is followed, and the file it leads to replaced, as it is read.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
+                                                                                   : m_path;
+    // Beside the file, so that putting it in place is a rename on one volume;
+    // removed again unless it took the file's place.
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    FileReplace::prepare(file.fileName(), target);
+    // Every write checked and flushed before the file goes in place: a full
+    // disk must leave the old file, not a short one.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    // Windows replaces no file that is open, this one included.
+    file.close();
     QElapsedTimer retrying;
     retrying.start();
     for (;;) {
-        QSaveFile file(m_path);
-        // Unbuffered: QSaveFile misses an error of the buffer's last write
-        // (a full disk) and would put the short file in place.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            file.commit();
-            return false;
-        }
-        if (file.commit())
+        switch (FileReplace::replace(file.fileName(), target)) {
+        case FileReplace::Result::Done:
             return true;
-        // Only putting the file in place is tried again: on Windows another
-        // program reading the old file keeps it from being replaced.
-        if (file.error() != QFileDevice::RenameError || retrying.hasExpired(ReplaceRetryMs))
+        case FileReplace::Result::Failed:
+            return false;
+        case FileReplace::Result::Held:
+            break;
+        }
+        // Another program (a virus scanner, an indexer, a sync client) holds
+        // the file; it lets go within moments, or the save is refused.
+        if (retrying.hasExpired(ReplaceRetryMs))
             return false;
         QThread::msleep(ReplaceRetryPauseMs);
     }
