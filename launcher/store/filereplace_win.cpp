@@ -6,9 +6,18 @@
 
 namespace FileReplace {
 
-void prepare(const QString &, const QString &)
+void prepare(const QString &temporary, const QString &target)
 {
-    // ReplaceFileW keeps the replaced file's attributes and security itself.
+    // ReplaceFileW keeps the replaced file's attributes and security itself
+    // on Windows; Wine's keeps no attributes, so they are given to the new
+    // file beforehand as well (read-only aside: such a file is not saved).
+    const DWORD attributes = GetFileAttributesW(QDir::toNativeSeparators(target).toStdWString().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    const DWORD kept = attributes
+        & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (kept != 0)
+        SetFileAttributesW(QDir::toNativeSeparators(temporary).toStdWString().c_str(), kept);
 }
 
 Result replace(const QString &temporary, const QString &target)

@@ -693,33 +693,39 @@ bool IniFile::writeWhole(const QByteArray &bytes)
     const QFileInfo info(m_path);
     const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
                                                                                    : m_path;
-    // Beside the file, so that putting it in place is a rename on one volume;
-    // removed again unless it took the file's place.
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
-    FileReplace::prepare(file.fileName(), target);
-    // Every write checked and flushed before the file goes in place: a full
-    // disk must leave the old file, not a short one.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    // Windows replaces no file that is open, this one included.
-    file.close();
-    QElapsedTimer retrying;
-    retrying.start();
-    for (;;) {
-        switch (FileReplace::replace(file.fileName(), target)) {
-        case FileReplace::Result::Done:
-            return true;
-        case FileReplace::Result::Failed:
+    // Beside the file, so that putting it in place is a rename on one volume.
+    QString temporary;
+    bool written = false;
+    {
+        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+        // QTemporaryFile holds its file open until it goes, and Windows
+        // replaces nothing with an open file: it goes before the file is put
+        // in place, and removing what is left is this function's.
+        file.setAutoRemove(false);
+        if (!file.open())
             return false;
-        case FileReplace::Result::Held:
-            break;
-        }
-        // Another program (a virus scanner, an indexer, a sync client) holds
-        // the file; it lets go within moments, or the save is refused.
-        if (retrying.hasExpired(ReplaceRetryMs))
-            return false;
-        QThread::msleep(ReplaceRetryPauseMs);
+        temporary = file.fileName();
+        FileReplace::prepare(temporary, target);
+        // Every write checked and flushed before the file goes in place: a
+        // full disk must leave the old file, not a short one.
+        written = file.write(bytes) == bytes.size() && file.flush();
     }
+    // Another program (a virus scanner, an indexer, a sync client) may hold
+    // the file; it lets go within moments, or the save is refused.
+    const auto putInPlace = [&] {
+        QElapsedTimer retrying;
+        retrying.start();
+        for (;;) {
+            const FileReplace::Result result = FileReplace::replace(temporary, target);
+            if (result != FileReplace::Result::Held)
+                return result == FileReplace::Result::Done;
+            if (retrying.hasExpired(ReplaceRetryMs))
+                return false;
+            QThread::msleep(ReplaceRetryPauseMs);
+        }
+    };
+    if (written && putInPlace())
+        return true;
+    QFile::remove(temporary);
+    return false;
 }

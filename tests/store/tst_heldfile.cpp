@@ -110,6 +110,8 @@ void TestHeldFile::fileKeepsWhatTheSystemKeeps()
 #ifdef Q_OS_WIN
     const std::wstring native = QDir::toNativeSeparators(mainIni).toStdWString();
     QVERIFY(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    if (!(GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN))
+        QSKIP("this volume keeps no Windows attributes");
     QVERIFY(writeWindowSize(mainIni, QSize(640, 480)));
     QVERIFY(GetFileAttributesW(native.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 #else
