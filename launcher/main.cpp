@@ -13,6 +13,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char *argv[])
@@ -61,9 +62,20 @@ int main(int argc, char *argv[])
     // launcher either starts one.
     const bool toggle = options.isSet(QStringLiteral("toggle"));
     InstanceChannel channel(InstanceChannel::nameFor(IniStore::workingDirectory()));
-    if (channel.claim(toggle ? QByteArrayLiteral("toggle") : QByteArrayLiteral("show"))
-        == InstanceChannel::Claim::AnotherRuns)
+    switch (channel.claim(toggle ? QByteArrayLiteral("toggle") : QByteArrayLiteral("show"))) {
+    case InstanceChannel::Claim::AnotherRuns:
         return 0;
+    case InstanceChannel::Claim::NoAnswer:
+        // Never ends silently: said on stderr for whoever started it from a
+        // script or a desktop shortcut, and in a box for the user.
+        std::fprintf(stderr, "%s\n", qPrintable(InstanceChannel::noAnswerMessage()));
+        std::fflush(stderr);
+        showWarning(nullptr, InstanceChannel::noAnswerMessage());
+        return 2;
+    case InstanceChannel::Claim::Claimed:
+    case InstanceChannel::Claim::Failed:
+        break;
+    }
 
     auto *splash = new QSplashScreen(QPixmap());
     splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);

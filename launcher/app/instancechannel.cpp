@@ -17,3 +17,9 @@ QString InstanceChannel::nameFor(const QString &folder)
     const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QStringLiteral("zerivurad-%1-%2").arg(userKey(), QString::fromLatin1(hash.left(24)));
 }
+
+QString InstanceChannel::noAnswerMessage()
+{
+    return QStringLiteral("Zerivurad läuft in diesem Ordner schon, antwortet aber nicht. Beenden Sie das "
+                          "hängende Zerivurad und starten Sie es dann noch einmal.");
+}

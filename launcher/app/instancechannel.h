@@ -14,9 +14,16 @@
 // computers sharing a folder do not see each other's channel; their launchers
 // meet only in the files, which are merged on every save.
 //
-// Linux uses Qt's local socket; Windows a named pipe of the same name, since
-// the Qt for Windows built here has no network module. One file per
-// platform, chosen in CMake.
+// Only the user's own launchers may be heard or believed: another local user
+// who makes the channel's name first must neither receive the request nor
+// keep this start from opening its window. Linux uses Qt's local socket in
+// a folder only the user can make names in ($XDG_RUNTIME_DIR, else a folder
+// of the user's own in the temporary folder, checked for owner and mode),
+// and believes a listener only when the kernel says it runs as the same
+// user. Windows uses a named pipe, since the Qt for Windows built here has no
+// network module: its name holds the user's SID and session, its security
+// lets only that user open it, and the process behind it must run as that
+// user in that session. One file per platform, chosen in CMake.
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -25,7 +32,8 @@ public:
     enum class Claim {
         Claimed,     // this start is the folder's launcher now
         AnotherRuns, // another launcher of the folder runs and has the request
-        Failed,      // neither: the channel cannot be made; run on alone
+        NoAnswer,    // another launcher of the folder runs but did not answer in time: it hangs
+        Failed,      // neither: the channel cannot be made (or is another user's); run on alone
     };
 
     // The channel of `folder` (compared after links) for the user running
@@ -38,6 +46,9 @@ public:
     // Becomes the folder's launcher, or hands `request` to the one that is.
     Claim claim(const QByteArray &request);
 
+    // What the user is told for Claim::NoAnswer, in German.
+    static QString noAnswerMessage();
+
 signals:
     // A later start asked this launcher for something.
     void requested(const QByteArray &request);
@@ -45,8 +56,11 @@ signals:
 private:
     // The longest request taken; anything longer is cut.
     static constexpr int MaxRequest = 64;
-    // The platform's name for the user, part of every channel's name.
+    // The platform's name for the user (and on Windows the session), part
+    // of every channel's name.
     static QString userKey();
+    // How long a later start waits for the running launcher's answer.
+    static constexpr int AnswerMs = 2000;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -42,6 +42,7 @@ bool isToldOnce(Kind kind)
     case Kind::NotSaved:
     case Kind::DefaultsNotKept:
     case Kind::Busy:
+    case Kind::BeingWritten:
     case Kind::FolderGone:
     case Kind::TooLargeToSave:
     case Kind::BackupFailed:
@@ -93,6 +94,10 @@ QString message(const Notice &notice)
     case Kind::Busy:
         text = QStringLiteral("„%1“ wird gerade von einem anderen Zerivurad gespeichert; die Änderung ist "
                               "verworfen.");
+        break;
+    case Kind::BeingWritten:
+        text = QStringLiteral("„%1“ wird gerade von einem anderen Programm geschrieben; die Änderung ist "
+                              "verworfen. Versuchen Sie es gleich noch einmal.");
         break;
     case Kind::FolderGone:
         text = QStringLiteral("Der Arbeitsordner „%1“ ist nicht mehr da; die Änderung ist verworfen. Der "

@@ -17,6 +17,7 @@ enum class Kind {
     DefaultsNotKept, // first start: main.ini could not be created
     UnusableTabName, // a name from main.ini that is no safe file name
     Busy,            // another launcher holds the file's lock: the change is dropped
+    BeingWritten,    // another program is still writing the file: the change is dropped
     FolderGone,      // the working directory has gone: the change is dropped
     TooLarge,        // larger than the store reads: neither read nor written
     TooLargeToSave,  // the change would make the file larger than the store reads

@@ -1,12 +1,16 @@
 #include "inifile.h"
 
+#include "filereplace.h"
 #include "inicodec.h"
 #include "inistore.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutex>
+#include <QTemporaryFile>
 #include <QSet>
 #include <QTextCodec>
 #include <QThread>
@@ -23,8 +27,9 @@ const QString GeneralGroup = QStringLiteral("General");
 // the lock of a holder on this machine that has died.
 constexpr int StaleLockMs = 10000;
 // How long a save tries to put its file in place while another program
-// holds the old one open (Windows replaces no file that is open).
-constexpr int ReplaceRetryMs = 1000;
+// holds the old one open without delete sharing (Windows replaces no such
+// file).
+constexpr int ReplaceRetryMs = 2500;
 constexpr int ReplaceRetryPauseMs = 50;
 // A lock file holds a process id and two names; QLockFile reads a line of
 // it without limit, so a larger file is no lock and goes.
@@ -89,19 +94,53 @@ IniFile::State told(IniFile::State state, const QString &path)
     return state;
 }
 
-QString decoded(const QByteArray &bytes, bool *utf8Mark)
+// Whether `bytes` are valid UTF-8 as a whole.
+bool isUtf8(const char *bytes, int size)
 {
-    *utf8Mark = bytes.startsWith(Utf8Mark);
-    if (*utf8Mark)
-        return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return QTextCodec::codecForUtfText(bytes)->toUnicode(bytes);
+    static QTextCodec *const utf8 = QTextCodec::codecForMib(106);
     QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0 && state.remainingChars == 0)
-        return text;
-    return QString::fromLatin1(bytes);
+    utf8->toUnicode(bytes, size, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
 }
+
+// A line of a file without UTF-16 mark: UTF-8 when it is, else Latin-1. The
+// pointer-and-size forms are used, since Qt 5's QByteArray forms stop at a NUL.
+QString decodedLine(const QByteArray &raw, bool wholeFileUtf8)
+{
+    if (wholeFileUtf8 || isUtf8(raw.constData(), raw.size()))
+        return QString::fromUtf8(raw.constData(), raw.size());
+    return QString::fromLatin1(raw.constData(), raw.size());
+}
+
+// Whether the bytes end as a line ends, in any of the encodings read.
+bool endsLikeALine(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r'))
+        return true;
+    return bytes.size() >= 2 && bytes.endsWith('\0')
+        && (bytes.at(bytes.size() - 2) == '\n' || bytes.at(bytes.size() - 2) == '\r');
+}
+
+// What this process last wrote to each file, as a fingerprint: a file that
+// still holds it is whole without waiting.
+struct Written
+{
+    QMutex mutex;
+    QHash<QString, QByteArray> fingerprints;
+};
+Written &written()
+{
+    static Written instance;
+    return instance;
+}
+QByteArray fingerprint(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+// Some file systems keep times only to two seconds (FAT, as on most sticks),
+// and a share's clock may be a little behind ours.
+constexpr int TimeSlackMs = 2000;
 
 bool isNumericKey(const QString &key)
 {
@@ -183,7 +222,7 @@ void IniFile::open(Access access)
         m_lock.reset();
     }
     read();
-    m_canWrite = isUsable();
+    m_canWrite = isUsable() && !m_refusal;
 }
 
 IniFile::State IniFile::check(const QString &path)
@@ -198,42 +237,128 @@ void IniFile::read()
     m_state = told(stateOf(m_path, file), m_path);
     if (m_state != State::Readable)
         return;
-    // The file may have grown since it was measured.
-    const QByteArray bytes = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        m_state = State::Unreadable;
-        FileNotices::add(FileNotices::Kind::Unreadable, m_path);
-        return;
-    }
-    if (bytes.size() > MaxBytes) {
-        m_state = State::TooLarge;
-        FileNotices::add(FileNotices::Kind::TooLarge, m_path);
-        return;
-    }
-    parse(decoded(bytes, &m_utf8Mark));
+    QByteArray bytes;
+    if (readWhole(file, bytes) || m_refusal)
+        parse(bytes);
 }
 
-void IniFile::parse(const QString &text)
+bool IniFile::readWhole(QFile &file, QByteArray &bytes)
+{
+    const auto readOnce = [this](QFile &from, QByteArray &into) {
+        // The file may have grown since it was measured.
+        into = from.read(MaxBytes + 1);
+        if (from.error() != QFileDevice::NoError) {
+            m_state = State::Unreadable;
+            FileNotices::add(FileNotices::Kind::Unreadable, m_path);
+            return false;
+        }
+        if (into.size() > MaxBytes) {
+            m_state = State::TooLarge;
+            FileNotices::add(FileNotices::Kind::TooLarge, m_path);
+            return false;
+        }
+        return true;
+    };
+    if (!readOnce(file, bytes))
+        return false;
+    if (m_access == Access::Read)
+        return true;
+    {
+        Written &w = written();
+        QMutexLocker locker(&w.mutex);
+        if (w.fingerprints.value(m_path) == fingerprint(bytes))
+            return true;
+    }
+    const auto quietMs = [&bytes] { return endsLikeALine(bytes) ? QuietMs : CutQuietMs; };
+    // Since when the file is known to hold these bytes: its modification
+    // time, asked after the read (a write during it made the time newer),
+    // or failing that the read itself. A time of whole seconds may be a FAT
+    // stick's, which keeps two seconds' steps; a time ahead of ours is
+    // another machine's clock, and tells nothing.
+    const auto stableSince = [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime modified = QFileInfo(m_path).lastModified();
+        if (!modified.isValid() || modified > now)
+            return now;
+        return modified.time().msec() == 0 ? std::min(modified.addMSecs(TimeSlackMs), now) : modified;
+    };
+    QDateTime since = stableSince();
+    QElapsedTimer settling;
+    settling.start();
+    for (;;) {
+        if (since.msecsTo(QDateTime::currentDateTime()) >= quietMs())
+            return true;
+        if (settling.elapsed() >= SettleLimitMs)
+            break;
+        QThread::msleep(ReadAgainMs);
+        QFile again;
+        if (stateOf(m_path, again) != State::Readable)
+            break; // gone or replaced by something no file: not whole either
+        QByteArray next;
+        if (!readOnce(again, next))
+            return false;
+        if (next != bytes) {
+            bytes = next;
+            since = stableSince();
+        }
+    }
+    m_refusal = FileNotices::Kind::BeingWritten;
+    m_silentRefusal = m_access == Access::WriteIfFree;
+    return false;
+}
+
+void IniFile::parse(const QByteArray &bytes)
 {
     m_lines.clear();
     m_sections.clear();
-    // The file keeps the line ends it has.
-    const int firstBreak = std::find_if(text.cbegin(), text.cend(),
-                                        [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); })
-        - text.cbegin();
-    if (firstBreak < text.size())
-        m_lineEnd = text.midRef(firstBreak, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_encoding = Encoding::Lines;
+    m_mark.clear();
+    if (bytes.startsWith(Utf8Mark)) {
+        m_mark = Utf8Mark;
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        m_mark = bytes.left(2);
+        m_encoding = bytes.at(0) == '\xFF' ? Encoding::Utf16LE : Encoding::Utf16BE;
+    }
+    const int unit = m_encoding == Encoding::Lines ? 1 : 2;
+    const int size = bytes.size();
+    // The character at a byte offset; an odd byte at the end of a UTF-16
+    // file is none that ends a line.
+    const auto at = [&](int i) -> ushort {
+        if (unit == 1)
+            return uchar(bytes.at(i));
+        if (i + 1 >= size)
+            return 0xFFFF;
+        const ushort first = uchar(bytes.at(i));
+        const ushort second = uchar(bytes.at(i + 1));
+        return m_encoding == Encoding::Utf16LE ? ushort(first | second << 8) : ushort(first << 8 | second);
+    };
+    static QTextCodec *const utf16le = QTextCodec::codecForName("UTF-16LE");
+    static QTextCodec *const utf16be = QTextCodec::codecForName("UTF-16BE");
+    const bool wholeFileUtf8 = unit == 1 && isUtf8(bytes.constData() + m_mark.size(), size - m_mark.size());
+    bool lineEndKnown = false;
 
     QString sectionId = fold(GeneralGroup);
     m_sections.insert(sectionId, Section{GeneralGroup, {}, {}, -1});
-    int start = 0;
-    while (start < text.size()) {
+    int start = m_mark.size();
+    while (start < size) {
         int end = start;
-        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
-            ++end;
+        while (end < size && at(end) != '\n' && at(end) != '\r')
+            end += unit;
+        end = std::min(end, size);
+        int endSize = 0;
+        if (end < size)
+            endSize = at(end) == '\r' && end + unit < size && at(end + unit) == '\n' ? 2 * unit : unit;
         Line line;
-        line.text = text.mid(start, end - start);
-        start = end + (text.midRef(end, 2) == QLatin1String("\r\n") ? 2 : 1);
+        line.raw = bytes.mid(start, end - start);
+        line.end = bytes.mid(end, endSize);
+        line.text = unit == 1 ? decodedLine(line.raw, wholeFileUtf8)
+                              : (m_encoding == Encoding::Utf16LE ? utf16le : utf16be)->toUnicode(line.raw);
+        start = end + endSize;
+        // The file keeps the line ends it has.
+        if (!lineEndKnown && endSize > 0) {
+            lineEndKnown = true;
+            m_lineEnd = endSize == 2 * unit ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        }
 
         const int index = m_lines.size();
         int first = 0;
@@ -451,17 +576,42 @@ void IniFile::renumber(const QString &group)
         rewrite(group, texts(group));
 }
 
-QString IniFile::composed() const
+QByteArray IniFile::encoded(const QString &text) const
 {
-    QString out;
-    const auto emitLine = [&](const QString &line) {
-        out += line;
-        out += m_lineEnd;
+    if (m_encoding == Encoding::Lines)
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        if (m_encoding == Encoding::Utf16LE)
+            out.append(low).append(high);
+        else
+            out.append(high).append(low);
+    }
+    return out;
+}
+
+QByteArray IniFile::composed() const
+{
+    QByteArray out = m_mark;
+    const QByteArray newLineEnd = encoded(m_lineEnd);
+    bool open = false;      // the last line put has no line end yet
+    bool afterBlank = true; // nothing put yet, or a blank line last
+    const auto put = [&](const QByteArray &body, const QByteArray &end, bool blank) {
+        if (open)
+            out += newLineEnd;
+        out += body;
+        out += end;
+        open = end.isEmpty();
+        afterBlank = blank;
     };
-    const auto emitAdded = [&](const QString &sectionId, const QString &group) {
+    const auto putNew = [&](const QString &text) { put(encoded(text), newLineEnd, text.isEmpty()); };
+    const auto putAdded = [&](const QString &sectionId, const QString &group) {
         for (const QString &key : m_added.value(sectionId))
-            emitLine(IniCodec::encodeKey(key) + QLatin1Char('=')
-                     + IniCodec::encodeValue(m_changes.value(id(group, key)).value_or(QString())));
+            putNew(IniCodec::encodeKey(key) + QLatin1Char('=')
+                   + IniCodec::encodeValue(m_changes.value(id(group, key)).value_or(QString())));
     };
 
     if (!m_cleared) {
@@ -474,26 +624,29 @@ QString IniFile::composed() const
             const Line &line = m_lines.at(i);
             const auto change = line.key.isEmpty() ? m_changes.cend()
                                                    : m_changes.constFind(line.section + QLatin1Char('/') + line.key);
-            if (change == m_changes.cend())
-                emitLine(line.text);
-            else if (change->has_value() && m_sections.value(line.section).lines.value(line.key) == i)
+            if (change == m_changes.cend()) {
+                put(line.raw, line.end, line.text.isEmpty());
+            } else if (change->has_value() && m_sections.value(line.section).lines.value(line.key) == i) {
                 // A value set to what it was keeps the line as it was typed.
-                emitLine(IniCodec::decodeValue(line.text.mid(line.equals + 1)) == **change
-                             ? line.text
-                             : line.text.left(line.equals) + QLatin1Char('=') + IniCodec::encodeValue(**change));
+                if (IniCodec::decodeValue(line.text.mid(line.equals + 1)) == **change)
+                    put(line.raw, line.end, false);
+                else
+                    put(encoded(line.text.left(line.equals) + QLatin1Char('=') + IniCodec::encodeValue(**change)),
+                        line.end, false);
+            }
             // else: removed, or an earlier line of a key listed twice
             const auto appended = appendAt.constFind(i);
             if (appended != appendAt.cend())
-                emitAdded(*appended, m_sections.value(*appended).name);
+                putAdded(*appended, m_sections.value(*appended).name);
         }
     }
     for (const QString &group : m_addedSections) {
         if (m_added.value(fold(group)).isEmpty())
             continue;
-        if (!out.isEmpty() && !out.endsWith(m_lineEnd + m_lineEnd))
-            emitLine(QString());
-        emitLine(QLatin1Char('[') + IniCodec::encodeKey(group) + QLatin1Char(']'));
-        emitAdded(fold(group), group);
+        if (!afterBlank)
+            putNew(QString());
+        putNew(QLatin1Char('[') + IniCodec::encodeKey(group) + QLatin1Char(']'));
+        putAdded(fold(group), group);
     }
     return out;
 }
@@ -510,8 +663,7 @@ bool IniFile::commit(FileNotices::Kind failure)
     }
     if (!hasChanges())
         return true;
-    const QString text = composed();
-    const QByteArray bytes = (m_utf8Mark ? Utf8Mark : QByteArray()) + text.toUtf8();
+    const QByteArray bytes = composed();
     if (bytes.size() > MaxBytes) {
         FileNotices::add(FileNotices::Kind::TooLargeToSave, m_path);
         return false;
@@ -526,31 +678,54 @@ bool IniFile::commit(FileNotices::Kind failure)
     m_added.clear();
     m_addedSections.clear();
     m_cleared = false;
-    parse(text);
+    {
+        Written &w = written();
+        QMutexLocker locker(&w.mutex);
+        w.fingerprints.insert(m_path, fingerprint(bytes));
+    }
+    parse(bytes);
     return true;
 }
 
 bool IniFile::writeWhole(const QByteArray &bytes)
 {
-    QElapsedTimer retrying;
-    retrying.start();
-    for (;;) {
-        QSaveFile file(m_path);
-        // Unbuffered: QSaveFile misses an error of the buffer's last write
-        // (a full disk) and would put the short file in place.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // A link is followed, and the file it leads to replaced, as it is read.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
+                                                                                   : m_path;
+    // Beside the file, so that putting it in place is a rename on one volume.
+    QString temporary;
+    bool written = false;
+    {
+        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+        // QTemporaryFile holds its file open until it goes, and Windows
+        // replaces nothing with an open file: it goes before the file is put
+        // in place, and removing what is left is this function's.
+        file.setAutoRemove(false);
+        if (!file.open())
             return false;
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            file.commit();
-            return false;
-        }
-        if (file.commit())
-            return true;
-        // Only putting the file in place is tried again: on Windows another
-        // program reading the old file keeps it from being replaced.
-        if (file.error() != QFileDevice::RenameError || retrying.hasExpired(ReplaceRetryMs))
-            return false;
-        QThread::msleep(ReplaceRetryPauseMs);
+        temporary = file.fileName();
+        FileReplace::prepare(temporary, target);
+        // Every write checked and flushed before the file goes in place: a
+        // full disk must leave the old file, not a short one.
+        written = file.write(bytes) == bytes.size() && file.flush();
     }
+    // Another program (a virus scanner, an indexer, a sync client) may hold
+    // the file; it lets go within moments, or the save is refused.
+    const auto putInPlace = [&] {
+        QElapsedTimer retrying;
+        retrying.start();
+        for (;;) {
+            const FileReplace::Result result = FileReplace::replace(temporary, target);
+            if (result != FileReplace::Result::Held)
+                return result == FileReplace::Result::Done;
+            if (retrying.hasExpired(ReplaceRetryMs))
+                return false;
+            QThread::msleep(ReplaceRetryPauseMs);
+        }
+    };
+    if (written && putInPlace())
+        return true;
+    QFile::remove(temporary);
+    return false;
 }

@@ -3,11 +3,14 @@
 
 #include "filenotices.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+class QFile;
 
 #include <optional>
 #include <utility>
@@ -22,23 +25,43 @@
 // cannot be read (rights, a read error), is neither read nor ever replaced.
 // Each of these is told to the user once (FileNotices).
 //
-// Reading: UTF-8 (with or without a byte-order mark), UTF-16 with its mark,
-// anything else byte by byte as Latin-1, as older launchers read it. Lines
-// end with LF, CR LF or CR. A line whose first character that is no blank
-// is ";" or "#" is a comment; "[name]" begins a section; "key=value" is a
-// key; any other line is kept as it stands. Values, keys and section names
-// are read as IniCodec says. Section names and keys count without regard to
-// letter case; when a key appears twice the last value counts, at the place
-// of the first.
+// Reading: files with a UTF-16 byte-order mark are UTF-16; any other file
+// is read line by line, each line as UTF-8 when it is valid UTF-8 (a
+// byte-order mark at the start is allowed) and else byte by byte as Latin-1,
+// as older launchers read such files. A file half in one and half in the
+// other, as an older launcher's file that a newer one added a line to, so
+// reads each line as it was meant. Lines end with LF, CR LF or CR; NUL and
+// any other byte are text like the rest. A line whose first character that
+// is no blank is ";" or "#" is a comment; "[name]" begins a section;
+// "key=value" is a key; any other line is kept as it stands. Values, keys and
+// section names are read as IniCodec says. Section names and keys count
+// without regard to letter case; when a key appears twice the last value
+// counts, at the place of the first.
 //
-// Writing: the file is written whole, in UTF-8 (a byte-order mark kept if it
-// had one, its line ends kept), to a temporary file that then replaces it,
-// so a reader never sees half a file and a full disk leaves the old one.
-// Every line the operation did not change stays as it was, comments, other
-// sections and unknown keys included. A writer first takes "<file>.lock",
-// the lock older launchers take too, and reads the file under it; whoever
-// holds it is waited for at most LockWaitMs, or not at all for
-// Access::WriteIfFree, and then the change is refused.
+// Writing: every line the operation did not change is written back byte for
+// byte as it was read, with its own line end; a last line without one stays
+// without. Changed and new lines are written in UTF-8 (in UTF-16 in a UTF-16
+// file) with the file's first line end (new files: CR LF on Windows, LF
+// elsewhere). The file is written whole to a temporary file that then
+// replaces it, so a reader never sees half a file and a full disk leaves the
+// old one. A writer first takes "<file>.lock", the lock older launchers take
+// too, and reads the file under it; whoever holds it is waited for at most
+// LockWaitMs, or not at all for Access::WriteIfFree, and then the change is
+// refused.
+//
+// A change never builds on a file another program is still writing (an
+// editor or a sync client writing it in place): the file read for a change
+// must be whole, which here means unchanged for QuietMs, or for CutQuietMs
+// when its last line has no line end (a writer stopped in the middle of a
+// line). "Unchanged since" is the file's modification time when it has one
+// to the millisecond (a time of whole seconds may be a FAT stick's two-second
+// step and counts two seconds later; a time ahead of this computer's counts
+// as now), and the file is read again every ReadAgainMs until it has stood
+// still that long; a read that finds other bytes starts the count again. A
+// file this launcher wrote itself and that still holds those bytes is whole
+// at once. When the file is not whole after SettleLimitMs the change is
+// refused (FileNotices::Kind::BeingWritten, silently for
+// Access::WriteIfFree) and the file is left to its writer.
 class IniFile
 {
 public:
@@ -48,6 +71,10 @@ public:
 
     static constexpr qint64 MaxBytes = 1024 * 1024;
     static constexpr int LockWaitMs = 2000;
+    static constexpr int QuietMs = 100;
+    static constexpr int CutQuietMs = 1000;
+    static constexpr int ReadAgainMs = 50;
+    static constexpr int SettleLimitMs = 1500;
 
     IniFile(const QString &path, Access access);
     ~IniFile();
@@ -101,6 +128,8 @@ private:
     struct Line
     {
         QString text;    // as read, without its line end
+        QByteArray raw;  // the bytes it was read from, without its line end
+        QByteArray end;  // its line end as read; empty for a last line without one
         QString section; // folded name of the section it belongs to
         QString key;     // folded key of a key line, else empty
         int equals = -1; // where the "=" of a key line stands
@@ -115,7 +144,12 @@ private:
 
     void open(Access access);
     void read();
-    void parse(const QString &text);
+    // Reads the file until it is whole (see above); false when it is not
+    // whole in time, or could not be read (the state says which).
+    bool readWhole(QFile &file, QByteArray &bytes);
+    void parse(const QByteArray &bytes);
+    // A changed or new line in the file's encoding.
+    QByteArray encoded(const QString &text) const;
     // The text of `name` in `group`, as text() gives it.
     QString textIn(const QString &group, const QString &name) const;
     // The change this operation made to the key, if any.
@@ -127,7 +161,7 @@ private:
     // The line that gives the value of a key as the file holds it, or -1.
     int lineOf(const QString &group, const QString &key) const;
     bool hasChanges() const { return m_cleared || !m_changes.isEmpty(); }
-    QString composed() const;
+    QByteArray composed() const;
     bool writeWhole(const QByteArray &bytes);
 
     QString m_path;
@@ -146,7 +180,9 @@ private:
     QHash<QString, QStringList> m_added;              // folded section -> keys new to it, in order
     QStringList m_addedSections;                      // names of sections new to the file, in order
     bool m_cleared = false;
-    bool m_utf8Mark = false;
+    enum class Encoding { Lines, Utf16LE, Utf16BE };
+    Encoding m_encoding = Encoding::Lines;
+    QByteArray m_mark; // the byte-order mark the file begins with, if any
     QString m_lineEnd;
 };
 

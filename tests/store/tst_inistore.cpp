@@ -743,12 +743,12 @@ void TestIniStore::readsUtf8()
     QCOMPARE(splitEntry(values.at(0)).name, expected);
     QCOMPARE(splitEntry(values.at(0)).path, folder + "/app.exe");
 
-    // The program is there, so only the second entry goes; the file is then
-    // written in UTF-8, whatever it was read as.
+    // The program is there, so only the second entry goes; the line that
+    // stays keeps its bytes, whatever they were read as.
     QVERIFY(pruneMissingPrograms(file, isMissing));
     QCOMPARE(entryValues(file), QStringList{values.at(0)});
     const QByteArray written = WorkDirFixture::readFile(file);
-    QCOMPARE(QString::fromUtf8(written).toUtf8(), written);
+    QCOMPARE(written, "[Tab]\n01=" + bytes + "|" + path + "||\n");
 
     // main.ini: the tab's name and its Path key, both typed in UTF-8; the
     // Path names a tab file kept in that folder.
