@@ -88,6 +88,12 @@ void FigureTable::skip(benchmark::State &state, const std::string &reason)
     state.SkipWithError((SkippedMark + reason).c_str());
 }
 
+void FigureTable::fail(benchmark::State &state, Side side, const std::string &reason)
+{
+    static const char *const Failed[] = {"ours failed: ", "floor failed: ", "ours and floor failed: "};
+    state.SkipWithError((Failed[side] + reason).c_str());
+}
+
 bool FigureTable::hasErrors() const
 {
     for (const auto &entry : m_figures) {
@@ -116,8 +122,9 @@ void FigureTable::print(std::ostream &out) const
             continue;
         }
         if (!figure.error.empty()) {
-            row.cells[1] = "error: " + figure.error;
-            row.cells[5] = "no";
+            // Not a missed goal: there is no figure at all.
+            row.cells[1] = figure.error;
+            row.cells[5] = "NOT MEASURED";
             rows.push_back(row);
             continue;
         }
@@ -160,4 +167,12 @@ void FigureTable::print(std::ostream &out) const
                 out << std::string(widths[i], '-') << (i < 5 ? "-|-" : "\n");
         }
     }
+    int notMeasured = 0;
+    for (const auto &entry : m_figures) {
+        if (!entry.second.error.empty() && !isSkipped(entry.second.error))
+            ++notMeasured;
+    }
+    if (notMeasured > 0)
+        out << notMeasured << (notMeasured == 1 ? " figure was" : " figures were")
+            << " not measured (NOT MEASURED above): the run failed.\n";
 }

@@ -18,6 +18,8 @@ class FigureTable : public benchmark::ConsoleReporter
 {
 public:
     enum GoalOn { RatioAtMost = 0, OursAtMost = 1, OursBelow = 2 };
+    // The side of a figure whose measurement failed.
+    enum Side { Ours, Floor, Both };
 
     void ReportRuns(const std::vector<Run> &runs) override;
 
@@ -32,6 +34,9 @@ public:
     // A figure without a floor or without a goal: pass NaN.
     // A figure this machine cannot measure: shown with the reason, no error.
     static void skip(benchmark::State &state, const std::string &reason);
+    // A figure that could not be measured because `side` failed: marked in
+    // the table with the reason, and an error of the run.
+    static void fail(benchmark::State &state, Side side, const std::string &reason);
 
 private:
     struct Figure

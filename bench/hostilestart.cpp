@@ -104,14 +104,18 @@ void startAgainstEmpty(benchmark::State &state, const std::function<bool(const B
     FigureTable::report(state, ours.median(), floor.median(), goalMs, FigureTable::OursAtMost, "ms");
 }
 
-// Median peak resident size of a fresh process starting the window in `fixture`.
-double peakMedian(BenchFixture &fixture, bool firstStart)
+// Median peak resident size of a fresh process starting the window in
+// `fixture`; NaN, with `why` said, when a run failed.
+double peakMedian(BenchFixture &fixture, bool firstStart, std::string *why)
 {
     Samples bytes;
     for (int run = 0; run < ProbeRuns; ++run) {
         if (firstStart)
             fixture.removeMainIni();
-        bytes.add(Probes::measure(fixture.path(), {QStringLiteral("peak")}));
+        const double measured = Probes::measure(fixture.path(), {QStringLiteral("peak")}, why);
+        if (std::isnan(measured))
+            return Nan;
+        bytes.add(measured);
     }
     return bytes.median();
 }
@@ -128,11 +132,18 @@ void hugeTabMemory(benchmark::State &state)
     }
     double ours = Nan;
     double floor = Nan;
+    std::string oursWhy;
+    std::string floorWhy;
     for (auto _ : state) {
-        ours = peakMedian(hostile, false);
-        floor = peakMedian(empty, true);
+        ours = peakMedian(hostile, false, &oursWhy);
+        floor = peakMedian(empty, true, &floorWhy);
     }
-    if (std::isnan(ours) || std::isnan(floor) || floor <= 0) {
+    if (std::isnan(ours) || std::isnan(floor)) {
+        FigureTable::fail(state, std::isnan(ours) ? FigureTable::Ours : FigureTable::Floor,
+                          std::isnan(ours) ? oursWhy : floorWhy);
+        return;
+    }
+    if (floor <= 0) {
         FigureTable::skip(state, "the peak of resident memory is read from Linux's /proc only");
         return;
     }

@@ -14,6 +14,7 @@
 #include "summonkey.h"
 #include "residentmemory.h"
 #include "windowdriver.h"
+#include "windowsettled.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -176,17 +177,23 @@ int undoSteps()
 int run(const QStringList &arguments)
 {
     const QString kind = arguments.value(0);
-    if (kind == QLatin1String("startup")) {
-        // Alive while measured: its memory is what is measured, with every
-        // tab filled, as it is once the window has been shown.
-        const auto window = std::make_unique<MainWindow>();
-        WindowDriver::iconCount(*window);
-        return print(settledResidentBytes());
+    if (!kind.isEmpty() && qEnvironmentVariable(FailVariable) == kind) {
+        std::fprintf(stderr, "made to fail by %s\n", FailVariable);
+        return 3;
     }
-    if (kind == QLatin1String("search")) {
-        // Kept alive on purpose, with the search open on every tab's names.
-        auto *window = new MainWindow;
-        window->findChild<SearchPanel *>()->open(QStringLiteral("p"));
+    if (kind == QLatin1String("startup") || kind == QLatin1String("search")) {
+        // Alive while measured: its memory is what is measured, with every
+        // tab filled and every program answered, as the floor has them.
+        const auto window = std::make_unique<MainWindow>();
+        if (!WindowSettled::waitForAnswers(*window)) {
+            std::fprintf(stderr, "%s: the programs did not all answer\n", qPrintable(kind));
+            return 1;
+        }
+        // With the search open on every tab's names.
+        if (kind == QLatin1String("search"))
+            window->findChild<SearchPanel *>()->open(QStringLiteral("p"));
+        // Gone before the process ends, so that no lookup is left running
+        // while the process tears down what it uses.
         return print(settledResidentBytes());
     }
     if (kind == QLatin1String("peak")) {
@@ -210,28 +217,50 @@ int run(const QStringList &arguments)
     return 2;
 }
 
-double measure(const QString &workingDirectory, const QStringList &arguments)
+double measure(const QString &workingDirectory, const QStringList &arguments, std::string *why)
 {
-    const QList<double> numbers = measureAll(workingDirectory, arguments);
-    return numbers.size() == 1 ? numbers.first() : std::nan("");
+    const QList<double> numbers = measureAll(workingDirectory, arguments, why);
+    if (numbers.size() == 1)
+        return numbers.first();
+    if (!numbers.isEmpty() && why)
+        *why = "probe " + arguments.value(0).toStdString() + " printed " + std::to_string(numbers.size())
+            + " numbers instead of one";
+    return std::nan("");
 }
 
-QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments)
+QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments, std::string *why)
 {
+    const std::string name = "probe " + arguments.value(0).toStdString();
+    auto failed = [why](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return QList<double>();
+    };
     QProcess probe;
     probe.setWorkingDirectory(workingDirectory);
-    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(Flag)} + arguments);
-    if (!probe.waitForFinished(600000) || probe.exitStatus() != QProcess::NormalExit
-        || probe.exitCode() != 0)
-        return {};
+    const bool finished = probe.waitForFinished(600000);
+    // Its report goes on into ours; its last line says why it failed.
+    const QByteArray errors = probe.readAllStandardError();
+    std::fwrite(errors.constData(), 1, static_cast<size_t>(errors.size()), stderr);
+    const QList<QByteArray> lines = errors.trimmed().split('\n');
+    const std::string said = lines.last().isEmpty() ? std::string() : ": " + lines.last().trimmed().toStdString();
+    if (!finished) {
+        probe.kill();
+        probe.waitForFinished();
+        return failed(name + " did not end within 10 minutes" + said);
+    }
+    if (probe.exitStatus() != QProcess::NormalExit)
+        return failed(name + " crashed" + said);
+    if (probe.exitCode() != 0)
+        return failed(name + " ended with exit code " + std::to_string(probe.exitCode()) + said);
     QList<double> numbers;
-    const QStringList words = QString::fromLatin1(probe.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    for (const QString &word : words) {
+    const QString output = QString::fromLatin1(probe.readAllStandardOutput()).simplified();
+    for (const QString &word : output.split(QLatin1Char(' '))) {
         bool ok = false;
         numbers << word.toDouble(&ok);
         if (!ok)
-            return {};
+            return failed(name + " printed \"" + output.left(80).toStdString() + "\", not numbers");
     }
     return numbers;
 }
@@ -240,10 +269,11 @@ void reportGrowth(benchmark::State &state, const QString &workingDirectory, cons
                   double goalKiB)
 {
     double growth = std::nan("");
+    std::string why;
     for (auto _ : state)
-        growth = measure(workingDirectory, arguments);
+        growth = measure(workingDirectory, arguments, &why);
     if (std::isnan(growth)) {
-        state.SkipWithError("the probe failed");
+        FigureTable::fail(state, FigureTable::Ours, why);
         return;
     }
     FigureTable::report(state, growth / 1024.0, std::nan(""), goalKiB, FigureTable::OursBelow, "KiB");

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 // Memory is measured in a fresh process per figure: what earlier benchmarks
 // allocated would otherwise stay resident and blur the difference. The
 // benchmark program starts itself with "--probe <kind> ..." in a prepared
@@ -30,17 +32,23 @@ inline const char *const Flag = "--probe";
 //                  EditHistory::UndoLimit steps (removals, moves, drops,
 //                  closed tabs, a reset), and the heap bytes of one copy of
 //                  each value and tab name those steps name, its floor
-// Returns the exit code.
+// Returns the exit code. A probe named in the environment variable
+// FailVariable fails on purpose, so that a test can see the benchmarks
+// report a figure they could not measure.
 int run(const QStringList &arguments);
+
+inline const char *const FailVariable = "ZERIVURAD_BENCH_FAIL_PROBE";
 
 // Resident bytes once deferred deletions and posted events are done.
 qint64 settledResidentBytes();
 
 // Parent side: runs a probe in `workingDirectory` and returns its number,
-// or NaN when it failed.
-double measure(const QString &workingDirectory, const QStringList &arguments);
+// or NaN when it failed; then `why`, if given, says why (its exit, the last
+// line it wrote to stderr, or what it printed instead of a number).
+double measure(const QString &workingDirectory, const QStringList &arguments, std::string *why = nullptr);
 // The same for a probe that prints several numbers; empty when it failed.
-QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments);
+QList<double> measureAll(const QString &workingDirectory, const QStringList &arguments,
+                         std::string *why = nullptr);
 
 // A growth probe (edits, outside) run once in `workingDirectory`, reported
 // in KiB against `goalKiB`.

@@ -18,6 +18,7 @@
 #include "summonkey.h"
 #include "usedfirst.h"
 #include "takingturns.h"
+#include "windowsettled.h"
 #include "windowdriver.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ struct Startup
     // busy machine says more about the code than the wall clock alone.
     double cpuSeconds = 0;
     int icons = 0;
+    // Ours: until the window stood with every tile, before the answers.
+    double builtSeconds = 0;
 };
 
 double processCpuSeconds()
@@ -116,6 +119,7 @@ public:
     {
         m_timer.start();
     }
+    double elapsed() const { return elapsedSeconds(m_timer); }
     Startup stop(int icons) const
     {
         return Startup{elapsedSeconds(m_timer), processCpuSeconds() - m_cpu, icons};
@@ -138,12 +142,26 @@ Startup timedStartup(BenchFixture &fixture, bool firstStart, Start start)
     return start(StartWatch());
 }
 
-// Until the window is built.
-Startup ourStartup(BenchFixture &fixture, bool firstStart)
+// How far a start is timed.
+enum class Until {
+    // The window built, every tab's tiles made; the programs are still being
+    // looked up on threads of their own.
+    Built,
+    // And every program answered and its icon shown: what the floor does.
+    Answered,
+};
+
+Startup ourStartup(BenchFixture &fixture, bool firstStart, Until until = Until::Answered)
 {
-    return timedStartup(fixture, firstStart, [](const StartWatch &watch) {
+    return timedStartup(fixture, firstStart, [until](const StartWatch &watch) {
         const MainWindow window;
-        return watch.stop(WindowDriver::iconCount(window));
+        const int icons = WindowDriver::iconCount(window);
+        const double built = watch.elapsed();
+        if (until == Until::Answered && !WindowSettled::waitForAnswers(window))
+            return StartWatch::failed();
+        Startup started = watch.stop(icons);
+        started.builtSeconds = built;
+        return started;
     });
 }
 
@@ -181,17 +199,22 @@ Startup floorStartup(BenchFixture &fixture, bool firstStart)
 template<typename Ours, typename Floor>
 void compareStartups(benchmark::State &state, Ours ours, Floor floor, int ourIcons, int floorIcons, double goal)
 {
-    Samples oursMs, floorMs, oursCpu, floorCpu;
+    Samples oursMs, floorMs, oursCpu, floorCpu, oursBuilt;
     TakingTurns turns;
     for (auto _ : state) {
         const auto [our, least] = turns.run(ours, floor);
-        if (our.icons != ourIcons || least.icons != floorIcons) {
-            state.SkipWithError("the window did not show, or not every entry");
+        if (our.icons != ourIcons) {
+            FigureTable::fail(state, FigureTable::Ours, "the window did not show every entry, or not every program answered");
+            return;
+        }
+        if (least.icons != floorIcons) {
+            FigureTable::fail(state, FigureTable::Floor, "it did not make every entry");
             return;
         }
         oursMs.add(our.seconds * 1e3);
         floorMs.add(least.seconds * 1e3);
         oursCpu.add(our.cpuSeconds * 1e3);
+        oursBuilt.add(our.builtSeconds * 1e3);
         floorCpu.add(least.cpuSeconds * 1e3);
         state.SetIterationTime(our.seconds);
     }
@@ -199,6 +222,7 @@ void compareStartups(benchmark::State &state, Ours ours, Floor floor, int ourIco
     // Only in the running report, for finding where the time goes.
     state.counters["ours_cpu"] = oursCpu.median();
     state.counters["floor_cpu"] = floorCpu.median();
+    state.counters["ours_built"] = oursBuilt.median();
 }
 
 // tabs == 0: a first start, which makes twelve empty tabs.
@@ -215,8 +239,11 @@ void startup(benchmark::State &state, int tabs, int entries, double goal)
 }
 
 // The window over 30 tabs of 50 entries, each naming a program file of its
-// own, against the launcher in an empty folder, until each is on the screen:
-// the programs and their icons are looked up after the window is built. Beside
+// own, against the launcher's first start in an empty folder, until each is
+// on the screen. Not against a floor: the two do other work (the first start
+// writes main.ini and twelve tab files; the full one shows one tab's tiles
+// and looks its programs up only after its first paint), so the figure is
+// named for the start it compares with. Beside
 // it, in the running report, the same tabs with one program for all entries
 // (what the icons cost the window) and with no entries (what the tabs cost).
 void startupDistinctPrograms(benchmark::State &state)
@@ -253,7 +280,8 @@ void startupDistinctPrograms(benchmark::State &state)
             Case &start = cases[(first + i) % 4];
             const Startup shown = ourShownStartup(*start.fixture, start.firstStart);
             if (shown.icons != start.icons) {
-                state.SkipWithError("the window did not show, or not every entry");
+                FigureTable::fail(state, &start == &cases[3] ? FigureTable::Floor : FigureTable::Ours,
+                                  "the window did not show, or not every entry");
                 return;
             }
             start.ms.add(shown.seconds * 1e3);
@@ -333,8 +361,10 @@ void startupSlowVolume(benchmark::State &state)
     Samples floor;
     TakingTurns turns;
     for (auto _ : state) {
-        const auto [onVolume, onDisk] = turns.run([&] { return ourStartup(slow, false); },
-                                                  [&] { return ourStartup(local, false); });
+        // Neither waits for its programs: the figure is what the slow
+        // volume costs the window before it can be shown.
+        const auto [onVolume, onDisk] = turns.run([&] { return ourStartup(slow, false, Until::Built); },
+                                                  [&] { return ourStartup(local, false, Until::Built); });
         if (onVolume.icons != Entries || onDisk.icons != Entries) {
             state.SkipWithError("the tab did not keep every entry");
             return;
@@ -364,8 +394,8 @@ QByteArray tabFileContents(const BenchFixture &fixture, int tabs)
 
 // Start-up pruning happens as the programs answer, after the window is
 // built; measured until every gone entry has left its file and its tab,
-// against the floor's start-up: every file read, every program looked up,
-// the present ones' icons made, the gone ones pruned, in one thread.
+// against the floor's start-up: every file read, every program looked up
+// and the present ones' icons made (on every core), the gone ones pruned.
 void pruning(benchmark::State &state)
 {
     constexpr int Tabs = 30;
@@ -478,14 +508,18 @@ void launch(benchmark::State &state)
 
 constexpr int ProbeRuns = 3;
 
-// Median resident size of a fresh process doing one probe in `fixture`.
-double probeMedian(BenchFixture &fixture, const QString &kind, bool firstStart)
+// Median resident size of a fresh process doing one probe in `fixture`;
+// NaN, with `why` said, when a run failed.
+double probeMedian(BenchFixture &fixture, const QString &kind, bool firstStart, std::string *why)
 {
     Samples bytes;
     for (int run = 0; run < ProbeRuns; ++run) {
         if (firstStart)
             fixture.removeMainIni();
-        bytes.add(Probes::measure(fixture.path(), {kind}));
+        const double measured = Probes::measure(fixture.path(), {kind}, why);
+        if (std::isnan(measured))
+            return Nan;
+        bytes.add(measured);
     }
     return bytes.median();
 }
@@ -502,15 +536,22 @@ void memoryPerEntry(benchmark::State &state, const QString &kind)
     full.writeLayout(Tabs, Entries);
     double ours = Nan;
     double floor = Nan;
+    std::string oursWhy;
+    std::string floorWhy;
     for (auto _ : state) {
         const QString least = QStringLiteral("floor");
-        ours = (probeMedian(full, kind, false) - probeMedian(empty, kind, true))
+        ours = (probeMedian(full, kind, false, &oursWhy) - probeMedian(empty, kind, true, &oursWhy))
             / (Tabs * Entries) / 1024.0;
-        floor = (probeMedian(full, least, false) - probeMedian(empty, least, true))
+        floor = (probeMedian(full, least, false, &floorWhy) - probeMedian(empty, least, true, &floorWhy))
             / (Tabs * Entries) / 1024.0;
     }
+    if (std::isnan(ours) && std::isnan(floor)) {
+        FigureTable::fail(state, FigureTable::Both, oursWhy + "; " + floorWhy);
+        return;
+    }
     if (std::isnan(ours) || std::isnan(floor)) {
-        state.SkipWithError("a memory probe failed");
+        FigureTable::fail(state, std::isnan(ours) ? FigureTable::Ours : FigureTable::Floor,
+                          std::isnan(ours) ? oursWhy : floorWhy);
         return;
     }
     FigureTable::report(state, ours, floor, 5, FigureTable::OursAtMost, "KiB/entry");
@@ -539,9 +580,10 @@ void memoryUndoSteps(benchmark::State &state)
         for (int run = 0; run < ProbeRuns; ++run) {
             // The steps change the files, a reset at the end included.
             fixture.writeLayout(30, 50);
-            const QList<double> both = Probes::measureAll(fixture.path(), {QStringLiteral("undo")});
+            std::string why = "probe undo printed no two numbers";
+            const QList<double> both = Probes::measureAll(fixture.path(), {QStringLiteral("undo")}, &why);
             if (both.size() != 2) {
-                state.SkipWithError("the undo probe failed");
+                FigureTable::fail(state, FigureTable::Both, why);
                 return;
             }
             ours.add(both.at(0) / 1024.0);
@@ -566,7 +608,7 @@ void registerBenchmarks()
     timed("startup/12_empty_tabs", [](benchmark::State &s) { startup(s, 0, 0, Nan); }, 20);
     timed("startup/30x10", [](benchmark::State &s) { startup(s, 30, 10, Nan); }, 20);
     timed("startup/30x50", [](benchmark::State &s) { startup(s, 30, 50, 1.5); }, 20);
-    timed("startup/30x50_distinct_programs", startupDistinctPrograms, 20);
+    timed("startup/30x50_distinct_shown_vs_first_start", startupDistinctPrograms, 20);
     timed("startup/growth_30x50_vs_3x50", startupGrowth, 25);
     timed("startup/slow_volume", startupSlowVolume, 20);
     timed("pruning/30x50_half_missing", pruning, 10);
