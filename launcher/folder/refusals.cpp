@@ -73,7 +73,7 @@ QString readOnlyTab(const IniStore::Tab &tab)
             .arg(tab.name);
     case IniStore::Tab::Reason::KeptElsewhere:
         return QStringLiteral("Der Tab „%1“ kann nicht verändert werden, weil seine Datei „%2“ außerhalb des "
-                              "Arbeitsordners liegt. Seine Programme lassen sich starten; ändern lässt er sich "
+                              "Arbeitsordners liegt. Seine Einträge lassen sich starten; ändern lässt er sich "
                               "nur in dieser Datei.")
             .arg(tab.name, QDir::toNativeSeparators(tab.file));
     case IniStore::Tab::Reason::NotRegular:
