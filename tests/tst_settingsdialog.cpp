@@ -82,6 +82,8 @@ private slots:
     void closingEndsWithoutANotificationArea_data();
     void closingEndsWithoutANotificationArea();
     void clearingTheHistoryIsUndoable();
+    void keyFieldRefusesAndCancels_data();
+    void keyFieldRefusesAndCancels();
 
 private:
     // Opens the dialog from the "Standard" menu and runs `answer` on it.
@@ -261,6 +263,58 @@ void TestSettingsDialog::clearingTheHistoryIsUndoable()
     // And done again.
     WindowDriver::button(window, "pushButton_5")->menu()->actions().value(1)->trigger();
     QVERIFY(UseHistory::read(file).isEmpty());
+}
+
+void TestSettingsDialog::keyFieldRefusesAndCancels_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");   // the dialog is closed after the key and OK
+    QTest::addColumn<QString>("stored"); // the key in main.ini then
+    QTest::newRow("Esc cancels, never the key") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true
+                                                << "Ctrl+Alt+K";
+    QTest::newRow("a letter alone is refused before saving")
+        << int(Qt::Key_K) << int(Qt::NoModifier) << false << "Ctrl+Alt+K";
+    QTest::newRow("a usable key is stored") << int(Qt::Key_J) << int(Qt::ControlModifier | Qt::AltModifier)
+                                            << true << "Ctrl+Alt+J";
+}
+
+// Esc in the key field cancels the dialog; a key that can never be the key
+// is refused in the dialog, which stays open and says why; the warning goes
+// as soon as another key is chosen.
+void TestSettingsDialog::keyFieldRefusesAndCancels()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QFETCH(QString, stored);
+    m_dir->writeMainIni({QStringLiteral("Tools")});
+    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(),
+                                            LauncherSettings{QStringLiteral("Ctrl+Alt+K"), true, false, true}));
+    MainWindow window;
+    bool closed = false;
+    QString note;
+    QString noteAfterAnotherKey = QStringLiteral("<not asked>");
+    openSettings(window, [&](QWidget *dialog) {
+        auto *settings = static_cast<QDialog *>(dialog);
+        QTest::keyClick(keyEdit(dialog), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (settings->isVisible())
+            pressOk(dialog);
+        closed = !settings->isVisible();
+        if (closed)
+            return;
+        const auto *keyNote = dialog->findChild<QLabel *>(QStringLiteral("keyNote"));
+        note = keyNote->isVisible() ? keyNote->text() : QString();
+        QTest::keyClick(keyEdit(dialog), Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        noteAfterAnotherKey = keyNote->isVisible() ? keyNote->text() : QString();
+        settings->reject();
+    });
+    QCOMPARE(closed, closes);
+    QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()).globalKey, stored);
+    if (!closes) {
+        QVERIFY2(note.contains(QStringLiteral("Strg oder Alt")), qPrintable(note));
+        QCOMPARE(noteAfterAnotherKey, QString());
+    }
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -1,11 +1,13 @@
 #include "settingsdialog.h"
 
 #include "fixedsize.h"
+#include "globalhotkey.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +40,7 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
                                QWidget *parent)
     : QDialog(parent)
     , m_keyEdit(new QKeySequenceEdit(QKeySequence::fromString(settings.globalKey, QKeySequence::PortableText)))
+    , m_keyNote(noteLabel(keyNote, "keyNote"))
     , m_trayIcon(checkBox(QStringLiteral("Symbol im Infobereich anzeigen"), settings.trayIcon, "trayIconBox"))
     , m_closeToTray(checkBox(QStringLiteral("Beim Schließen im Infobereich weiterlaufen"), settings.closeToTray,
                              "closeToTrayBox"))
@@ -53,6 +56,11 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
     noKey->setAutoDefault(false);
     connect(noKey, &QPushButton::clicked, m_keyEdit, &QKeySequenceEdit::clear);
     m_keyEdit->installEventFilter(this);
+    // What was said of the key before is about that key only.
+    connect(m_keyEdit, &QKeySequenceEdit::keySequenceChanged, m_keyNote, [this] {
+        m_keyNote->clear();
+        m_keyNote->hide();
+    });
     // Closing into a tray that is not shown would leave nothing to click.
     m_closeToTray->setEnabled(m_trayIcon->isChecked());
     connect(m_trayIcon, &QCheckBox::toggled, m_closeToTray, &QWidget::setEnabled);
@@ -70,7 +78,7 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(keyRow);
-    layout->addWidget(noteLabel(keyNote, "keyNote"));
+    layout->addWidget(m_keyNote);
     layout->addSpacing(6);
     layout->addWidget(m_trayIcon);
     layout->addWidget(m_closeToTray);
@@ -107,6 +115,12 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_keyEdit || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
+    // Esc is the dialog's, as everywhere: it cancels, and is never the key.
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        reject();
+        return true;
+    }
     // The edit records up to four combinations in a row; the key is one, so
     // the one pressed last replaces those before.
     static_cast<QObject *>(m_keyEdit)->event(event);
@@ -114,6 +128,18 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
     if (keys.count() > 1)
         m_keyEdit->setKeySequence(QKeySequence(keys[keys.count() - 1]));
     return true;
+}
+
+void SettingsDialog::accept()
+{
+    const QString refusal = GlobalHotkey::refusalFor(m_keyEdit->keySequence());
+    if (!refusal.isEmpty()) {
+        m_keyNote->setText(refusal);
+        m_keyNote->show();
+        m_keyEdit->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 LauncherSettings SettingsDialog::settings() const

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QKeySequenceEdit;
+class QLabel;
 
 // "Einstellungen …": the global key (one combination, or "Keine"), the
 // notification-area icon, closing into it, hiding after a start from the
@@ -26,11 +27,17 @@ public:
     // "Verlauf löschen" was pressed.
     bool clearHistoryChosen() const { return m_clearHistory; }
 
+public slots:
+    // OK: a key that can never be the key is refused here, and the dialog stays.
+    void accept() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QKeySequenceEdit *m_keyEdit;
+    // Why the key does not work; it goes as soon as another key is chosen.
+    QLabel *m_keyNote;
     QCheckBox *m_trayIcon;
     QCheckBox *m_closeToTray;
     QCheckBox *m_hideAfterSearchStart;

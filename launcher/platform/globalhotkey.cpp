@@ -76,26 +76,13 @@ bool GlobalHotkey::setShortcut(const QKeySequence &shortcut)
     if (shortcut.isEmpty())
         return true;
 
-    if (shortcut.count() != 1) {
-        refuse(chooseAnother(QStringLiteral("„%1“ ist eine Folge mehrerer Tasten; zum Aufrufen dient eine "
-                                            "einzelne Taste, etwa mit Strg und Alt.")
-                                 .arg(nameOf(shortcut))));
+    const QString refusal = refusalFor(shortcut);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
         return false;
     }
     const int key = shortcut[0] & ~Qt::KeyboardModifierMask;
     const auto modifiers = Qt::KeyboardModifiers(shortcut[0] & Qt::KeyboardModifierMask) & UsableModifiers;
-    if (isModifierKey(key)) {
-        refuse(chooseAnother(QStringLiteral("Die Tastenkombination %1 enthält keine Taste außer Strg, Alt, "
-                                            "Umschalt und dergleichen.")
-                                 .arg(nameOf(shortcut))));
-        return false;
-    }
-    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !mayStandAlone(key)) {
-        refuse(QStringLiteral("Ohne Strg oder Alt fehlte %1 beim Schreiben in jedem Programm. "
-                              "Bitte unter „Einstellungen …“ eine Kombination mit Strg oder Alt wählen.")
-                   .arg(nameOf(shortcut)));
-        return false;
-    }
     if (!m_grabber->available()) {
         // Nothing the user chose can change that: said in the settings, not
         // pushed at every start.
@@ -119,6 +106,30 @@ bool GlobalHotkey::setShortcut(const QKeySequence &shortcut)
                                         "die Tastatur nicht, oder das System kennt sie nicht.")
                              .arg(nameOf(shortcut))));
     return false;
+}
+
+QString GlobalHotkey::refusalFor(const QKeySequence &shortcut)
+{
+    if (shortcut.isEmpty())
+        return QString();
+    if (shortcut.count() != 1) {
+        return chooseAnother(QStringLiteral("„%1“ ist eine Folge mehrerer Tasten; zum Aufrufen dient eine "
+                                            "einzelne Taste, etwa mit Strg und Alt.")
+                                 .arg(nameOf(shortcut)));
+    }
+    const int key = shortcut[0] & ~Qt::KeyboardModifierMask;
+    const auto modifiers = Qt::KeyboardModifiers(shortcut[0] & Qt::KeyboardModifierMask) & UsableModifiers;
+    if (isModifierKey(key)) {
+        return chooseAnother(QStringLiteral("Die Tastenkombination %1 enthält keine Taste außer Strg, Alt, "
+                                            "Umschalt und dergleichen.")
+                                 .arg(nameOf(shortcut)));
+    }
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !mayStandAlone(key)) {
+        return QStringLiteral("Ohne Strg oder Alt fehlte %1 beim Schreiben in jedem Programm. "
+                              "Bitte unter „Einstellungen …“ eine Kombination mit Strg oder Alt wählen.")
+            .arg(nameOf(shortcut));
+    }
+    return QString();
 }
 
 QKeySequence GlobalHotkey::shortcut() const

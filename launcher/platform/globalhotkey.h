@@ -37,6 +37,10 @@ public:
     // Why the shortcut set last is not held (German); empty when it is, or
     // when none is set.
     QString errorText() const;
+    // Why `shortcut` can never be the key, whatever the system says (several
+    // keys in a row, modifiers alone, a letter without Strg or Alt), in
+    // German; empty when it may be tried. An empty sequence ("Keine") may.
+    static QString refusalFor(const QKeySequence &shortcut);
 
 signals:
     void activated();
