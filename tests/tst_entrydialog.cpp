@@ -1,4 +1,5 @@
 #include "entrydialog.h"
+#include "entrypaths.h"
 #include "inistore.h"
 #include "launchertestcase.h"
 #include "programintake.h"
@@ -10,6 +11,7 @@
 #include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QDir>
 #include <QtTest>
 
 #include <memory>
@@ -39,7 +41,9 @@ class TestEntryDialog : public LauncherTestCase
 private slots:
     void init() override;
 
-    void formIsFixedAndPathsReadOnly();
+    void formIsFixedAndCompanionsReadOnly();
+    void typedPathIsCheckedAndStored_data();
+    void typedPathIsCheckedAndStored();
     void missingInputs_data();
     void missingInputs();
     void idChecks_data();
@@ -101,7 +105,7 @@ QString TestEntryDialog::save(EntryDialog &dialog)
     return boxes.first().text;
 }
 
-void TestEntryDialog::formIsFixedAndPathsReadOnly()
+void TestEntryDialog::formIsFixedAndCompanionsReadOnly()
 {
     EntryDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("ConfAddDialog"));
@@ -113,12 +117,46 @@ void TestEntryDialog::formIsFixedAndPathsReadOnly()
     // A window manager may not resize it either.
     QCOMPARE(dialog.minimumSize(), QSize(400, 360));
     QCOMPARE(dialog.maximumSize(), QSize(400, 360));
-    QVERIFY(edit(&dialog, "lineEdit_2")->isReadOnly());
+    // A path may be typed or pasted; the companions are chosen.
+    QVERIFY(!edit(&dialog, "lineEdit_2")->isReadOnly());
     QVERIFY(edit(&dialog, "lineEdit_5")->isReadOnly());
     QVERIFY(!edit(&dialog, "lineEdit")->isReadOnly());
     QCOMPARE(edit(&dialog, "lineEdit_4")->toolTip(), QStringLiteral("Mehrere Virivuz durch Semikolon (;) trennen!"));
     QCOMPARE(button(&dialog, "pushButton")->text(), QStringLiteral("Öffnen"));
     QCOMPARE(button(&dialog, "pushButton_4")->text(), QStringLiteral("Auswählen"));
+}
+
+void TestEntryDialog::typedPathIsCheckedAndStored_data()
+{
+    QTest::addColumn<QString>("typed");   // $DIR is the working directory
+    QTest::addColumn<QString>("message"); // the start of the refusal; empty when saved
+    QTest::addColumn<QString>("stored");  // the path saved
+    QTest::newRow("a program typed") << "$DIR/progs/werkzeug.exe" << "" << "$DIR/progs/werkzeug.exe";
+    QTest::newRow("pasted with quotes") << "\"$DIR/progs/werkzeug.exe\"" << "" << "$DIR/progs/werkzeug.exe";
+    QTest::newRow("relative to the working directory") << "progs/werkzeug.exe" << "" << "$DIR/progs/werkzeug.exe";
+    QTest::newRow("no such file") << "$DIR/progs/fehlt.exe" << "Die Datei „" << "";
+    QTest::newRow("a folder") << "$DIR/progs" << "Die Datei „" << "";
+    QTest::newRow("no program") << "$DIR/notiz.txt" << "Es können nur" << "";
+    QTest::newRow("the path offered, though gone") << "C:/alt/weg.exe" << "" << "C:/alt/weg.exe";
+}
+
+// The path field takes what is typed or pasted, checked when saved as
+// "Öffnen" checks a file, and stored as it stores one.
+void TestEntryDialog::typedPathIsCheckedAndStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    m_dir->touch(QStringLiteral("progs/werkzeug.exe"));
+    m_dir->touch(QStringLiteral("notiz.txt"));
+    EntryDialog dialog;
+    dialog.prepareAdd(QStringLiteral("Werkzeug"), QStringLiteral("C:/alt/weg.exe"), 0, IniStore::mainIniPath(), tabFile);
+    edit(&dialog, "lineEdit_2")->setText(QString(typed).replace(QStringLiteral("$DIR"), m_dir->path()));
+    const QString told = save(dialog);
+    QVERIFY2(message.isEmpty() ? told.isEmpty() : told.startsWith(message), qPrintable(told));
+    if (message.isEmpty())
+        QCOMPARE(dialog.path(),
+                 EntryPaths::storable(QString(stored).replace(QStringLiteral("$DIR"), m_dir->path())));
 }
 
 void TestEntryDialog::missingInputs_data()

@@ -9,6 +9,7 @@
 #include "programintake.h"
 #include "warning.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -53,7 +54,6 @@ EntryDialog::EntryDialog(QWidget *parent)
     , form(new Ui::ConfAddDialog)
 {
     form->setupUi(this);
-    form->lineEdit_2->setReadOnly(true);
     form->lineEdit_5->setReadOnly(true);
     fixDialogSize(this);
     // Typing starts in the name, where Enter saves, not on the first button.
@@ -225,9 +225,36 @@ bool EntryDialog::checkNameUnique()
     return true;
 }
 
+// A path typed or pasted is taken as "Öffnen" takes a file: the same
+// refusals, and stored the same way. One left as it was offered (the
+// entry's own, perhaps on a stick not plugged in) is kept as it is.
+bool EntryDialog::checkTypedPath()
+{
+    QString typed = form->lineEdit_2->text().trimmed();
+    if (typed == startPath)
+        return true;
+    // "Als Pfad kopieren" and many a file manager put quotes around it.
+    if (typed.size() > 1 && typed.startsWith(QLatin1Char('"')) && typed.endsWith(QLatin1Char('"')))
+        typed = typed.mid(1, typed.size() - 2);
+    const QString program = EntryPaths::program(typed);
+    if (!QFileInfo(program).isFile()) {
+        showWarning(this, QStringLiteral("Die Datei „%1“ gibt es nicht. Bitte den Pfad prüfen oder die Datei mit "
+                                         "„Öffnen“ wählen.")
+                              .arg(QDir::toNativeSeparators(program)));
+        return false;
+    }
+    const QString refusal = fileRefusal(program);
+    if (!refusal.isEmpty()) {
+        showWarning(this, refusal);
+        return false;
+    }
+    form->lineEdit_2->setText(EntryPaths::storable(program));
+    return true;
+}
+
 void EntryDialog::save()
 {
-    if (checkInput() && checkIdIsNumber() && checkNoSeparator() && checkNameUnique())
+    if (checkInput() && checkIdIsNumber() && checkNoSeparator() && checkTypedPath() && checkNameUnique())
         accept();
 }
 
@@ -249,6 +276,7 @@ void EntryDialog::choosePath()
     }
     form->lineEdit->setText(ProgramIntake::defaultName(chosen));
     form->lineEdit_2->setText(EntryPaths::storable(chosen));
+    startPath = form->lineEdit_2->text();
 }
 
 void EntryDialog::chooseCompanions()

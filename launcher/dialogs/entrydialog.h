@@ -62,6 +62,7 @@ private:
     bool checkIdIsNumber();
     bool checkNoSeparator();
     bool checkNameUnique();
+    bool checkTypedPath();
     void setRangeHint(int count, int highestId);
 
     std::unique_ptr<Ui::ConfAddDialog> form;
