@@ -13,6 +13,7 @@ const QString KeyKey = QStringLiteral("Taste");
 const QString TrayIconKey = QStringLiteral("Infobereich");
 const QString CloseToTrayKey = QStringLiteral("ImInfobereichWeiterlaufen");
 const QString HideAfterStartKey = QStringLiteral("NachDemStartenAusblenden");
+const QString KeyFailureToldKey = QStringLiteral("TasteBelegtGemeldet");
 // What the dialog calls no key at all, and what is written for it.
 const QString NoKey = QStringLiteral("Keine");
 
@@ -104,6 +105,19 @@ bool writeLauncherSettings(const QString &mainIni, const LauncherSettings &setti
     ini.setValue(keyIn(CloseToTrayKey), switchText(settings.closeToTray));
     ini.setValue(keyIn(HideAfterStartKey), switchText(settings.hideAfterSearchStart));
     // A write of main.ini, like every other one.
+    writeResolvedTabPaths(ini);
+    return ini.commit();
+}
+
+QString keyFailureTold(const QString &mainIni)
+{
+    return IniFile(mainIni, IniFile::Access::Read).text(keyIn(KeyFailureToldKey));
+}
+
+bool setKeyFailureTold(const QString &mainIni, const QString &key)
+{
+    IniFile ini(mainIni, IniFile::Access::Write);
+    ini.setValue(keyIn(KeyFailureToldKey), key);
     writeResolvedTabPaths(ini);
     return ini.commit();
 }

@@ -35,6 +35,12 @@ LauncherSettings launcherSettings(const QString &mainIni);
 // Writes every value of the group; the rest of main.ini stays as it is.
 bool writeLauncherSettings(const QString &mainIni, const LauncherSettings &settings);
 
+// The global key the user was last told could not be taken in this folder
+// (Qt's portable form), so that it is told once, not at every start; empty
+// when none was.
+QString keyFailureTold(const QString &mainIni);
+bool setKeyFailureTold(const QString &mainIni, const QString &key);
+
 } // namespace IniStore
 
 #endif

@@ -161,9 +161,16 @@ void MainWindow::setUpSummoning()
     // After the start itself, which the search asked for first.
     connect(m_search, &SearchPanel::startRequested, m_summoner, &WindowSummoner::searchStarted);
     connect(m_search, &SearchPanel::startAloneRequested, m_summoner, &WindowSummoner::searchStarted);
-    // A key that cannot be taken is told once the window is up.
+    // A key that cannot be taken is told in the notice line once the window
+    // is up, once per folder and key: a launcher for another folder, or one
+    // started again, does not tell it at every start.
     connect(m_summoner->hotkey(), &GlobalHotkey::failed, this, [this](const QString &message) {
-        QMetaObject::invokeMethod(this, [this, message] { warn(message); }, Qt::QueuedConnection);
+        const QString key = m_summoner->hotkey()->shortcut().toString(QKeySequence::PortableText);
+        const QString mainIni = IniStore::mainIniPath();
+        if (IniStore::keyFailureTold(mainIni) == key)
+            return;
+        IniStore::setKeyFailureTold(mainIni, key);
+        QMetaObject::invokeMethod(this, [this, message] { m_notice->inform(message); }, Qt::QueuedConnection);
     });
     applySettings(IniStore::launcherSettings(IniStore::mainIniPath()));
 }

@@ -38,9 +38,16 @@ RemovalNotice::RemovalNotice(QWidget *parent)
 
 void RemovalNotice::tell(const QString &text)
 {
+    m_link->show();
     m_text->setText(text);
     show();
     m_timer->start();
+}
+
+void RemovalNotice::inform(const QString &text)
+{
+    tell(text);
+    m_link->hide();
 }
 
 void RemovalNotice::dismiss()

@@ -19,6 +19,8 @@ public:
     explicit RemovalNotice(QWidget *parent = nullptr);
 
     void tell(const QString &text);
+    // The same line for what there is nothing to take back of.
+    void inform(const QString &text);
     void dismiss();
 
 signals:

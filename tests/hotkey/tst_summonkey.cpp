@@ -13,6 +13,7 @@
 #include "virtualdesktop.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -124,19 +125,31 @@ void TestSummonKey::keyHeldByAnotherProgramIsTold()
     m_dir->writeMainIni({QStringLiteral("Tools")});
     KeyHolder other(QStringLiteral("plain"));
     QCOMPARE(other.answer(), QStringLiteral("held"));
-    m_answerer->pressBox(QMessageBox::Ok);
-    MainWindow window;
-    window.show();
-    QTRY_COMPARE(m_answerer->boxTexts(), QStringList{HotkeyMessages::about(HotkeyMessages::Busy, CallKey)});
+    const QString told = HotkeyMessages::about(HotkeyMessages::Busy, CallKey);
+    const auto noticeOf = [](const MainWindow &window) {
+        const auto *line = window.findChild<QWidget *>(QStringLiteral("removalNotice"));
+        const auto *text = window.findChild<QLabel *>(QStringLiteral("noticeText"));
+        return line && line->isVisible() && text ? text->text() : QString();
+    };
+    {
+        MainWindow window;
+        window.show();
+        // In the line under the tabs, not in a box.
+        QTRY_COMPARE(noticeOf(window), told);
+        QVERIFY(!window.findChild<QWidget *>(QStringLiteral("undoLink"))->isVisible());
 
-    // The other program keeps its key; the window goes on as it was.
-    QVERIFY(press(CallKeyPress));
+        // The other program keeps its key; the window goes on as it was.
+        QVERIFY(press(CallKeyPress));
+        QTest::qWait(300);
+        QVERIFY(window.isVisible());
+    }
+    // Once per folder and key: the next start in this folder says nothing.
+    MainWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QTest::qWait(300);
-    QVERIFY(window.isVisible());
-    // Told once: the settings applied again say nothing more.
-    QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), LauncherSettings()));
-    QTest::qWait(100);
-    QCOMPARE(m_answerer->boxTexts().size(), 1);
+    QCOMPARE(noticeOf(again), QString());
+    QVERIFY(m_answerer->seen().isEmpty());
 }
 
 void TestSummonKey::toggleThroughTheRunningLauncher()
