@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QInputDialog>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +102,7 @@ private slots:
     void addWithoutAnyTab();
 
     // renaming
+    void renamePromptHoldsTheName();
     void renameFromRightPressOnTabBar();
     void renameOnlyForRightButton();
     void renameMovesTabFile();
@@ -304,6 +306,28 @@ void TestTabs::addWithoutAnyTab()
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(WindowDriver::tabTitles(window), QStringList{"Neu"});
     QCOMPARE(storedTabs(), QStringList{"Neu"});
+}
+
+// The prompt holds the tab's name to be changed, and is wide enough for
+// its title.
+void TestTabs::renamePromptHoldsTheName()
+{
+    MainWindow window;
+    WindowDriver::tabs(window)->setCurrentIndex(2);
+    QString offered;
+    bool wideEnough = false;
+    m_answerer->then([&](QWidget *dialog) {
+        auto *prompt = qobject_cast<QInputDialog *>(dialog);
+        QVERIFY(prompt);
+        offered = prompt->textValue();
+        wideEnough = prompt->width() > prompt->fontMetrics().horizontalAdvance(prompt->windowTitle()) + 100;
+        prompt->reject();
+    });
+    WindowDriver::tabFlow(window)->renameCurrentTab();
+    QCOMPARE(offered, QStringLiteral("Brenner"));
+    QVERIFY(wideEnough);
+    QCOMPARE(WindowDriver::tabTitles(window), defaultTabs());
+    QCOMPARE(m_answerer->seen().size(), 1);
 }
 
 void TestTabs::renameFromRightPressOnTabBar()

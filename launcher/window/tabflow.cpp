@@ -42,8 +42,7 @@ void TabFlow::addTab()
             warn(Refusals::tooManyTabs());
             return;
         }
-        const QString name = QInputDialog::getText(m_window, tr("Tabnamen festlegen"), tr("Neuer Tabname:"),
-                                                   QLineEdit::Normal, QString());
+        const QString name = askName(tr("Tabnamen festlegen"), QString());
         if (name.isEmpty())
             return;
         const QString refusal = nameRefusal(name);
@@ -65,8 +64,8 @@ void TabFlow::renameCurrentTab()
     QString newName;
     for (;;) {
         bool confirmed = false;
-        newName = QInputDialog::getText(m_window, tr("Tabnamen ändern"), tr("Neuer Tabname:"), QLineEdit::Normal,
-                                        QString(), &confirmed);
+        // The field holds the name it has, to be changed rather than typed anew.
+        newName = askName(tr("Tabnamen ändern"), oldName, &confirmed);
         if (newName.isEmpty()) {
             if (confirmed && warn(EmptyNameMessage, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
                 continue;
@@ -126,6 +125,20 @@ void TabFlow::finishReordering()
 {
     if (m_reordering)
         toggleReordering();
+}
+
+QString TabFlow::askName(const QString &title, const QString &current, bool *confirmed)
+{
+    QInputDialog prompt(m_window);
+    prompt.setWindowTitle(title);
+    prompt.setLabelText(tr("Neuer Tabname:"));
+    prompt.setTextValue(current);
+    // Wide enough for its title, which the system would cut otherwise.
+    prompt.setMinimumWidth(prompt.fontMetrics().horizontalAdvance(title) + 160);
+    const bool accepted = prompt.exec() == QDialog::Accepted;
+    if (confirmed)
+        *confirmed = accepted;
+    return accepted ? prompt.textValue() : QString();
 }
 
 QString TabFlow::nameRefusal(const QString &name) const

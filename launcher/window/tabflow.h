@@ -34,6 +34,8 @@ signals:
     void reorderingChanged(bool reordering);
 
 private:
+    // Asks for a tab's name, the field holding `current`; empty when cancelled.
+    QString askName(const QString &title, const QString &current, bool *confirmed = nullptr);
     // Why a name cannot be a new tab's (or a tab's new) name; empty when it can.
     QString nameRefusal(const QString &name) const;
     // Stores the order shown, merged into main.ini as it is now.
