@@ -28,5 +28,9 @@ int main(int argc, char *argv[])
     const SearchResultModel *results = search->results();
     for (int row = 0; row < results->rowCount(); ++row)
         std::printf("%s\n", results->index(row, SearchResultModel::NameColumn).data().toString().toUtf8().constData());
+    std::fflush(stdout);
+    // Qt frees the 160 ms fade of the line's clear button only once it has
+    // run to its end; a program that ends inside it leaves it behind.
+    QTest::qWait(300);
     return boxes.boxTexts().isEmpty() ? 0 : 4;
 }

@@ -279,7 +279,8 @@ void TestUseHistory::clearedAndTakenBack()
     QVERIFY(UseHistory::restore(file, *cleared));
     QCOMPARE(startsOf(Editor), qint64(4));
     QCOMPARE(startsOf(Browser), qint64(1));
-    const Use *editor = UseHistory::find(UseHistory::read(file), Editor);
+    const QList<Use> uses = UseHistory::read(file);
+    const Use *editor = UseHistory::find(uses, Editor);
     QVERIFY(qAbs(editor->weightAt(Now) - (1 + 3 * std::exp2(-1.0 / 7))) < 1e-9);
     QCOMPARE(editor->lastStart, Now);
     // What else the file holds stays.
