@@ -155,8 +155,9 @@ void TestEntryDialog::typedPathIsCheckedAndStored()
     const QString told = save(dialog);
     QVERIFY2(message.isEmpty() ? told.isEmpty() : told.startsWith(message), qPrintable(told));
     if (message.isEmpty())
-        QCOMPARE(dialog.path(),
-                 EntryPaths::storable(QString(stored).replace(QStringLiteral("$DIR"), m_dir->path())));
+        QCOMPARE(QDir::fromNativeSeparators(dialog.path()),
+                 QDir::fromNativeSeparators(
+                     EntryPaths::storable(QString(stored).replace(QStringLiteral("$DIR"), m_dir->path()))));
 }
 
 void TestEntryDialog::missingInputs_data()
