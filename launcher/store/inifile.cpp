@@ -61,7 +61,7 @@ bool isUsableLock(const QString &path)
 
 // What stands at `path`, looked at with one status query; a file that can
 // be read is left open in `file`.
-IniFile::State stateOf(const QString &path, QFile &file)
+IniFile::State stateAt(const QString &path, QFile &file)
 {
     const QFileInfo info(path);
     if (!isRegularOrMissing(info))
@@ -72,6 +72,25 @@ IniFile::State stateOf(const QString &path, QFile &file)
         return IniFile::State::TooLarge;
     file.setFileName(path);
     return file.open(QIODevice::ReadOnly) ? IniFile::State::Readable : IniFile::State::Unreadable;
+}
+
+// While another program puts a new version of a file in place, Windows
+// shows for a moment a name that is neither a file nor missing, or a file
+// that cannot be opened. Such a look is taken again a few times before it
+// is believed; a plain file is seen on the first look.
+constexpr int SettleLooks = 4;
+constexpr int SettlePauseMs = 15;
+
+IniFile::State stateOf(const QString &path, QFile &file)
+{
+    IniFile::State state = stateAt(path, file);
+    for (int look = 1; look < SettleLooks
+         && (state == IniFile::State::NotRegular || state == IniFile::State::Unreadable);
+         ++look) {
+        QThread::msleep(SettlePauseMs);
+        state = stateAt(path, file);
+    }
+    return state;
 }
 
 // Queues the notice for a state that keeps the file from being read.
@@ -197,11 +216,6 @@ void IniFile::open(Access access)
         return;
     }
     const QString lockPath = m_path + QStringLiteral(".lock");
-    if (!isRegularOrMissing(QFileInfo(m_path))) {
-        m_state = State::NotRegular;
-        FileNotices::add(FileNotices::Kind::NotRegular, m_path);
-        return;
-    }
     if (!isUsableLock(lockPath)) {
         FileNotices::add(FileNotices::Kind::NotRegular, lockPath);
         return;
@@ -221,6 +235,8 @@ void IniFile::open(Access access)
         // will show.
         m_lock.reset();
     }
+    // Looked at under the lock: another launcher may have been putting its
+    // version in place until now.
     read();
     m_canWrite = isUsable() && !m_refusal;
 }
