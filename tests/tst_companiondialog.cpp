@@ -112,7 +112,7 @@ void TestCompanionDialog::defaultTabsGiveTwelveEmptyPages()
     QCOMPARE(dialog.minimumSize(), QSize(716, 579));
     QCOMPARE(dialog.maximumSize(), QSize(716, 579));
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(),
-             QStringLiteral("Bitte die Programme auswählen die mit gestartet werden sollen:"));
+             QStringLiteral("Bitte die Programme auswählen, die mitgestartet werden sollen:"));
     dialog.loadPrograms(IniStore::mainIniPath());
 
     QTabWidget *tabs = pages(dialog);

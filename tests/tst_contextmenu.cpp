@@ -80,12 +80,11 @@ void TestContextMenu::menuEntriesAndPlace()
     MenuAnswerer::rightClick(view, point);
     QTRY_COMPARE(menus.menusSeen, 1);
 
-    QCOMPARE(menus.texts, (QStringList{"Starte", "Starten", "Bearbeiten", "Löschen"}));
+    QCOMPARE(menus.texts, (QStringList{"Nur das Programm starten", "Starten", "Bearbeiten", "Löschen"}));
     QCOMPARE(menus.toolTips.at(0),
-             QStringLiteral("Startet nur das Programm! Ohne die anderen Programme die eventuell "
-                            "mitgestartet werden sollen."));
+             QStringLiteral("Startet nur das Programm, ohne seine Dienste und Begleitprogramme."));
     QCOMPARE(menus.toolTips.at(1),
-             QStringLiteral("Startet das Programm und die eventuell zusätzlich angegebenen Programme!"));
+             QStringLiteral("Startet das Programm mit seinen Diensten und Begleitprogrammen."));
     // Without a tool tip of its own an action shows its text.
     QCOMPARE(menus.toolTips.at(2), QStringLiteral("Bearbeiten"));
     QCOMPARE(menus.toolTips.at(3), QStringLiteral("Löschen"));

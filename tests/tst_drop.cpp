@@ -25,8 +25,8 @@ namespace {
 // Names what this platform takes; its wording is checked where the platform's files are.
 const QString ExtensionMessage = ProgramIntake::acceptedFilesMessage();
 // The entry dialog's own: a drop refuses what "Speichern" would.
-const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
-const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Dienste dürfen kein „|“ enthalten.");
+const QString LimitMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden.");
 } // namespace
 
 class TestDrop : public LauncherTestCase
@@ -251,7 +251,7 @@ void TestDrop::modeButtonToggles()
     QVERIFY(!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(button->text(), QStringLiteral("Experten &Modus"));
+    QCOMPARE(button->text(), QStringLiteral("Experten&modus"));
     QVERIFY(!!WindowDriver::entryFlow(window)->isExpertMode());
 
     QTest::mouseClick(button, Qt::LeftButton);

@@ -18,10 +18,10 @@
 
 namespace {
 const QString NameTaken = QStringLiteral(
-    "Der Name existiert bereits bitte einen anderen Namen eingeben oder durch eine Zahl oder einen "
+    "Diesen Namen gibt es schon. Bitte einen anderen Namen eingeben oder ihn durch eine Zahl oder einen "
     "Buchstaben erweitern.");
-const QString NotANumber = QStringLiteral("Die Id muss eine Zahl sein: {0,1,2,3,4,5,6,7,8,9,....}");
-const QString SeparatorRefused = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
+const QString NotANumber = QStringLiteral("Die Id muss eine Zahl sein (nur Ziffern von 0 bis 9).");
+const QString SeparatorRefused = QStringLiteral("Der Name, der Pfad und die Dienste dürfen kein „|“ enthalten.");
 
 QLineEdit *edit(QWidget *dialog, const char *name)
 {
@@ -121,7 +121,7 @@ void TestEntryDialog::formIsFixedAndCompanionsReadOnly()
     QVERIFY(!edit(&dialog, "lineEdit_2")->isReadOnly());
     QVERIFY(edit(&dialog, "lineEdit_5")->isReadOnly());
     QVERIFY(!edit(&dialog, "lineEdit")->isReadOnly());
-    QCOMPARE(edit(&dialog, "lineEdit_4")->toolTip(), QStringLiteral("Mehrere Virivuz durch Semikolon (;) trennen!"));
+    QCOMPARE(edit(&dialog, "lineEdit_4")->toolTip(), QStringLiteral("Mehrere Dienste durch Semikolon (;) trennen."));
     QCOMPARE(button(&dialog, "pushButton")->text(), QStringLiteral("Öffnen"));
     QCOMPARE(button(&dialog, "pushButton_4")->text(), QStringLiteral("Auswählen"));
 }
@@ -201,18 +201,18 @@ void TestEntryDialog::idChecks_data()
     QTest::addColumn<QString>("idText");
     QTest::addColumn<QString>("message"); // empty when accepted
     QTest::addColumn<int>("id");
-    QTest::newRow("empty tab, 2") << 0 << 0 << "2" << "Die Id muss 1 sein!" << 0;
+    QTest::newRow("empty tab, 2") << 0 << 0 << "2" << "Die Id muss 1 sein." << 0;
     QTest::newRow("empty tab, 1") << 0 << 0 << "1" << "" << 1;
-    QTest::newRow("one entry, 3") << 0 << 1 << "3" << "Die Id muss zwischen 1 und 2 liegen!" << 0;
-    QTest::newRow("0") << 0 << 5 << "0" << "Die Id muss zwischen 1 und 6 liegen!" << 0;
-    QTest::newRow("-1") << 0 << 5 << "-1" << "Die Id muss zwischen 1 und 6 liegen!" << 0;
+    QTest::newRow("one entry, 3") << 0 << 1 << "3" << "Die Id muss zwischen 1 und 2 liegen." << 0;
+    QTest::newRow("0") << 0 << 5 << "0" << "Die Id muss zwischen 1 und 6 liegen." << 0;
+    QTest::newRow("-1") << 0 << 5 << "-1" << "Die Id muss zwischen 1 und 6 liegen." << 0;
     QTest::newRow("abc") << 0 << 5 << "abc" << NotANumber << 0;
     QTest::newRow("blanks only") << 0 << 5 << "   " << NotANumber << 0;
     QTest::newRow("4 with blanks") << 0 << 5 << " 4 " << "" << 4;
     QTest::newRow("end of tab") << 0 << 5 << "6" << "" << 6;
-    QTest::newRow("edit 3 of 5, 6") << 3 << 5 << "6" << "Die Id muss zwischen 1 und 5 liegen!" << 0;
+    QTest::newRow("edit 3 of 5, 6") << 3 << 5 << "6" << "Die Id muss zwischen 1 und 5 liegen." << 0;
     QTest::newRow("edit 3 of 5, 5") << 3 << 5 << "5" << "" << 5;
-    QTest::newRow("edit only entry, 2") << 1 << 1 << "2" << "Die Id muss 1 sein!" << 0;
+    QTest::newRow("edit only entry, 2") << 1 << 1 << "2" << "Die Id muss 1 sein." << 0;
 }
 
 void TestEntryDialog::idChecks()

@@ -22,9 +22,9 @@ using namespace WindowDriver;
 
 namespace {
 const QString NameTaken = QStringLiteral(
-    "Der Name existiert bereits bitte einen anderen Namen eingeben oder durch eine Zahl oder einen "
+    "Diesen Namen gibt es schon. Bitte einen anderen Namen eingeben oder ihn durch eine Zahl oder einen "
     "Buchstaben erweitern.");
-const QString TabFull = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+const QString TabFull = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden.");
 
 QLineEdit *edit(QWidget *dialog, const char *name)
 {

@@ -59,19 +59,22 @@ void TestInfoDialog::helpTextExactlyAsWritten()
     QVERIFY(label);
     QVERIFY(Qt::mightBeRichText(label->text()));
 
-    // Read as the user reads it: twenty paragraphs with real quotes that
-    // name the keys and the ways of adding programs.
+    // Read as the user reads it: four paragraphs, German quotes around the
+    // keys and the names of buttons and menu items, services called
+    // "Dienste" and never by the helper's name.
     QTextDocument document;
     document.setHtml(label->text());
-    QCOMPARE(document.blockCount(), 20);
-    QCOMPARE(document.findBlockByNumber(0).text(),
-             QString("Tabprogramm das ermöglicht verschiedene ausführbare Dateien zu starten. "));
-    QVERIFY(document.findBlockByNumber(3).text().startsWith("Mit den Tastenkombination \"Strg + T\""));
+    QCOMPARE(document.blockCount(), 8);
+    QVERIFY(document.findBlockByNumber(0).text().startsWith(
+        QString("Zerivurad ist ein Tabprogramm, mit dem sich verschiedene ausführbare Dateien starten lassen.")));
+    QVERIFY(document.findBlockByNumber(2).text().startsWith("Mit der Tastenkombination „Strg+T“"));
     const QString all = document.toPlainText();
-    for (const char *named : {"\"Strg + B\"", "\"Strg + M\"", "\"Drag und Drop\"", "\"Hinzufügen\"",
-                              "\"Experten Modus\"", "\"Starten\""})
+    for (const char *named : {"„Strg+B“", "„Strg+M“", "„Strg+F“", "„Strg+Z“", "Drag-and-drop", "„Hinzufügen“",
+                              "„Expertenmodus“", "„Nur das Programm starten“", "„Starten“", "Dienste"})
         QVERIFY2(all.contains(QString::fromUtf8(named)), named);
-    for (const int empty : {2, 5, 19})
+    for (const char *never : {"Virivuz", "\"", "Experten Modus", "Drag und Drop"})
+        QVERIFY2(!all.contains(QString::fromUtf8(never)), never);
+    for (const int empty : {1, 3, 5, 7})
         QVERIFY(document.findBlockByNumber(empty).text().trimmed().isEmpty());
 }
 

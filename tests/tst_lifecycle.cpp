@@ -109,7 +109,7 @@ void TestLifecycle::standardSizeFromMenu()
 {
     MainWindow w;
     w.resize(1000, 600);
-    QAction *action = standardAction(w, "StandardGröße");
+    QAction *action = standardAction(w, "Standardgröße");
     QVERIFY(action);
     action->trigger();
     QCOMPARE(w.size(), QSize(800, 433));
@@ -204,7 +204,7 @@ void TestLifecycle::resetToStandard()
         QPointer<QListView> oldViewGuard(oldView);
         QPointer<QAbstractItemModel> oldModel(oldView->model());
 
-        QAction *action = standardAction(w, "StandardTabs");
+        QAction *action = standardAction(w, "Standard-Tabs");
         QVERIFY(action);
         action->trigger();
 
@@ -254,7 +254,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QSize>("expectedSize");
-    QTest::newRow("StandardGröße") << "StandardGröße" << QSize(800, 433);
+    QTest::newRow("Standardgröße") << "Standardgröße" << QSize(800, 433);
     QTest::newRow("menu dismissed") << QString() << QSize(1000, 600);
 }
 
@@ -289,7 +289,7 @@ void TestLifecycle::standardButtonOnlyOpensMenu()
     });
     QSignalSpy clicked(WindowDriver::button(w, "pushButton_5"), &QPushButton::clicked);
     WindowDriver::button(w, "pushButton_5")->click();
-    QCOMPARE(menuTexts, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
+    QCOMPARE(menuTexts, QStringList({"Rückgängig", "Wiederholen", "", "Standard-Tabs", "Standardgröße",
                                      "Programme übernehmen …", "Wiederherstellen …", "Einstellungen …"}));
     QCOMPARE(clicked.count(), 1); // the press reached the button, and still no reset
 
@@ -348,7 +348,7 @@ void TestLifecycle::resetWithHandEditedMainIni()
 
     MainWindow w;
     QCOMPARE(tabTitles(w), tabControl);
-    standardAction(w, "StandardTabs")->trigger();
+    standardAction(w, "Standard-Tabs")->trigger();
 
     verifyTwelveEmptyDefaultTabs(w);
     for (const QString &tab : tabFiles)
@@ -362,7 +362,7 @@ void TestLifecycle::tabsAfterAResetAreNotPruned()
     // Tools is a tab of the start, not shown: its tiles are not made yet.
     writeThreeTabsWithEntries();
     MainWindow w;
-    standardAction(w, "StandardTabs")->trigger();
+    standardAction(w, "Standard-Tabs")->trigger();
     QCOMPARE(tabTitles(w), IniStore::defaultTabNames());
     // After the reset its file comes back (another launcher, an editor)
     // with a program that is gone; the tab is filled only now.
@@ -403,7 +403,7 @@ void TestLifecycle::resetDeletesOnlyTabFilesInWorkingDirectory()
     }
 
     MainWindow w;
-    standardAction(w, "StandardTabs")->trigger();
+    standardAction(w, "Standard-Tabs")->trigger();
 
     verifyTwelveEmptyDefaultTabs(w);
     QVERIFY(!QFile::exists(internet));

@@ -86,14 +86,13 @@ void TestMainWindow::formWidgets_data()
     QTest::newRow("Beenden") << "pushButton" << "&Beenden" << noTip;
     QTest::newRow("order") << "pushButton_2" << "&Tabreihenfolge ändern" << noTip;
     QTest::newRow("mode") << "pushButton_3" << "Normaler &Modus"
-                          << "Im normalen Modus werden die Programme \ndirekt/automatisch hinzugefügt. \n"
-                             "Im Experten Modus wird bei jedem hinzugefügten\nProgramm der "
-                             "Hinzufügen/Ändern Dialog angezeigt.";
+                          << "Im normalen Modus werden Programme direkt hinzugefügt.\n"
+                             "Im Expertenmodus öffnet sich bei jedem hinzugefügten\n"
+                             "Programm der Dialog „Hinzufügen/Ändern“.";
     QTest::newRow("add") << "pushButton_4" << "&Hinzufügen" << "Fügt ein neues Programm ein.";
     QTest::newRow("standard") << "pushButton_5" << "&Standard"
-                              << "Stellt die Standardtabs widerher, dabei gehen aber alle vorherigen "
-                                 "Einstellungen verloren! \nAußerdem kann man auch wieder die "
-                                 "Standardgröße des Programms widerherstellen.";
+                              << "Stellt die Standard-Tabs oder die Standardgröße des Fensters wieder her.\n"
+                                 "Beides lässt sich mit „Rückgängig“ zurücknehmen.";
     QTest::newRow("info") << "pushButton_6" << "&Info" << noTip;
 }
 
@@ -142,7 +141,7 @@ void TestMainWindow::shellAroundTheTabs()
     QStringList items;
     for (const QAction *action : menu->actions())
         items << action->text();
-    QCOMPARE(items, QStringList({"Rückgängig", "Wiederholen", "", "StandardTabs", "StandardGröße",
+    QCOMPARE(items, QStringList({"Rückgängig", "Wiederholen", "", "Standard-Tabs", "Standardgröße",
                                  "Programme übernehmen …", "Wiederherstellen …", "Einstellungen …"}));
 
     QStringList keys;

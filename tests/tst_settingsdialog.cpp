@@ -192,9 +192,9 @@ void TestSettingsDialog::standardResetsKeepTheSettings()
     const LauncherSettings stored = LauncherSettings{QStringLiteral("Meta+F9"), false, false, false};
     QVERIFY(IniStore::writeLauncherSettings(IniStore::mainIniPath(), stored));
     MainWindow window;
-    standardItem(window, QStringLiteral("StandardGröße"))->trigger();
+    standardItem(window, QStringLiteral("Standardgröße"))->trigger();
     QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), stored);
-    standardItem(window, QStringLiteral("StandardTabs"))->trigger();
+    standardItem(window, QStringLiteral("Standard-Tabs"))->trigger();
     QCOMPARE(WindowDriver::tabTitles(window), IniStore::defaultTabNames());
     QCOMPARE(IniStore::launcherSettings(IniStore::mainIniPath()), stored);
 }

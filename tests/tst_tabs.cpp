@@ -22,16 +22,15 @@
 
 namespace {
 const QString LimitMessage = QStringLiteral(
-    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
-    "existierende Tabs ändern.");
-const QString TakenMessage = QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
+    "Es sind höchstens 30 Tabs erlaubt. Bitte vorhandene Tabs löschen oder ändern.");
+const QString TakenMessage = QStringLiteral("Diesen Tabnamen gibt es schon. Bitte einen anderen Tabnamen wählen.");
 const QString EmptyMessage = QStringLiteral(
-    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
+    "Der neue Tabname darf nicht leer sein. Bitte mindestens ein Zeichen eingeben.");
 const QString UnusableMessage = QStringLiteral(
     "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
-    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
-const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabnamen wählen.");
+const QString LastTabMessage = QStringLiteral("Der letzte Tab darf nicht gelöscht werden.");
 
 QStringList storedTabs()
 {

@@ -20,7 +20,7 @@ namespace {
 // The user separates services with ";" as the input's tool tip says; the tab
 // file separates them with "?", which is what the launcher splits at.
 const QChar TypedServiceSeparator = QLatin1Char(';');
-const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
+const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Dienste dürfen kein „|“ enthalten.");
 
 QString upperFirst(QString text)
 {
@@ -174,10 +174,10 @@ bool EntryDialog::checkInput()
     const int value = idText.toInt(&isNumber, 10);
     if (isNumber && (value > maxId || value < 1)) {
         if (maxId == 1)
-            showWarning(this, QStringLiteral("Die Id muss 1 sein!"));
+            showWarning(this, QStringLiteral("Die Id muss 1 sein."));
         else
             showWarning(this, QStringLiteral("Die Id muss zwischen 1 und ") + QString::number(maxId)
-                   + QStringLiteral(" liegen!"));
+                   + QStringLiteral(" liegen."));
         return false;
     }
     return true;
@@ -188,7 +188,7 @@ bool EntryDialog::checkIdIsNumber()
     bool isNumber = false;
     form->lineEdit_3->text().toInt(&isNumber, 10);
     if (!isNumber) {
-        showWarning(this, QStringLiteral("Die Id muss eine Zahl sein: {0,1,2,3,4,5,6,7,8,9,....}"));
+        showWarning(this, QStringLiteral("Die Id muss eine Zahl sein (nur Ziffern von 0 bis 9)."));
         return false;
     }
     return true;
@@ -217,7 +217,7 @@ bool EntryDialog::checkNameUnique()
         if (i + 1 == editedPosition)
             continue;
         if (entries.at(i).name.compare(typed, Qt::CaseInsensitive) == 0) {
-            showWarning(this, QStringLiteral("Der Name existiert bereits bitte einen anderen Namen eingeben oder "
+            showWarning(this, QStringLiteral("Diesen Namen gibt es schon. Bitte einen anderen Namen eingeben oder ihn "
                                   "durch eine Zahl oder einen Buchstaben erweitern."));
             return false;
         }

@@ -8,7 +8,7 @@
 // How much of an entry a start starts.
 enum class StartScope {
     Everything,  // "Starten": its services, its companions, then the program
-    ProgramOnly, // "Starte": the program alone
+    ProgramOnly, // "Nur das Programm starten"
 };
 
 // The entry a tile shows, as the user chose it: the tab by its name, the

@@ -6,23 +6,22 @@ namespace Refusals {
 
 QString tabFull()
 {
-    return QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+    return QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden.");
 }
 
 QString tooManyTabs()
 {
-    return QStringLiteral("Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend "
-                          "existierende Tabs ändern.");
+    return QStringLiteral("Es sind höchstens 30 Tabs erlaubt. Bitte vorhandene Tabs löschen oder ändern.");
 }
 
 QString nameTaken()
 {
-    return QStringLiteral("Tabname existiert schon. Bitte einen anderen Tabname wählen.");
+    return QStringLiteral("Diesen Tabnamen gibt es schon. Bitte einen anderen Tabnamen wählen.");
 }
 
 QString lastTab()
 {
-    return QStringLiteral("Der letzte Tab darf nicht gelöscht werden!");
+    return QStringLiteral("Der letzte Tab darf nicht gelöscht werden.");
 }
 
 QString entryChanged(const QString &entryName)

@@ -45,7 +45,7 @@ void ChangeDialog::retranslateUi(QDialog *dialog)
 {
     auto tr = [](const char *text) { return QCoreApplication::translate("ChangeDialog", text); };
     dialog->setWindowTitle(tr("Auswahl"));
-    label->setText(tr("Bitte die Programme auswählen die mit gestartet werden sollen:"));
+    label->setText(tr("Bitte die Programme auswählen, die mitgestartet werden sollen:"));
     pushButton->setText(tr("Übernehmen"));
     pushButton_2->setText(tr("Abbrechen"));
 }

@@ -56,9 +56,9 @@ void ConfAddDialog::retranslateUi(QDialog *dialog)
     dialog->setWindowTitle(tr("Hinzufügen/Ändern"));
     pushButton->setText(tr("Öffnen"));
     label_3->setText(tr("Position des Programms in der Liste:"));
-    label_4->setText(tr("Virivuz die zusätzlich gestartet werden sollen:"));
-    lineEdit_4->setToolTip(tr("Mehrere Virivuz durch Semikolon (;) trennen!"));
-    label_5->setText(tr("Programme die zusätzlich gestartet werden sollen:"));
+    label_4->setText(tr("Dienste, die zusätzlich gestartet werden sollen:"));
+    lineEdit_4->setToolTip(tr("Mehrere Dienste durch Semikolon (;) trennen."));
+    label_5->setText(tr("Programme, die zusätzlich gestartet werden sollen:"));
     label->setText(tr("Name des Programms:"));
     label_2->setText(tr("Pfad des Programms:"));
     label_6->setText(QString());

@@ -10,28 +10,25 @@ namespace Ui {
 
 namespace {
 // The help text, one entry per paragraph; an empty entry is an empty line.
-// The quotes are HTML entities because the label shows rich text, and the
-// blanks at the ends of lines belong to the text.
 const char *const HelpParagraphs[] = {
-    "Tabprogramm das ermöglicht verschiedene ausführbare Dateien zu starten. ",
-    "Außerdem ist es möglich noch zusätzlich Virivuz oder andere Programme mit zu starten.",
+    "Zerivurad ist ein Tabprogramm, mit dem sich verschiedene ausführbare Dateien starten lassen. "
+    "Zusätzlich können Dienste oder andere Programme mitgestartet werden.",
     "",
-    "Mit den Tastenkombination &quot;Strg + T&quot; wird ein neuer Tab hinzugefügt, mit &quot;Strg + B&quot; ",
-    "wird das Programm beendet und mit &quot;Strg + M&quot; kann man die Tabreihenfolge ändern. ",
+    "Mit der Tastenkombination „Strg+T“ wird ein neuer Tab hinzugefügt, mit „Strg+B“ wird das "
+    "Programm beendet, und mit „Strg+M“ lässt sich die Tabreihenfolge ändern. „Strg+F“ öffnet die "
+    "Suche, „Strg+Z“ nimmt den letzten Schritt zurück.",
     "",
-    "An der Tabbar links oben kann man mit dem + Zeichen ein neuer Tab hinzufügen. ",
-    "Per &quot;Drag und Drop&quot; oder durch den Button &quot;Hinzufügen&quot; kann man ein ausführbares ",
-    "Programm im Tab speichern. Durch den &quot;normalen Modus&quot; werden die Programme ",
-    "einfach übernommen. Im &quot;Experten Modus&quot; wird zusätzlich ein Konfigurationsdialog ",
-    "angezeigt in dem man den Namen, die Position in der das Programm im Tab ",
-    "angezeigt werden soll, Virivuz und weitere Programme angeben, die beim ",
-    "Starten des Programms mit ausgeführt werden sollen.",
-    "Mit der rechten Maustaste kann man die Tabnamen ändern oder falls man ein ",
-    "Programmicon makiert hat, erscheint ein Kontextmenü in dem man das Programm",
-    "löschen, die Programmeigenschaften, wie Virivuz etc. anpassen kann. Außerdem ",
-    "kann man das Programm mit &quot;Start&quot; alleine starten ohne die eventuell zusätztlich ",
-    "angegebenen Virivuz und anderen Programme, mit &quot;Starten&quot; werden auch die ",
-    "Virivuz und anderen Programme die angegeben wurden mit gestartet.",
+    "Über das Pluszeichen links oben in der Tableiste wird ein neuer Tab hinzugefügt. Per "
+    "Drag-and-drop oder mit der Schaltfläche „Hinzufügen“ wird ein ausführbares Programm im Tab "
+    "gespeichert. Im „normalen Modus“ werden die Programme direkt übernommen. Im „Expertenmodus“ "
+    "öffnet sich zusätzlich ein Dialog, in dem sich der Name, die Position des Programms im Tab "
+    "sowie die Dienste und weiteren Programme angeben lassen, die beim Starten des Programms "
+    "mitgestartet werden sollen.",
+    "",
+    "Mit der rechten Maustaste lässt sich der Name eines Tabs ändern. Auf einem markierten "
+    "Programmsymbol öffnet sie ein Kontextmenü, in dem man das Programm löschen und seine "
+    "Eigenschaften, etwa die Dienste, anpassen kann. „Nur das Programm starten“ startet es ohne die "
+    "zusätzlich angegebenen Dienste und Programme, „Starten“ startet sie mit.",
     "",
 };
 
@@ -67,6 +64,8 @@ void Info::setupUi(QDialog *dialog)
     label = new QLabel(dialog);
     label->setObjectName(QStringLiteral("label"));
     label->setGeometry(QRect(10, 20, 601, 591));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     retranslateUi(dialog);
 }

@@ -66,15 +66,14 @@ void MainWindow::retranslateUi(QMainWindow *window)
     window->setWindowTitle(tr("MirvoZerivurad"));
     pushButton->setText(tr("&Beenden"));
     pushButton_2->setText(tr("&Tabreihenfolge ändern"));
-    pushButton_3->setToolTip(tr("Im normalen Modus werden die Programme \ndirekt/automatisch hinzugefügt. \n"
-                                "Im Experten Modus wird bei jedem hinzugefügten\n"
-                                "Programm der Hinzufügen/Ändern Dialog angezeigt."));
+    pushButton_3->setToolTip(tr("Im normalen Modus werden Programme direkt hinzugefügt.\n"
+                                "Im Expertenmodus öffnet sich bei jedem hinzugefügten\n"
+                                "Programm der Dialog „Hinzufügen/Ändern“."));
     pushButton_3->setText(tr("Normaler &Modus"));
     pushButton_4->setToolTip(tr("Fügt ein neues Programm ein."));
     pushButton_4->setText(tr("&Hinzufügen"));
-    pushButton_5->setToolTip(tr("Stellt die Standardtabs widerher, dabei gehen aber alle vorherigen "
-                                "Einstellungen verloren! \nAußerdem kann man auch wieder die "
-                                "Standardgröße des Programms widerherstellen."));
+    pushButton_5->setToolTip(tr("Stellt die Standard-Tabs oder die Standardgröße des Fensters wieder her.\n"
+                                "Beides lässt sich mit „Rückgängig“ zurücknehmen."));
     pushButton_5->setText(tr("&Standard"));
     pushButton_6->setText(tr("&Info"));
 }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// Copies of what closing a tab or "StandardTabs" deletes, so a slip can be
+// Copies of what closing a tab or "Standard-Tabs" deletes, so a slip can be
 // taken back, also after a restart. They live in the working directory's
 // folder "Sicherungen", one dated folder per deletion ("2024-05-01
 // 12-00-00"; another one in the same second gets " (2)", and so on): the

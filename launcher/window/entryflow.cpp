@@ -168,11 +168,10 @@ void EntryFlow::showMenu(const EntryRef &entry, const QPoint &position)
         connect(item, &QAction::triggered, item, [&chosen, action] { chosen = action; });
         return item;
     };
-    choice(QStringLiteral("Starte"), [this, entry] { start(entry, StartScope::ProgramOnly); })
-        ->setToolTip(QStringLiteral("Startet nur das Programm! Ohne die anderen Programme die eventuell "
-                                    "mitgestartet werden sollen."));
+    choice(QStringLiteral("Nur das Programm starten"), [this, entry] { start(entry, StartScope::ProgramOnly); })
+        ->setToolTip(QStringLiteral("Startet nur das Programm, ohne seine Dienste und Begleitprogramme."));
     choice(QStringLiteral("Starten"), [this, entry] { start(entry, StartScope::Everything); })
-        ->setToolTip(QStringLiteral("Startet das Programm und die eventuell zusätzlich angegebenen Programme!"));
+        ->setToolTip(QStringLiteral("Startet das Programm mit seinen Diensten und Begleitprogrammen."));
     choice(QStringLiteral("Bearbeiten"), [this, entry] { edit(entry); });
     choice(QStringLiteral("Löschen"), [this, entry] { remove(entry); });
     menu->setToolTipsVisible(true);

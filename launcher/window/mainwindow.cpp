@@ -84,7 +84,7 @@ MainWindow::MainWindow(QWidget *parent)
                                              : QStringLiteral("&Tabreihenfolge ändern"));
     });
     connect(m_flow, &EntryFlow::modeChanged, this, [this](bool expert) {
-        ui->pushButton_3->setText(expert ? QStringLiteral("Experten &Modus") : QStringLiteral("Normaler &Modus"));
+        ui->pushButton_3->setText(expert ? QStringLiteral("Experten&modus") : QStringLiteral("Normaler &Modus"));
     });
 
     connect(m_model, &TabModel::shownFilesChanged, this, [this] { m_watch->watch(m_model->shownFiles()); });
@@ -213,9 +213,9 @@ void MainWindow::endProgram()
 void MainWindow::setUpStrip()
 {
     auto *standardMenu = new QMenu(this);
-    connect(standardMenu->addAction(QStringLiteral("StandardTabs")), &QAction::triggered, this,
+    connect(standardMenu->addAction(QStringLiteral("Standard-Tabs")), &QAction::triggered, this,
             &MainWindow::resetToStandardTabs);
-    connect(standardMenu->addAction(QStringLiteral("StandardGröße")), &QAction::triggered, this,
+    connect(standardMenu->addAction(QStringLiteral("Standardgröße")), &QAction::triggered, this,
             &MainWindow::setStandardSize);
     setUpImport(standardMenu);
     // "Standard" only opens its menu: a reset nobody chose would delete every
@@ -427,7 +427,7 @@ void MainWindow::resetToStandardTabs()
     if (IniStore::refuseIfFolderGone())
         return;
     m_history->pushRemoval(new StandardTabsCommand(*m_history, m_model),
-                           QStringLiteral("Die Tabs wurden auf die StandardTabs zurückgesetzt."));
+                           QStringLiteral("Die Tabs wurden auf die Standard-Tabs zurückgesetzt."));
 }
 
 void MainWindow::restoreBackup()

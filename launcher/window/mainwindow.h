@@ -79,9 +79,9 @@ private:
     QShortcut *addShortcut(const QKeySequence &keys);
     // The stored size, cut to the screen; a missing or broken one keeps the form's.
     void restoreSize(QSize stored);
-    // "StandardGröße".
+    // "Standardgröße".
     void setStandardSize();
-    // "StandardTabs": every tab file goes, main.ini gets the twelve default
+    // "Standard-Tabs": every tab file goes, main.ini gets the twelve default
     // tabs; a step that can be undone, with a backup.
     void resetToStandardTabs();
     // "Wiederherstellen …": the tabs of a backup chosen come back.

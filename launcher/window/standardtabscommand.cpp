@@ -20,7 +20,7 @@ bool isEmptyDefaultFile(const QString &file)
 } // namespace
 
 StandardTabsCommand::StandardTabsCommand(EditHistory &history, TabModel *model)
-    : FileCommand(history, model, QStringLiteral("StandardTabs"))
+    : FileCommand(history, model, QStringLiteral("Zurücksetzen auf die Standard-Tabs"))
 {
 }
 
@@ -35,7 +35,7 @@ StandardTabsCommand::Refusal StandardTabsCommand::apply()
     const QList<IniStore::Tab> shown = IniStore::shownTabs(mainIni);
     for (const IniStore::Tab &tab : shown)
         former << Backups::Tab{tab.name, files.contains(tab.file) ? tab.file : QString()};
-    const QString backup = Backups::create(QStringLiteral("StandardTabs"), former, files);
+    const QString backup = Backups::create(QStringLiteral("Auf die Standard-Tabs zurückgesetzt"), former, files);
     if (backup.isEmpty())
         return QString(); // told; nothing is deleted
     // main.ini first: when it cannot be written, every file stays.

@@ -4,7 +4,7 @@
 #include "filecommand.h"
 #include "heldbackup.h"
 
-// "StandardTabs": main.ini gets the twelve empty default tabs and every
+// "Standard-Tabs": main.ini gets the twelve empty default tabs and every
 // former tab file is deleted, once all of them and main.ini are copied into
 // a backup (Backups); when the copy fails nothing is deleted.
 //

@@ -16,11 +16,11 @@
 
 namespace {
 const QString EmptyNameMessage = QStringLiteral(
-    "Der neue Tabname darf nicht leer sein. Geben sie mindestens ein Zeichen ein!");
+    "Der neue Tabname darf nicht leer sein. Bitte mindestens ein Zeichen eingeben.");
 const QString UnusableNameMessage = QStringLiteral(
     "Der Tabname darf keines der Zeichen / \\ : * ? \" < > | enthalten und nicht nur aus Punkten "
     "oder Leerzeichen bestehen. Die Namen main, CON, PRN, AUX, NUL, COM1 bis COM9 und LPT1 bis "
-    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabname wählen.");
+    "LPT9 sind nicht erlaubt. Bitte einen anderen Tabnamen wählen.");
 } // namespace
 
 TabFlow::TabFlow(TabModel *model, LauncherTabs *tabs, EditHistory *history, QWidget *window)

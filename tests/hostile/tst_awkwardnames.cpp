@@ -22,7 +22,7 @@
 
 namespace {
 const QString TabName = QStringLiteral("T");
-const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Virivuz dürfen kein \"|\" enthalten.");
+const QString SeparatorMessage = QStringLiteral("Der Name, der Pfad und die Dienste dürfen kein „|“ enthalten.");
 // Long enough for a started process to report, short of the test timeout.
 constexpr int StartTimeout = 15000;
 

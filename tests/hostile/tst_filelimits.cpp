@@ -26,9 +26,9 @@
 #include <optional>
 
 namespace {
-const QString TabFullMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden!");
+const QString TabFullMessage = QStringLiteral("Es dürfen nur 50 Programme pro Tab hinzugefügt werden.");
 const QString TabLimitMessage = QStringLiteral(
-    "Es sind maximal 30 Tabs erlaubt. Entweder bestehende Tabs löschen, oder entsprechend existierende Tabs ändern.");
+    "Es sind höchstens 30 Tabs erlaubt. Bitte vorhandene Tabs löschen oder ändern.");
 const QString ReadOnlyTabMessage
     = QStringLiteral("Der Tab „A“ kann nicht verändert werden, weil seine Datei „%1“ nicht gelesen werden kann.");
 const QString NotSavedMessage = QStringLiteral("„%1“ konnte nicht gespeichert werden; die Änderung ist verworfen.");

@@ -44,7 +44,7 @@ for library in libqt5widgets5 libqt5dbus5 libglib2.0-0 libc6 hicolor-icon-theme;
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 # Debian's own checks of the package: no error; the warnings the package
-# knowingly keeps are printed with the rest and named in the README.
+# knowingly keeps are printed with the rest and named in docs/developers.md.
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
 cat "$work/lintian.log"

@@ -543,7 +543,7 @@ void TestLaunch::nothingSelectedStartsNothing()
     WindowDriver::startSelected(*m_window);
     WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
 
-    // Once selected, "Starte" shows the program can start, and was not started before.
+    // Once selected, starting the program alone shows the program can start, and was not started before.
     QVERIFY(WindowDriver::selectIcon(*m_window, 0));
     WindowDriver::startSelected(*m_window, StartScope::ProgramOnly);
     QTRY_COMPARE_WITH_TIMEOUT(runs(program).size(), 1, StartTimeout);

@@ -250,7 +250,7 @@ void TestSearch::startsAsTheMenuDoes_data()
     QTest::addColumn<bool>("everything");
 
     QTest::newRow("Starten in the menu") << "menu" << true;
-    QTest::newRow("Starte in the menu") << "menu" << false;
+    QTest::newRow("program alone, in the menu") << "menu" << false;
     QTest::newRow("Enter in the search") << "search" << true;
     QTest::newRow("Shift+Enter in the search") << "search" << false;
     QTest::newRow("double click on a result") << "double click" << true;
@@ -280,7 +280,7 @@ void TestSearch::startsAsTheMenuDoes()
     const QString tabFile = IniStore::tabFilePath(QStringLiteral("Werkzeuge"));
 
     if (way == QLatin1String("menu")) {
-        MenuAnswerer menus(everything ? QStringLiteral("Starten") : QStringLiteral("Starte"));
+        MenuAnswerer menus(everything ? QStringLiteral("Starten") : QStringLiteral("Nur das Programm starten"));
         MenuAnswerer::rightClick(tools, MenuAnswerer::iconCenter(tools, 1));
         QTRY_COMPARE(menus.menusSeen, 1);
     } else if (way == QLatin1String("grid")) {
@@ -318,7 +318,7 @@ void TestSearch::startsAsTheMenuDoes()
     QByteArray handoff = WorkDirFixture::readFile(m_dir->filePath(QStringLiteral("Virivuz.txt")));
     handoff.replace('\r', QByteArray());
     QCOMPARE(handoff, everything ? QByteArray("DienstA\nDienstB\n") : QByteArray());
-    // "Starten" drops the companion that is gone; "Starte" writes nothing.
+    // "Starten" drops the companion that is gone; "Nur das Programm starten" writes nothing.
     QCOMPARE(IniStore::entryValues(tabFile).value(2 - 1),
              everything ? IniStore::joinEntry(QStringLiteral("Prüfprogramm"), program,
                                               QStringLiteral("DienstA?DienstB"), companion)

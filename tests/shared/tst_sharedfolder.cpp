@@ -168,7 +168,7 @@ void TestSharedFolder::staleTileActsOnNothing_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("outside"); // S-numbers the file holds when the user acts
     QTest::newRow("Starten, the entry removed") << "start" << QStringList{"2", "3"};
-    QTest::newRow("Starte, the entry removed") << "start alone" << QStringList{"2", "3"};
+    QTest::newRow("program alone, the entry removed") << "start alone" << QStringList{"2", "3"};
     QTest::newRow("Löschen, the entry removed") << "remove" << QStringList{"2", "3"};
     QTest::newRow("Bearbeiten, the entry removed") << "edit" << QStringList{"2", "3"};
     QTest::newRow("Starten, the entry changed") << "start" << QStringList{"1*", "2", "3"};

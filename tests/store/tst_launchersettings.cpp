@@ -153,7 +153,7 @@ void TestLauncherSettings::resetsLeaveTheSettingsAlone()
     QVERIFY(writeWindowSize(mainIniPath(), QSize(900, 500)));
     QCOMPARE(launcherSettings(mainIniPath()), chosen);
 
-    // "StandardGröße" writes the size alone; "StandardTabs" empties the rest.
+    // "Standardgröße" writes the size alone; "Standard-Tabs" empties the rest.
     QVERIFY(writeWindowSize(mainIniPath(), QSize(800, 433)));
     QCOMPARE(launcherSettings(mainIniPath()), chosen);
     QVERIFY(resetMainIni(mainIniPath()));

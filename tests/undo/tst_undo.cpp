@@ -1,6 +1,6 @@
 // Nothing lost by a slip: every change the user makes in the window can be
 // undone and redone, on the files as they are then, and what a closed tab
-// or "StandardTabs" deletes is copied first, so it can come back after a
+// or "Standard-Tabs" deletes is copied first, so it can come back after a
 // restart too.
 
 #include "backups.h"
@@ -271,7 +271,7 @@ void TestUndo::perform(MainWindow &window, Action action)
         tabFlow(window)->toggleReordering();
         break;
     case Action::StandardTabs:
-        standardAction(window, QStringLiteral("StandardTabs"))->trigger();
+        standardAction(window, QStringLiteral("Standard-Tabs"))->trigger();
         break;
     case Action::RestoreBackup:
         m_answerer->then([](QWidget *dialog) {
@@ -315,7 +315,7 @@ void TestUndo::everyActionUndoneAndRedone_data()
                                   << "Internet[I1] Spiele[] | Internet.ini";
     QTest::newRow("tabs reordered") << Action::ReorderTabs << "Ändern der Tabreihenfolge"
                                     << "Spiele[] Internet[I1] Tools[E1,E2,E3] | Internet.ini Tools.ini";
-    QTest::newRow("StandardTabs") << Action::StandardTabs << "StandardTabs"
+    QTest::newRow("Standard-Tabs") << Action::StandardTabs << "Zurücksetzen auf die Standard-Tabs"
                                   << defaultTabsEmpty().join(QLatin1Char(' ')) + " | ";
     QTest::newRow("Wiederherstellen") << Action::RestoreBackup << "Wiederherstellen der Sicherung vom "
                                       << "Internet[I1] Tools[E1,E2,E3] Spiele[] Alt[A1] | Alt.ini Internet.ini "
@@ -447,7 +447,7 @@ void TestUndo::undoAfterAnOutsideChange_data()
     QTest::newRow("StandardTabs, an entry in a default tab")
         << Action::StandardTabs
         << OutsideChange([](WorkDirFixture &dir) { dir.writeTab(QStringLiteral("Office"), entriesIn(dir, {"X"})); })
-        << QString() << refused.arg("StandardTabs", "Der Tab „Office“ hat inzwischen Einträge.");
+        << QString() << refused.arg("Zurücksetzen auf die Standard-Tabs", "Der Tab „Office“ hat inzwischen Einträge.");
     QTest::newRow("StandardTabs, a tab added")
         << Action::StandardTabs << mainIni(IniStore::defaultTabNames() + QStringList{"Fremd"})
         << "Internet[I1] Tools[E1,E2,E3] Spiele[] Fremd[] | Internet.ini Tools.ini" << QString();
@@ -505,7 +505,7 @@ void TestUndo::fullTabRefusesTheUndo()
     historyOf(*window)->undoAction()->trigger();
     QCOMPARE(m_answerer->boxTexts(),
              QStringList{"Löschen von „P1“ lässt sich nicht rückgängig machen: Der Tab „Tools“ ist voll. Es dürfen "
-                         "nur 50 Programme pro Tab hinzugefügt werden!"});
+                         "nur 50 Programme pro Tab hinzugefügt werden."});
     QCOMPARE(WorkDirFixture::readFile(IniStore::tabFilePath(QStringLiteral("Tools"))), full);
     QCOMPARE(currentIconCount(*window), IniStore::MaxEntriesPerTab);
     QCOMPARE(historyOf(*window)->stack()->count(), 0);
@@ -517,7 +517,7 @@ void TestUndo::noticeLinkUndoesTheRemoval_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("Löschen") << Action::RemoveByKey << "„E2“ wurde gelöscht.";
     QTest::newRow("a tab closed") << Action::CloseTab << "Der Tab „Tools“ wurde geschlossen.";
-    QTest::newRow("StandardTabs") << Action::StandardTabs << "Die Tabs wurden auf die StandardTabs zurückgesetzt.";
+    QTest::newRow("StandardTabs") << Action::StandardTabs << "Die Tabs wurden auf die Standard-Tabs zurückgesetzt.";
 }
 
 void TestUndo::noticeLinkUndoesTheRemoval()
@@ -673,8 +673,8 @@ void TestUndo::menuNamesTheSteps()
         return texts;
     };
     const QStringList rest{"",
-                           "StandardTabs",
-                           "StandardGröße",
+                           "Standard-Tabs",
+                           "Standardgröße",
                            "Programme übernehmen …",
                            "Wiederherstellen …",
                            "Einstellungen …"};

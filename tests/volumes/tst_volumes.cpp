@@ -167,7 +167,7 @@ void TestVolumes::unreachableEntryStartsNothing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Starten") << "Starten";
-    QTest::newRow("Starte") << "Starte";
+    QTest::newRow("program alone") << "program alone";
     QTest::newRow("double click") << "double click";
 }
 
@@ -186,7 +186,7 @@ void TestVolumes::unreachableEntryStartsNothing()
     m_answerer->pressBox(QMessageBox::Ok);
     if (how == "Starten") {
         WindowDriver::startSelected(w);
-    } else if (how == "Starte") {
+    } else if (how == "program alone") {
         WindowDriver::startSelected(w, StartScope::ProgramOnly);
     } else {
         QListView *view = currentView(w);
