@@ -99,8 +99,10 @@ Outcome read(const Program &program, const QStringList &arguments)
         return outcome;
     }
     for (const QCommandLineOption &option : program.options) {
-        if (parser.isSet(option))
+        if (parser.isSet(option)) {
             outcome.setOptions << option.names().last();
+            outcome.values << (option.valueName().isEmpty() ? QString() : parser.value(option));
+        }
     }
     return outcome;
 }

@@ -32,7 +32,9 @@ struct Outcome
     // Empty: go on; else end the program with this status.
     std::optional<int> exitStatus;
     QStringList setOptions; // the long names of the program's options given
+    QStringList values;     // the value of each option in setOptions (empty for a switch)
     bool isSet(const QString &name) const { return setOptions.contains(name); }
+    QString value(const QString &name) const { return values.value(setOptions.indexOf(name)); }
 };
 
 // The arguments as the system passed them, without the program's own name.

@@ -5,10 +5,12 @@
 #include "mainwindow.h"
 #include "platformlook.h"
 #include "qttranslation.h"
+#include "sessionstart.h"
 #include "warning.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QSplashScreen>
 #include <QTimer>
@@ -30,7 +32,14 @@ int main(int argc, char *argv[])
                                            "statt im aktuellen Ordner; so startet ihn das Menü.")),
          QCommandLineOption(QStringLiteral("toggle"),
                             QStringLiteral("Zeigt oder verbirgt den Starter, der im Arbeitsordner schon läuft, "
-                                           "wie die Tastenkombination; läuft keiner, startet er."))}};
+                                           "wie die Tastenkombination; läuft keiner, startet er.")),
+         QCommandLineOption(QLatin1String(SessionStart::FolderOption).mid(2),
+                            QStringLiteral("Arbeitet im angegebenen Ordner statt im aktuellen; so startet ihn "
+                                           "Windows beim Anmelden."),
+                            QStringLiteral("Ordner")),
+         QCommandLineOption(QLatin1String(SessionStart::TrayOption).mid(2),
+                            QStringLiteral("Startet nur mit dem Symbol im Infobereich, wo es einen gibt, "
+                                           "sonst mit dem Fenster."))}};
     const CommandLine::Outcome options = CommandLine::read(program, CommandLine::arguments(argc, argv));
     if (options.exitStatus)
         return *options.exitStatus;
@@ -44,6 +53,16 @@ int main(int argc, char *argv[])
     PlatformLook::apply();
     QtTranslation::installGerman(&app);
 
+    const QString folderOption = QLatin1String(SessionStart::FolderOption).mid(2);
+    if (options.isSet(folderOption) && !options.isSet(QStringLiteral("data-folder"))) {
+        // Never made: a stick that is not plugged in leaves no empty folder behind.
+        const QString folder = options.value(folderOption);
+        if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder)) {
+            showWarning(nullptr, QStringLiteral("Der Arbeitsordner „%1“ ist nicht da; Zerivurad startet nicht.")
+                                     .arg(QDir::toNativeSeparators(folder)));
+            return 1;
+        }
+    }
     if (options.isSet(QStringLiteral("data-folder"))) {
         const QString problem = DataFolder::enter();
         if (!problem.isEmpty()) {
@@ -77,10 +96,16 @@ int main(int argc, char *argv[])
         break;
     }
 
-    auto *splash = new QSplashScreen(QPixmap());
-    splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-    splash->setPixmap(QPixmap(QStringLiteral(":/Bilder/Splashscreen.png")));
-    splash->show();
+    // Started at log-in "nur im Infobereich": the icon is all there is to see,
+    // where the desktop shows it; elsewhere the window comes up at once.
+    const bool trayAsked = options.isSet(QLatin1String(SessionStart::TrayOption).mid(2));
+    QSplashScreen *splash = nullptr;
+    if (!trayAsked) {
+        splash = new QSplashScreen(QPixmap());
+        splash->setWindowFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        splash->setPixmap(QPixmap(QStringLiteral(":/Bilder/Splashscreen.png")));
+        splash->show();
+    }
 
     MainWindow window;
     QObject::connect(&channel, &InstanceChannel::requested, &window, [&window](const QByteArray &request) {
@@ -94,7 +119,11 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&window, &MainWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QTimer::singleShot(1100, splash, &QSplashScreen::close);
-    QTimer::singleShot(950, &window, &MainWindow::show);
+    if (splash) {
+        QTimer::singleShot(1100, splash, &QSplashScreen::close);
+        QTimer::singleShot(950, &window, &MainWindow::show);
+    } else if (!window.showsTrayIcon()) {
+        window.show();
+    }
     return app.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ QCheckBox *checkBox(const QString &text, bool checked, const char *objectName)
 } // namespace
 
 SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &keyNote, bool trayAvailable,
-                               QWidget *parent)
+                               QWidget *parent, const LoginStart &loginStart)
     : QDialog(parent)
     , m_keyEdit(new QKeySequenceEdit(QKeySequence::fromString(settings.globalKey, QKeySequence::PortableText)))
     , m_keyNote(noteLabel(keyNote, "keyNote"))
@@ -46,6 +47,10 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
                              "closeToTrayBox"))
     , m_hideAfterSearchStart(checkBox(QStringLiteral("Nach dem Starten aus der Suche ausblenden"),
                                       settings.hideAfterSearchStart, "hideAfterStartBox"))
+    , m_loginStart(checkBox(QStringLiteral("Beim Anmelden starten"), loginStart.on, "loginStartBox"))
+    , m_loginTrayOnly(checkBox(QStringLiteral("Beim Anmelden nur im Infobereich starten"), loginStart.trayOnly,
+                               "loginTrayBox"))
+    , m_loginOtherProgram(loginStart.otherProgram)
 {
     setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Einstellungen"));
@@ -85,6 +90,20 @@ SettingsDialog::SettingsDialog(const LauncherSettings &settings, const QString &
     layout->addWidget(noteLabel(trayAvailable ? QString() : QStringLiteral("Dieser Desktop zeigt keinen Infobereich."),
                                 "trayNote"));
     layout->addWidget(m_hideAfterSearchStart);
+    layout->addSpacing(6);
+    // An entry that starts another copy of the launcher here stays as it is.
+    m_loginStart->setEnabled(m_loginOtherProgram.isEmpty());
+    const auto updateTrayOnly = [this] { m_loginTrayOnly->setEnabled(m_loginStart->isEnabled() && m_loginStart->isChecked()); };
+    updateTrayOnly();
+    connect(m_loginStart, &QCheckBox::toggled, m_loginTrayOnly, updateTrayOnly);
+    layout->addWidget(m_loginStart);
+    layout->addWidget(m_loginTrayOnly);
+    layout->addWidget(noteLabel(m_loginOtherProgram.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("Beim Anmelden startet in diesem Ordner schon „%1“; dieser "
+                                                     "Eintrag bleibt, wie er ist.")
+                                          .arg(QDir::toNativeSeparators(m_loginOtherProgram)),
+                                "loginNote"));
     layout->addSpacing(6);
     // What the search and the notification area bring back first; the
     // window empties it once OK is pressed.
@@ -149,5 +168,14 @@ LauncherSettings SettingsDialog::settings() const
     chosen.trayIcon = m_trayIcon->isChecked();
     chosen.closeToTray = m_closeToTray->isChecked();
     chosen.hideAfterSearchStart = m_hideAfterSearchStart->isChecked();
+    return chosen;
+}
+
+LoginStart SettingsDialog::loginStart() const
+{
+    LoginStart chosen;
+    chosen.otherProgram = m_loginOtherProgram;
+    chosen.on = m_loginOtherProgram.isEmpty() && m_loginStart->isChecked();
+    chosen.trayOnly = chosen.on && m_loginTrayOnly->isChecked();
     return chosen;
 }

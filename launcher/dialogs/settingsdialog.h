@@ -9,6 +9,22 @@ class QCheckBox;
 class QKeySequenceEdit;
 class QLabel;
 
+// "Beim Anmelden starten" as the dialog shows it: whether this launcher
+// starts at log-in in this folder, and how; or which other copy of the
+// launcher an entry for the folder starts (that entry is not the dialog's to
+// change).
+struct LoginStart
+{
+    bool on = false;
+    bool trayOnly = false;
+    QString otherProgram;
+
+    bool operator==(const LoginStart &other) const
+    {
+        return on == other.on && trayOnly == other.trayOnly && otherProgram == other.otherProgram;
+    }
+};
+
 // "Einstellungen …": the global key (one combination, or "Keine"), the
 // notification-area icon, closing into it, hiding after a start from the
 // search, and "Verlauf löschen" (done on OK, undoable as every change). It shows what it is given and says what the user chose; the
@@ -21,9 +37,10 @@ public:
     // `keyNote` says why the key set now does not work (empty when it does);
     // `trayAvailable` whether the desktop shows a notification area.
     SettingsDialog(const LauncherSettings &settings, const QString &keyNote, bool trayAvailable,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, const LoginStart &loginStart = {});
 
     LauncherSettings settings() const;
+    LoginStart loginStart() const;
     // "Verlauf löschen" was pressed.
     bool clearHistoryChosen() const { return m_clearHistory; }
 
@@ -41,6 +58,9 @@ private:
     QCheckBox *m_trayIcon;
     QCheckBox *m_closeToTray;
     QCheckBox *m_hideAfterSearchStart;
+    QCheckBox *m_loginStart;
+    QCheckBox *m_loginTrayOnly;
+    QString m_loginOtherProgram;
     bool m_clearHistory = false;
 };
 

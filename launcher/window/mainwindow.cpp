@@ -2,6 +2,7 @@
 
 #include "backups.h"
 #include "clearhistorycommand.h"
+#include "datafolder.h"
 #include "dropintake.h"
 #include "edithistory.h"
 #include "entryflow.h"
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListView>
@@ -118,6 +120,11 @@ MainWindow::~MainWindow()
     FileNotices::setListener({});
 }
 
+bool MainWindow::showsTrayIcon() const
+{
+    return m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void MainWindow::bringToFront()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -193,14 +200,32 @@ void MainWindow::openSettings()
     // While the key is being chosen it must reach the dialog, not call the window.
     m_summoner->setKey(QString());
     const LauncherSettings stored = IniStore::launcherSettings(IniStore::mainIniPath());
-    SettingsDialog dialog(stored, keyNote, QSystemTrayIcon::isSystemTrayAvailable());
+    const SessionStart::Launcher launcher = thisLauncher();
+    const SessionStart::State atLogin = SessionStart::state(launcher);
+    const LoginStart loginStart{atLogin.on, atLogin.trayOnly, atLogin.otherProgram};
+    SettingsDialog dialog(stored, keyNote, QSystemTrayIcon::isSystemTrayAvailable(), nullptr, loginStart);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     if (chosen)
         IniStore::writeLauncherSettings(IniStore::mainIniPath(), dialog.settings());
+    const LoginStart loginChosen = dialog.loginStart();
+    if (chosen && !(loginChosen == loginStart)) {
+        const QString refusal = SessionStart::set(launcher, loginChosen.on, loginChosen.trayOnly);
+        if (!refusal.isEmpty())
+            warn(refusal);
+    }
     if (chosen && dialog.clearHistoryChosen())
         m_history->push(new ClearHistoryCommand(*m_history, m_model));
     applySettings(chosen ? dialog.settings() : stored);
     showFileNotices();
+}
+
+SessionStart::Launcher MainWindow::thisLauncher()
+{
+    SessionStart::Launcher launcher;
+    launcher.program = QCoreApplication::applicationFilePath();
+    launcher.folder = IniStore::workingDirectory();
+    launcher.dataFolder = QDir::cleanPath(launcher.folder) == QDir::cleanPath(DataFolder::path());
+    return launcher;
 }
 
 void MainWindow::endProgram()

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "launchersettings.h"
+#include "sessionstart.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -43,6 +44,11 @@ public:
 
     // Shows the window in front, restored if it was minimised.
     void bringToFront();
+    // The icon in the notification area is shown, on a desktop that has one.
+    bool showsTrayIcon() const;
+    // This launcher as "Beim Anmelden starten" starts it: its file, its
+    // working directory, and whether that is the menu's data folder.
+    static SessionStart::Launcher thisLauncher();
     // The global key's work, also for "Zerivurad --toggle": the window in
     // front with the search line ready, or hidden when it is in front.
     void toggle();
