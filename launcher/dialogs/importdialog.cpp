@@ -2,7 +2,6 @@
 
 #include "fixedsize.h"
 #include "searchindex.h"
-#include "warning.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,47 +18,54 @@ namespace {
 // Where an item's program lies in the groups; a group's item has no program.
 constexpr int GroupRole = Qt::UserRole;
 constexpr int ProgramRole = Qt::UserRole + 1;
+// The tab that holds an item's program already; empty for one to take.
+constexpr int HeldRole = Qt::UserRole + 2;
 
 QString quoted(const QString &text)
 {
     return QStringLiteral("\u201E") + text + QStringLiteral("\u201C");
 }
 
-// The tabs a group's programs can go to: the tab of its name where there
-// is one (chosen), else a new tab of its name (chosen), then every tab.
+bool isHeld(const QTreeWidgetItem *item)
+{
+    return !item->data(0, HeldRole).toString().isEmpty();
+}
+
+// The tabs a group's programs can go to: the tab it fits where there is
+// one (chosen), else a new tab of its name (chosen), then every tab.
 QComboBox *targetChoice(const QString &group, const QStringList &tabNames)
 {
     auto *box = new QComboBox;
     box->setObjectName(QStringLiteral("targetTab"));
-    int chosen = -1;
-    for (const QString &tab : tabNames) {
-        if (chosen < 0 && tab.compare(group, Qt::CaseInsensitive) == 0)
-            chosen = box->count();
+    for (const QString &tab : tabNames)
         box->addItem(tab, tab);
-    }
-    if (chosen < 0) {
+    const QString fitting = ImportPlan::fittingTab(group, tabNames);
+    if (fitting.isEmpty()) {
         box->insertItem(0, QStringLiteral("Neuer Tab %1").arg(quoted(group)), group);
-        chosen = 0;
+        box->setCurrentIndex(0);
+    } else {
+        box->setCurrentIndex(tabNames.indexOf(fitting));
     }
-    box->setCurrentIndex(chosen);
     return box;
 }
 } // namespace
 
 ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
-                           const IconSource &icon, QWidget *parent)
+                           const ImportPlan::Holdings &holdings, const IconSource &icon, QWidget *parent)
     : QDialog(parent)
     , m_groups(groups)
     , m_search(new QLineEdit)
     , m_tree(new QTreeWidget)
     , m_count(new QLabel)
+    , m_take(new QPushButton(QStringLiteral("Übernehmen")))
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Programme übernehmen"));
     resize(640, 540);
 
     auto *intro = new QLabel(QStringLiteral("Die Programme anhaken, die übernommen werden sollen. Jede Gruppe "
-                                            "kommt in den Tab, der neben ihr steht."));
+                                            "kommt in den Tab, der neben ihr steht. Was schon in einem Tab "
+                                            "steht, ist grau abgehakt."));
     intro->setWordWrap(true);
     m_search->setObjectName(QStringLiteral("searchLine"));
     m_search->setPlaceholderText(QStringLiteral("Suchen …"));
@@ -76,7 +82,6 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     for (int g = 0; g < m_groups.size(); ++g) {
         const ProgramCatalog::Group &group = m_groups.at(g);
         auto *groupItem = new QTreeWidgetItem(m_tree);
-        groupItem->setText(0, QStringLiteral("%1 (%2)").arg(group.name).arg(group.programs.size()));
         groupItem->setData(0, GroupRole, g);
         groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         groupItem->setCheckState(0, Qt::Unchecked);
@@ -84,30 +89,35 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
             const ProgramCatalog::Program &program = group.programs.at(p);
             auto *item = new QTreeWidgetItem(groupItem);
             item->setText(0, program.name);
-            item->setToolTip(0, QDir::toNativeSeparators(program.path));
             if (icon)
                 item->setIcon(0, icon(program));
             item->setData(0, GroupRole, g);
             item->setData(0, ProgramRole, p);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
+            // A program a tab holds is there already: ticked, and not to be ticked off.
+            const QString held = holdings.tabHolding(program.path);
+            const QString path = QDir::toNativeSeparators(program.path);
+            item->setData(0, HeldRole, held);
+            item->setToolTip(0, held.isEmpty() ? path : QStringLiteral("Schon im Tab %1\n%2").arg(quoted(held), path));
+            item->setFlags(held.isEmpty() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable);
+            item->setCheckState(0, held.isEmpty() ? Qt::Unchecked : Qt::Checked);
             m_programItems << item;
             m_index.add(program.name);
         }
+        updateGroupLabel(groupItem);
+        updateGroupTick(groupItem);
         QComboBox *target = targetChoice(group.name, tabNames);
         m_targets << target;
         m_tree->setItemWidget(groupItem, 1, target);
     }
 
-    auto *takeButton = new QPushButton(QStringLiteral("Übernehmen"));
-    takeButton->setObjectName(QStringLiteral("takeButton"));
-    takeButton->setDefault(true);
+    m_take->setObjectName(QStringLiteral("takeButton"));
+    m_take->setDefault(true);
     auto *cancelButton = new QPushButton(QStringLiteral("Abbrechen"));
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_count->setObjectName(QStringLiteral("countLabel"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_count, 1);
-    buttons->addWidget(takeButton);
+    buttons->addWidget(m_take);
     buttons->addWidget(cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
@@ -120,7 +130,7 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
 
     connect(m_tree, &QTreeWidget::itemChanged, this, &ImportDialog::takeTick);
     connect(m_search, &QLineEdit::textChanged, this, &ImportDialog::filter);
-    connect(takeButton, &QPushButton::clicked, this, &ImportDialog::take);
+    connect(m_take, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -133,7 +143,7 @@ QList<ImportPlan::GroupChoice> ImportDialog::choices() const
         ImportPlan::GroupChoice choice{group.name, m_targets.at(g)->currentData().toString(), {}};
         for (int i = 0; i < groupItem->childCount(); ++i) {
             const QTreeWidgetItem *item = groupItem->child(i);
-            if (item->checkState(0) != Qt::Checked)
+            if (isHeld(item) || item->checkState(0) != Qt::Checked)
                 continue;
             const ProgramCatalog::Program &program = group.programs.at(item->data(0, ProgramRole).toInt());
             choice.programs << ImportPlan::Program{program.name, program.path};
@@ -155,7 +165,7 @@ void ImportDialog::takeTick(QTreeWidgetItem *item, int column)
         // A group's tick is for what it shows: with a search, the matches.
         const Qt::CheckState state = item->checkState(0) == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
         for (int i = 0; i < item->childCount(); ++i) {
-            if (!item->child(i)->isHidden())
+            if (!item->child(i)->isHidden() && !isHeld(item->child(i)))
                 item->child(i)->setCheckState(0, state);
         }
         updateGroupTick(item);
@@ -166,12 +176,38 @@ void ImportDialog::takeTick(QTreeWidgetItem *item, int column)
 
 void ImportDialog::updateGroupTick(QTreeWidgetItem *group)
 {
+    // Of the programs to take; a group whose programs are all in tabs is
+    // there already, as they are.
+    int takeable = 0;
     int ticked = 0;
-    for (int i = 0; i < group->childCount(); ++i)
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (isHeld(group->child(i)))
+            continue;
+        ++takeable;
         ticked += group->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
-    group->setCheckState(0, ticked == 0                      ? Qt::Unchecked
-                                : ticked == group->childCount() ? Qt::Checked
-                                                                 : Qt::PartiallyChecked);
+    }
+    if (takeable == 0) {
+        group->setFlags(Qt::ItemIsUserCheckable);
+        group->setToolTip(0, QStringLiteral("Alle Programme dieser Gruppe sind schon in Tabs."));
+    } else {
+        group->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    }
+    group->setCheckState(0, ticked == 0 && takeable > 0 ? Qt::Unchecked
+                                : ticked == takeable    ? Qt::Checked
+                                                        : Qt::PartiallyChecked);
+}
+
+void ImportDialog::updateGroupLabel(QTreeWidgetItem *group)
+{
+    int shown = 0;
+    for (int i = 0; i < group->childCount(); ++i)
+        shown += group->child(i)->isHidden() ? 0 : 1;
+    const ProgramCatalog::Group &of = m_groups.at(group->data(0, GroupRole).toInt());
+    // A new text is no new tick.
+    const bool setting = m_settingTicks;
+    m_settingTicks = true;
+    group->setText(0, QStringLiteral("%1 (%2)").arg(of.name).arg(shown));
+    m_settingTicks = setting;
 }
 
 void ImportDialog::filter(const QString &query)
@@ -187,19 +223,11 @@ void ImportDialog::filter(const QString &query)
         for (int i = 0; i < groupItem->childCount() && !shows; ++i)
             shows = !groupItem->child(i)->isHidden();
         groupItem->setHidden(!shows);
+        updateGroupLabel(groupItem);
         // The matches are what the user looks for: they are shown opened.
         if (!everything)
             groupItem->setExpanded(shows);
     }
-}
-
-void ImportDialog::take()
-{
-    if (tickedCount() == 0) {
-        showWarning(this, QStringLiteral("Bitte mindestens ein Programm anhaken."));
-        return;
-    }
-    accept();
 }
 
 int ImportDialog::tickedCount() const
@@ -208,7 +236,7 @@ int ImportDialog::tickedCount() const
     for (int g = 0; g < m_tree->topLevelItemCount(); ++g) {
         const QTreeWidgetItem *groupItem = m_tree->topLevelItem(g);
         for (int i = 0; i < groupItem->childCount(); ++i)
-            ticked += groupItem->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
+            ticked += !isHeld(groupItem->child(i)) && groupItem->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
     }
     return ticked;
 }
@@ -218,4 +246,5 @@ void ImportDialog::updateCount()
     const int ticked = tickedCount();
     m_count->setText(ticked == 1 ? QStringLiteral("1 Programm ausgewählt")
                                  : QStringLiteral("%1 Programme ausgewählt").arg(ticked));
+    m_take->setEnabled(ticked > 0);
 }

@@ -15,16 +15,20 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Programme übernehmen": the programs the system lists, grouped as the
 // system groups them, to tick and take into tabs. Each group has a tick of
 // its own (all its programs shown, or none) and the tab its programs go to:
-// an existing tab, or a new one named after the group. A search line shows
-// only the programs whose names match, as the launcher's own search finds
-// them. It writes nothing: the caller reads choices() after an accepted
-// exec() and takes them.
+// the existing tab it fits (ImportPlan::fittingTab), else a new one named
+// after the group. A program a tab holds already is shown ticked and
+// greyed, its tooltip naming the tab, and is not taken again. A search line
+// shows only the programs whose names match, as the launcher's own search
+// finds them, and each group counts the programs it shows. "Übernehmen" is
+// enabled while something is ticked. It writes nothing: the caller reads
+// choices() after an accepted exec() and takes them.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -33,9 +37,11 @@ public:
     // What a program shows as its icon.
     using IconSource = std::function<QIcon(const ProgramCatalog::Program &program)>;
 
-    // `tabNames`: the tabs that take entries, in the order the tab bar shows them.
+    // `tabNames`: the tabs that take entries, in the order the tab bar shows
+    // them; `holdings`: the programs the tabs hold now.
     ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
-                 const IconSource &icon = IconSource(), QWidget *parent = nullptr);
+                 const ImportPlan::Holdings &holdings = ImportPlan::Holdings(), const IconSource &icon = IconSource(),
+                 QWidget *parent = nullptr);
 
     // The ticked programs of each group that has some, in the order shown,
     // with the tab chosen for the group.
@@ -47,9 +53,10 @@ private:
     void takeTick(QTreeWidgetItem *item, int column);
     // Shows only the programs whose names match `query`, all for an empty one.
     void filter(const QString &query);
-    // "Übernehmen": accepts once something is ticked.
-    void take();
     void updateGroupTick(QTreeWidgetItem *group);
+    // "<Group> (<programs shown>)".
+    void updateGroupLabel(QTreeWidgetItem *group);
+    // The count of ticked programs, and "Übernehmen" enabled with some.
     void updateCount();
     int tickedCount() const;
 
@@ -60,6 +67,7 @@ private:
     QLineEdit *m_search;
     QTreeWidget *m_tree;
     QLabel *m_count;
+    QPushButton *m_take;
     // One per group, in the groups' order: the tab its programs go to.
     QList<QComboBox *> m_targets;
     // While ticks are set from here, their changes are not taken again.

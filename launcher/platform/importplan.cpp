@@ -215,4 +215,92 @@ Plan compute(const QList<GroupChoice> &choices, const QList<ExistingTab> &tabs, 
     return planner.plan();
 }
 
+namespace {
+// Names that mean the same, each list led by the standard tab of its kind
+// (IniStore::defaultTabNames) where there is one: the groups of the desktop
+// menus (ProgramCatalog's German names and the categories they stand for),
+// the Start menu's usual folders in German and English, and the names
+// users give such tabs. A name is in one list at most.
+const QList<QStringList> &sameMeanings()
+{
+    static const QList<QStringList> table{
+        {QStringLiteral("Office"), QStringLiteral("Büro"), QStringLiteral("Bürosoftware"),
+         QStringLiteral("Büroprogramme"), QStringLiteral("Office-Programme")},
+        {QStringLiteral("Tools"), QStringLiteral("Werkzeuge"), QStringLiteral("Zubehör"),
+         QStringLiteral("Dienstprogramme"), QStringLiteral("Utilities"), QStringLiteral("Utility"),
+         QStringLiteral("Accessories"), QStringLiteral("System"), QStringLiteral("Systemprogramme"),
+         QStringLiteral("Systemwerkzeuge"), QStringLiteral("Einstellungen"), QStringLiteral("Settings"),
+         QStringLiteral("Verwaltung"), QStringLiteral("Windows-Zubehör"), QStringLiteral("Windows-System"),
+         QStringLiteral("Windows-Verwaltungsprogramme"), QStringLiteral("Windows Accessories"),
+         QStringLiteral("Windows System"), QStringLiteral("Windows Administrative Tools")},
+        {QStringLiteral("Spiele"), QStringLiteral("Games"), QStringLiteral("Game"), QStringLiteral("Spiel")},
+        {QStringLiteral("Internet"), QStringLiteral("Netzwerk"), QStringLiteral("Network"),
+         QStringLiteral("Kommunikation")},
+        {QStringLiteral("Grafik"), QStringLiteral("Graphics"), QStringLiteral("Bildbearbeitung")},
+        {QStringLiteral("AudioVisuell"), QStringLiteral("Multimedia"), QStringLiteral("Audio"),
+         QStringLiteral("Video"), QStringLiteral("AudioVideo"), QStringLiteral("Unterhaltungsmedien"),
+         QStringLiteral("Medien"), QStringLiteral("Musik")},
+        {QStringLiteral("Programmierung"), QStringLiteral("Entwicklung"), QStringLiteral("Development"),
+         QStringLiteral("Programming"), QStringLiteral("Softwareentwicklung")},
+        {QStringLiteral("Sicherheit"), QStringLiteral("Security"), QStringLiteral("Virenschutz")},
+        {QStringLiteral("Brenner"), QStringLiteral("Brennen"), QStringLiteral("Burning")},
+        {QStringLiteral("Treiber"), QStringLiteral("Drivers")},
+        {QStringLiteral("Bildung"), QStringLiteral("Education"), QStringLiteral("Lernen"),
+         QStringLiteral("Lernprogramme")},
+        {QStringLiteral("Wissenschaft"), QStringLiteral("Science")},
+        // What the system leaves ungrouped goes where the programs of no
+        // particular kind are.
+        {QStringLiteral("Programme"), QStringLiteral("Anwendungen"), QStringLiteral("Programs"),
+         QStringLiteral("Applications"), QStringLiteral("Sonstige"), QStringLiteral("Startmenü")},
+    };
+    return table;
+}
+
+int indexOf(const QStringList &names, const QString &name)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+QString fittingTab(const QString &group, const QStringList &tabNames)
+{
+    const QString name = group.trimmed();
+    const int own = indexOf(tabNames, name);
+    if (own >= 0)
+        return tabNames.at(own);
+    for (const QStringList &meanings : sameMeanings()) {
+        if (indexOf(meanings, name) < 0)
+            continue;
+        for (const QString &meaning : meanings) {
+            const int tab = indexOf(tabNames, meaning);
+            if (tab >= 0)
+                return tabNames.at(tab);
+        }
+        return QString();
+    }
+    return QString();
+}
+
+Holdings::Holdings(const QList<ExistingTab> &tabs)
+{
+    for (const ExistingTab &tab : tabs) {
+        for (const Program &entry : tab.entries) {
+            if (entry.path.trimmed().isEmpty())
+                continue; // leads to no program
+            const QString key = StoredPath::comparisonKey(entry.path);
+            if (!m_tabs.contains(key))
+                m_tabs.insert(key, tab.name);
+        }
+    }
+}
+
+QString Holdings::tabHolding(const QString &path) const
+{
+    return m_tabs.value(StoredPath::comparisonKey(path));
+}
+
 } // namespace ImportPlan

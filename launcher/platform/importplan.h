@@ -1,8 +1,10 @@
 #ifndef IMPORTPLAN_H
 #define IMPORTPLAN_H
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -104,6 +106,33 @@ struct Plan
 // The plan for `choices`, taken group after group and each group's
 // programs in order, against the tabs `tabs` as they are now.
 Plan compute(const QList<GroupChoice> &choices, const QList<ExistingTab> &tabs, const Rules &rules);
+
+// The tab of `tabNames` (the user's tabs as they are now) that a group of
+// the catalog fits, as it is spelled there; empty when none does, and the
+// group's programs then go to a new tab of the group's name. First the tab
+// of the group's own name (letter case ignored), else the tab whose name
+// means the same: one table of names that mean the same ("Büro", "Office",
+// "Bürosoftware"; "Zubehör", "Dienstprogramme", "System", "Tools"; ...),
+// letter case ignored, whose first names are the launcher's standard tabs.
+// Where several tabs fit, the one whose name comes first in the table.
+// Only names count: a tab the user renamed fits by its new name.
+QString fittingTab(const QString &group, const QStringList &tabNames);
+
+// Which tab holds a program now: by its path, compared as the plan compares
+// paths (StoredPath::comparisonKey), so a program is known again however
+// its path is spelled.
+class Holdings
+{
+public:
+    Holdings() = default;
+    explicit Holdings(const QList<ExistingTab> &tabs);
+
+    // The first of the tabs that holds `path`; empty when none does.
+    QString tabHolding(const QString &path) const;
+
+private:
+    QHash<QString, QString> m_tabs; // comparison key -> tab name
+};
 
 } // namespace ImportPlan
 

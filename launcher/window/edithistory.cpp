@@ -47,8 +47,13 @@ bool EditHistory::pushRemoval(QUndoCommand *command, const QString &notice)
 {
     const bool kept = push(command);
     if (kept)
-        emit removed(notice);
+        announce(notice);
     return kept;
+}
+
+void EditHistory::announce(const QString &notice)
+{
+    emit announced(notice);
 }
 
 void EditHistory::undo()

@@ -36,6 +36,9 @@ public:
     // The same for a change that removes something: the notice line under
     // the tabs then says `notice`, with a link that undoes it.
     bool pushRemoval(QUndoCommand *command, const QString &notice);
+    // The notice line says `notice` of the step just kept, with the link
+    // that undoes it: for a step whose notice is known once it is made.
+    void announce(const QString &notice);
     void undo();
     void redo();
 
@@ -58,8 +61,9 @@ signals:
     void aboutToStep();
     // A step was tried: done, undone, redone or refused.
     void stepped();
-    // A removal was done; `notice` says what went.
-    void removed(const QString &notice);
+    // A removal or another step the notice line tells was done; `notice`
+    // says what it did.
+    void announced(const QString &notice);
 
 private:
     // After every step: the actions show the stack as it is, and what the

@@ -13,6 +13,9 @@
 namespace {
 // A report lists this many reasons at most; the rest are counted.
 constexpr int ShownReasons = 12;
+// The notice line names this many tabs at most; past them, the rest are
+// counted together.
+constexpr int NamedTabs = 4;
 
 QString quoted(const QString &text)
 {
@@ -93,6 +96,7 @@ ImportCommand::Refusal ImportCommand::takeFirst()
         added += stored.size();
     }
     show();
+    m_taken = describeTaken(added);
     const QString told = m_untaken.isEmpty() ? QString() : report(m_chosen, added, m_untaken);
     m_untaken.clear();
     if (added == 0)
@@ -178,6 +182,44 @@ ImportCommand::Refusal ImportCommand::revert()
     }
     model()->syncWithFiles();
     return std::nullopt;
+}
+
+QString ImportCommand::describeTaken(int added) const
+{
+    QList<const TabStep *> filled;
+    for (const TabStep &step : m_steps) {
+        if (!step.values.isEmpty())
+            filled << &step;
+    }
+    if (filled.isEmpty())
+        return QString();
+    const auto into = [](const TabStep &step) {
+        return (step.made ? QStringLiteral("in den neuen Tab %1") : QStringLiteral("in den Tab %1"))
+            .arg(quoted(step.name));
+    };
+    if (filled.size() == 1) {
+        const TabStep &step = *filled.first();
+        if (added == 1)
+            return QStringLiteral("%1 wurde %2 übernommen.").arg(quoted(step.values.first().name), into(step));
+        return QStringLiteral("%1 Programme %2 übernommen.").arg(added).arg(into(step));
+    }
+    QStringList parts;
+    const int named = filled.size() > NamedTabs ? NamedTabs - 1 : filled.size();
+    for (int i = 0; i < named; ++i) {
+        const TabStep &step = *filled.at(i);
+        parts << QStringLiteral("%1 %2")
+                     .arg(step.values.size())
+                     .arg(step.made ? QStringLiteral("in den neuen Tab %1").arg(quoted(step.name))
+                                    : QStringLiteral("in %1").arg(quoted(step.name)));
+    }
+    if (named < filled.size()) {
+        int rest = 0;
+        for (int i = named; i < filled.size(); ++i)
+            rest += filled.at(i)->values.size();
+        parts << QStringLiteral("%1 in %2 weitere Tabs").arg(rest).arg(filled.size() - named);
+    }
+    const QString last = parts.takeLast();
+    return QStringLiteral("%1 Programme übernommen: %2 und %3.").arg(added).arg(parts.join(QStringLiteral(", ")), last);
 }
 
 void ImportCommand::show()

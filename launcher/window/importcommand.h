@@ -21,6 +21,10 @@ public:
     // `chosen`: how many programs the user ticked.
     ImportCommand(EditHistory &history, TabModel *model, const ImportPlan::Plan &plan, int chosen);
 
+    // What the first run took where, for the notice line: "5 Programme
+    // übernommen: 3 in „Office“ und 2 in „Tools“."; empty before it.
+    QString taken() const { return m_taken; }
+
 protected:
     Refusal apply() override;
     Refusal revert() override;
@@ -44,12 +48,15 @@ private:
     Refusal takeFirst();
     // Every tab this step made or filled is shown, the first one in front.
     void show();
+    // taken() of the steps as they are.
+    QString describeTaken(int added) const;
 
     EditHistory &m_history;
     QList<TabStep> m_steps;
     // Told after the first run: what the plan left out.
     QStringList m_untaken;
     int m_chosen = 0;
+    QString m_taken;
 };
 
 #endif

@@ -341,7 +341,7 @@ void MainWindow::setUpHistory()
     column->addWidget(m_notice);
     ui->horizontalLayout->addLayout(column);
     connect(m_history, &EditHistory::stepped, m_notice, &RemovalNotice::dismiss);
-    connect(m_history, &EditHistory::removed, m_notice, &RemovalNotice::tell);
+    connect(m_history, &EditHistory::announced, m_notice, &RemovalNotice::tell);
     connect(m_notice, &RemovalNotice::undoRequested, m_history, &EditHistory::undo);
 }
 

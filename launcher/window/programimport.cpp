@@ -17,7 +17,8 @@
 
 namespace {
 // The tabs as their files are now, their entries' paths as the programs
-// they lead to, so that a program stored relative is known again.
+// they lead to, so that a program stored relative is known again; the
+// entries of every tab whose entries are shown, also of one never written.
 QList<ImportPlan::ExistingTab> existingTabs(QStringList &unwritable)
 {
     QList<ImportPlan::ExistingTab> existing;
@@ -28,9 +29,9 @@ QList<ImportPlan::ExistingTab> existingTabs(QStringList &unwritable)
         ImportPlan::ExistingTab tab{names.at(i), {}};
         // Tabs past those shown, and those whose file is never written,
         // take nothing.
-        if (i >= shown.size() || shown.at(i).readOnly) {
+        if (i >= shown.size() || shown.at(i).readOnly)
             unwritable << names.at(i);
-        } else {
+        if (i < shown.size() && shown.at(i).showsEntries()) {
             const QList<IniStore::Entry> entries = IniStore::entries(shown.at(i).file);
             for (const IniStore::Entry &entry : entries)
                 tab.entries << ImportPlan::Program{entry.name, EntryPaths::program(entry.path)};
@@ -64,10 +65,13 @@ void ProgramImport::run()
         if (m_model->readOnlyReason(name).isEmpty())
             targets << name;
     }
+    // What the tabs hold is shown as there already.
+    QStringList unwritableNow;
+    const ImportPlan::Holdings holdings(existingTabs(unwritableNow));
     // Without a parent, as the launcher's other dialogs: their fixed size
     // takes their window flags, which would make a child of it no window.
     EntryIconProvider icons;
-    ImportDialog dialog(groups, targets,
+    ImportDialog dialog(groups, targets, holdings,
                         [&icons](const ProgramCatalog::Program &program) { return icons.icon(program.path); });
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -87,6 +91,9 @@ void ProgramImport::run()
     };
     const ImportPlan::Plan plan = ImportPlan::compute(choices, tabs, rules);
 
-    // One step, undone as one; what was not taken is told after it.
-    m_history->push(new ImportCommand(*m_history, m_model, plan, chosen));
+    // One step, undone as one; what was not taken is told after it, then
+    // what was taken where, with the link that undoes it.
+    auto *command = new ImportCommand(*m_history, m_model, plan, chosen);
+    if (m_history->push(command))
+        m_history->announce(command->taken());
 }

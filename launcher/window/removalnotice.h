@@ -6,8 +6,9 @@
 class QLabel;
 class QTimer;
 
-// The line under the tabs after something was removed: what went ("„Editor“
-// wurde gelöscht.") and a "Rückgängig" link that takes it back. Shown only
+// The line under the tabs after something was removed or taken over: what
+// went ("„Editor“ wurde gelöscht.") or came, and a "Rückgängig" link that
+// takes it back. Shown only
 // then; it goes after ShownMs, or sooner when dismissed (at the next step).
 class RemovalNotice : public QWidget
 {

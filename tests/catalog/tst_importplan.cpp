@@ -1,6 +1,7 @@
 // The plan for taking many programs over at once: the limits of 30 tabs of
 // 50 entries with continuation tabs, names unique per tab, programs a tab
-// already holds, and tab names and paths that cannot be stored.
+// already holds, and tab names and paths that cannot be stored. Before it:
+// the tab a group of the catalog fits, and which tab holds a program.
 
 #include "importplan.h"
 #include "inistore.h"
@@ -154,6 +155,10 @@ private slots:
     void whatCannotBeStoredIsReported();
     void skipsSayWhyInGerman();
     void nothingChosenPlansNothing();
+    void groupsFitTheTabsThereAre_data();
+    void groupsFitTheTabsThereAre();
+    void holdingsKnowProgramsByPath_data();
+    void holdingsKnowProgramsByPath();
 };
 
 void TestImportPlan::tabsFillUpToTheLimits_data()
@@ -336,6 +341,89 @@ void TestImportPlan::nothingChosenPlansNothing()
     QVERIFY(plan.tabs.isEmpty());
     QVERIFY(plan.skipped.isEmpty());
     QCOMPARE(plan.addedCount(), 0);
+}
+
+void TestImportPlan::groupsFitTheTabsThereAre_data()
+{
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("group");
+    // The tab as the user's folder spells it; empty: a new tab.
+    QTest::addColumn<QString>("fitting");
+
+    const QStringList standard = IniStore::defaultTabNames();
+    // The groups the desktop menus give, into the standard tabs.
+    QTest::newRow("Büro") << standard << "Büro" << "Office";
+    QTest::newRow("Zubehör") << standard << "Zubehör" << "Tools";
+    QTest::newRow("System") << standard << "System" << "Tools";
+    QTest::newRow("Einstellungen") << standard << "Einstellungen" << "Tools";
+    QTest::newRow("Spiele") << standard << "Spiele" << "Spiele";
+    QTest::newRow("Internet") << standard << "Internet" << "Internet";
+    QTest::newRow("Grafik") << standard << "Grafik" << "Grafik";
+    QTest::newRow("Multimedia") << standard << "Multimedia" << "AudioVisuell";
+    QTest::newRow("Entwicklung") << standard << "Entwicklung" << "Programmierung";
+    QTest::newRow("Sonstige") << standard << "Sonstige" << "Programme";
+    // The Start menu's folders, German and English.
+    QTest::newRow("Startmenü") << standard << "Startmenü" << "Programme";
+    QTest::newRow("Windows-Zubehör") << standard << "Windows-Zubehör" << "Tools";
+    QTest::newRow("Accessories") << standard << "Accessories" << "Tools";
+    QTest::newRow("Games") << standard << "Games" << "Spiele";
+    QTest::newRow("Bürosoftware") << standard << "Bürosoftware" << "Office";
+    QTest::newRow("Unterhaltungsmedien") << standard << "Unterhaltungsmedien" << "AudioVisuell";
+    // No standard tab means the same: a tab of their own.
+    QTest::newRow("Bildung, no tab of its kind") << standard << "Bildung" << "";
+    QTest::newRow("Wissenschaft, no tab of its kind") << standard << "Wissenschaft" << "";
+    QTest::newRow("a group the table does not know") << standard << "Autostart" << "";
+    QTest::newRow("no tabs") << QStringList() << "Büro" << "";
+    // Tabs of the user's own naming fit as well.
+    QTest::newRow("Lernen into Bildung") << QStringList{"Office", "Bildung"} << "Lernen" << "Bildung";
+    QTest::newRow("Science into Wissenschaft") << QStringList{"Wissenschaft"} << "Science" << "Wissenschaft";
+    QTest::newRow("Einstellungen into System") << QStringList{"Spiele", "System"} << "Einstellungen" << "System";
+    // The group's own name first, letter case ignored, spelled as the tab is.
+    QTest::newRow("own name, other case") << QStringList{"spiele"} << "Spiele" << "spiele";
+    QTest::newRow("own name before a meaning") << QStringList{"Office", "BÜRO"} << "Büro" << "BÜRO";
+    QTest::newRow("meaning, other case") << QStringList{"TOOLS"} << "zubehör" << "TOOLS";
+    // Several tabs mean the same: the table's order, not the tabs'.
+    QTest::newRow("standard tab first") << QStringList{"System", "Tools"} << "Zubehör" << "Tools";
+    QTest::newRow("AudioVisuell before Video") << QStringList{"Video", "AudioVisuell"} << "Multimedia"
+                                               << "AudioVisuell";
+    // Names count, not where a tab came from.
+    QStringList renamed = standard;
+    renamed.replace(renamed.indexOf(QStringLiteral("Office")), QStringLiteral("Arbeit"));
+    QTest::newRow("Office renamed") << renamed << "Büro" << "";
+    QTest::newRow("Office renamed, Tools there") << renamed << "Zubehör" << "Tools";
+    QTest::newRow("a name holding a meaning") << QStringList{"Office 2016"} << "Büro" << "";
+}
+
+void TestImportPlan::groupsFitTheTabsThereAre()
+{
+    QFETCH(QStringList, tabs);
+    QFETCH(QString, group);
+    QFETCH(QString, fitting);
+    QCOMPARE(fittingTab(group, tabs), fitting);
+}
+
+void TestImportPlan::holdingsKnowProgramsByPath_data()
+{
+    QTest::addColumn<QList<ExistingTab>>("tabs");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("holder");
+
+    const QList<ExistingTab> tabs{{"Office", listed({"Writer=/usr/share/applications/writer.desktop", "Leer="})},
+                                  {"Tools", listed({"Rechner=/r/rechner", "Mein Writer=/usr/share/applications/writer.desktop"})}};
+    QTest::newRow("the first tab holding it") << tabs << "/usr/share/applications/writer.desktop" << "Office";
+    QTest::newRow("written otherwise") << tabs << "/usr/share//applications/./writer.desktop" << "Office";
+    QTest::newRow("another tab") << tabs << "/r/rechner" << "Tools";
+    QTest::newRow("no tab") << tabs << "/r/uhr" << "";
+    QTest::newRow("an empty path leads nowhere") << tabs << "" << "";
+    QTest::newRow("no tabs") << QList<ExistingTab>() << "/r/rechner" << "";
+}
+
+void TestImportPlan::holdingsKnowProgramsByPath()
+{
+    QFETCH(QList<ExistingTab>, tabs);
+    QFETCH(QString, path);
+    QFETCH(QString, holder);
+    QCOMPARE(Holdings(tabs).tabHolding(path), holder);
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)
