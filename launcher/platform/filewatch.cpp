@@ -11,6 +11,7 @@
 #include <QWaitCondition>
 
 #include <thread>
+#include <utility>
 
 namespace {
 using Snapshot = QHash<QString, FileStamp>;
@@ -42,6 +43,7 @@ struct FileWatch::Poller
     bool looking = false; // a look is under way
     QStringList files;
     Snapshot seen;
+    FileStamp seenFolder;
     bool haveSeen = false;
     FileWatch *receiver = nullptr;
 
@@ -58,6 +60,8 @@ struct FileWatch::Poller
             const QStringList looked = files;
             lock.unlock();
             const Snapshot now = lookAt(looked);
+            // A file coming or going there changes the folder's times.
+            const FileStamp folderNow = looked.isEmpty() ? FileStamp() : stampOf(QFileInfo(looked.first()).absolutePath());
             lock.relock();
             looking = false;
             if (looked != files) {
@@ -65,10 +69,14 @@ struct FileWatch::Poller
                 continue; // other files meanwhile: their first look comes with the next poll
             }
             const bool differs = haveSeen && !(now == seen);
+            const bool folderDiffers = haveSeen && folderNow != seenFolder;
             seen = now;
+            seenFolder = folderNow;
             haveSeen = true;
             if (differs && receiver)
                 QMetaObject::invokeMethod(receiver, &FileWatch::changed, Qt::QueuedConnection);
+            if (folderDiffers && receiver)
+                QMetaObject::invokeMethod(receiver, &FileWatch::folderChanged, Qt::QueuedConnection);
         }
     }
 };
@@ -87,7 +95,10 @@ FileWatch::FileWatch(QObject *parent)
         m_fileReported = true;
         m_settle.start();
     });
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_folderReported = true;
+        m_settle.start();
+    });
 }
 
 FileWatch::~FileWatch()
@@ -99,6 +110,7 @@ void FileWatch::watch(const QStringList &files)
 {
     m_files = files;
     m_fileReported = false;
+    m_folderReported = false;
     m_settle.stop();
     const QStringList watched = m_watcher->files() + m_watcher->directories();
     if (!watched.isEmpty())
@@ -166,8 +178,11 @@ void FileWatch::settle()
     const bool differs = m_fileReported || !(now == m_seen->files);
     m_seen->files = now;
     m_fileReported = false;
+    const bool folder = std::exchange(m_folderReported, false);
     if (differs)
         emit changed();
+    if (folder)
+        emit folderChanged();
 }
 
 void FileWatch::poll()

@@ -38,6 +38,9 @@ public:
 signals:
     // One or more of the files changed (appeared, went, were rewritten).
     void changed();
+    // Something in their folder changed: a file came, went or was renamed
+    // there (the launcher's own lock files too), watched or not.
+    void folderChanged();
 
 private:
     void startPolling();
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<Seen> m_seen;
     // Whether a report came for a file itself, not just for its folder.
     bool m_fileReported = false;
+    // Whether one came for the folder.
+    bool m_folderReported = false;
 };
 
 #endif

@@ -320,6 +320,30 @@ bool copyBack(const QString &copy, const QString &target)
     return true;
 }
 
+QString keepAside(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString root = usableRoot(true);
+    if (root.isEmpty() || isLink(info) || !info.isFile() || info.absoluteDir() != QDir(IniStore::workingDirectory())) {
+        FileNotices::add(FileNotices::Kind::BackupFailed, root.isEmpty() ? rootFolder() : file);
+        return QString();
+    }
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    // A rename neither replaces a file of that name nor follows a link there.
+    for (int number = 1; number < 10000; ++number) {
+        const QString name = number == 1 ? info.fileName() : QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(suffix);
+        const QString target = root + QLatin1Char('/') + name;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        if (QFile::rename(info.absoluteFilePath(), target))
+            return target;
+        break;
+    }
+    FileNotices::add(FileNotices::Kind::BackupFailed, file);
+    return QString();
+}
+
 void hold(const QString &folder)
 {
     Holds &h = holds();

@@ -75,6 +75,14 @@ QStringList tabFileCopies(const QString &folder);
 // at `target` and a notice names it.
 bool copyBack(const QString &copy, const QString &target);
 
+// Moves a file of the working directory (a regular file directly in it,
+// not a link) into the backups' folder under its own name, or with " (2)",
+// " (3)", … before its extension when that is taken; nothing there is ever
+// replaced, and the file is never copied and deleted. Returns where it went;
+// empty when it could not be moved, which a BackupFailed notice tells. Such
+// files stand beside the dated folders and are never pruned.
+QString keepAside(const QString &file);
+
 // A backup that a step of this run's history may still take back is kept
 // however old it gets; release() lets it go again. Counted, any thread.
 void hold(const QString &folder);

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 namespace IniStore {
 
@@ -175,6 +177,17 @@ QList<Tab> tabsOf(const IniFile &ini)
     return result;
 }
 
+// Where an item of a copy goes among `count` held items: after the item that precedes
+// it in the copy when `find` finds it there, first when it was first there,
+// else after the last.
+template<typename T, typename Find>
+int placeAfter(const std::optional<T> &before, int count, Find find)
+{
+    if (!before)
+        return 0;
+    const int at = find(*before);
+    return at >= 0 ? at + 1 : count;
+}
 // Queues a notice and returns true when the path is no tab file of the
 // working directory: a hand-edited name could otherwise aim a write anywhere.
 bool refuseUnwritable(const QString &tabFile)
@@ -511,6 +524,47 @@ Outcome insertTabs(const QString &mainIni, int position, const QStringList &name
 Outcome insertTab(const QString &mainIni, int position, const QString &name, const QString &file)
 {
     return insertNamed(mainIni, position, {{name, file}});
+}
+
+QList<Tab> tabsOfCopy(const QString &copy)
+{
+    const IniFile ini(copy, Access::Read);
+    const QString folder = folderOf(copy).absolutePath();
+    QList<Tab> tabs;
+    for (const QString &name : ini.texts(TabControlGroup, MaxTabs)) {
+        if (!TabNames::isUsableAsFileName(name))
+            continue;
+        bool elsewhere = false;
+        QString file = resolveTabFile(folder, name, storedPathOf(ini, name), &elsewhere);
+        if (elsewhere || file.isEmpty())
+            file = tabFilePath(name);
+        tabs << Tab{name, file, false, Tab::Reason::None};
+    }
+    return tabs;
+}
+
+QStringList mergeTabs(const QString &mainIni, const QList<Tab> &copy)
+{
+    IniFile ini(mainIni, Access::Write);
+    if (!ini.canWrite() || copy.isEmpty())
+        return {};
+    QStringList tabs = ini.texts(TabControlGroup);
+    QStringList added;
+    std::optional<QString> before;
+    for (const Tab &tab : copy) {
+        const std::optional<QString> preceding = std::exchange(before, tab.name);
+        if (tabs.size() >= MaxTabs || tabs.contains(tab.name, Qt::CaseInsensitive))
+            continue;
+        const int at = placeAfter(preceding, tabs.size(), [&tabs](const QString &name) { return tabs.indexOf(name); });
+        tabs.insert(at, tab.name);
+        removeTabPath(ini, tab.name);
+        ini.setValue(keyIn(PathGroup, tab.name), tab.file);
+        added << tab.name;
+    }
+    if (added.isEmpty())
+        return {};
+    ini.rewrite(TabControlGroup, tabs);
+    return committedMainIni(ini) == Outcome::Done ? added : QStringList();
 }
 
 Outcome renameTab(const QString &mainIni, const QString &oldName, const QString &newName, const QString &newFile)
@@ -858,6 +912,19 @@ QList<Entry> appendEntries(const QString &tabFile, const QList<Entry> &entries)
         if (stored.size() >= MaxEntriesPerTab || indexIn(stored, entry) >= 0)
             return false;
         stored << joinEntry(entry);
+        return true;
+    });
+}
+
+QList<Entry> mergeEntries(const QString &tabFile, const QList<Entry> &copy)
+{
+    std::optional<Entry> before;
+    return changeEach(tabFile, copy, [&before](QStringList &stored, const Entry &entry) {
+        const std::optional<Entry> preceding = std::exchange(before, entry);
+        if (stored.size() >= MaxEntriesPerTab || indexIn(stored, entry) >= 0)
+            return false;
+        const int at = placeAfter(preceding, stored.size(), [&stored](const Entry &e) { return indexIn(stored, e); });
+        stored.insert(at, joinEntry(entry));
         return true;
     });
 }

@@ -213,6 +213,20 @@ Outcome writeTabOrder(const QString &mainIni, const QStringList &shownOrder);
 // any letter case).
 Outcome restoreFormerTabs(const QString &mainIni, const QString &former);
 
+// The tabs another main.ini lists (a sync client's conflict copy of it in
+// main.ini's folder), in its order, each with the file it is by its Path
+// value as resolveTabFile() finds it there; a file that lies elsewhere is
+// not taken, the tab then has its own file. Tabs whose names are no file
+// names are left out. Nothing is told about the copy.
+QList<Tab> tabsOfCopy(const QString &copy);
+// Takes over the tabs of `copy` (tabsOfCopy) that main.ini does not list
+// (in any letter case), in one write: each after the tab that precedes it
+// in `copy` when main.ini lists that one (the first of `copy` first), else
+// after the last tab, with its file, while there are fewer than MaxTabs
+// tabs. Returns the names added; none when there was nothing to add or it
+// could not be stored. removeTabs() takes them back.
+QStringList mergeTabs(const QString &mainIni, const QList<Tab> &copy);
+
 // The stored window size; a missing or non-numeric value reads as 0.
 QSize windowSize(const QString &mainIni);
 // What the window starts with, from one reading of main.ini: tabs() and
@@ -284,6 +298,14 @@ int insertEntry(const QString &tabFile, int position, const Entry &entry);
 // meanwhile) is not added a second time. Returns the entries added; none
 // when nothing could be stored.
 QList<Entry> appendEntries(const QString &tabFile, const QList<Entry> &entries);
+// Takes over what a copy of the tab's file holds (a sync client's conflict
+// copy): adds, in one write under the file's lock, each of `copy` the file
+// does not hold, after the entry that precedes it in `copy` when the file
+// holds that one (the first of `copy` first), else after the last entry,
+// while the file holds fewer than MaxEntriesPerTab entries. Returns the
+// entries added; none when there was nothing to add or it could not be
+// stored. removeAppendedEntries() takes them back.
+QList<Entry> mergeEntries(const QString &tabFile, const QList<Entry> &copy);
 // Takes appended entries back: removes, in one write under the file's lock,
 // the last entry of each of `entries` the file holds. Returns the entries
 // removed; none when the file holds none of them or could not be written.

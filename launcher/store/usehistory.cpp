@@ -77,8 +77,9 @@ void add(QList<Use> &uses, QHash<Key, int> &at, const Use &use)
 }
 
 // The uses the file holds; values that cannot be read are passed over and
-// told once. An entry listed twice (two PCs wrote it) counts once, merged.
-QList<Use> parse(const IniFile &ini)
+// told once (unless `quiet`). An entry listed twice (two PCs wrote it)
+// counts once, merged.
+QList<Use> parse(const IniFile &ini, bool quiet = false)
 {
     QList<Use> uses;
     QHash<Key, int> at;
@@ -90,7 +91,7 @@ QList<Use> parse(const IniFile &ini)
         else
             damaged = true;
     }
-    if (damaged)
+    if (damaged && !quiet)
         FileNotices::add(FileNotices::Kind::DamagedHistory, ini.path());
     return uses;
 }
@@ -239,6 +240,33 @@ std::optional<QList<Use>> clear(const QString &file)
     if (!write(ini, {}))
         return std::nullopt;
     return held;
+}
+
+bool mergeCopy(const QString &file, const QString &copy)
+{
+    const IniFile other(copy, IniFile::Access::Read);
+    const QList<Use> theirs = parse(other, true);
+    IniFile ini(file, IniFile::Access::Write);
+    if (!writable(ini))
+        return false;
+    QList<Use> uses = parse(ini);
+    QHash<Key, int> at;
+    for (int i = 0; i < uses.size(); ++i)
+        at.insert(uses.at(i).key, i);
+    for (const Use &use : theirs) {
+        const auto found = at.constFind(use.key);
+        if (found == at.constEnd()) {
+            at.insert(use.key, uses.size());
+            uses.append(use);
+            continue;
+        }
+        Use &mine = uses[*found];
+        const qint64 last = std::max(mine.lastStart, use.lastStart);
+        mine.weight = std::max(mine.weightAt(last), use.weightAt(last));
+        mine.lastStart = last;
+        mine.starts = std::max(mine.starts, use.starts);
+    }
+    return write(ini, uses);
 }
 
 bool restore(const QString &file, const QList<Use> &uses)

@@ -110,6 +110,14 @@ std::optional<QList<Use>> clear(const QString &file);
 // Puts `uses` back into the file as it is now, merged with what it holds.
 bool restore(const QString &file, const QList<Use> &uses);
 
+// Takes over a copy of the file (a sync client's conflict copy, another PC's
+// starts): each entry of `copy` is merged into the file as it is, under its
+// lock. Both stem from one history, so nothing is counted twice: an entry
+// in both keeps the larger count, the later last start and the larger
+// weight at that start. Values of the copy that cannot be read are passed
+// over without a word. Returns whether the file holds it.
+bool mergeCopy(const QString &file, const QString &copy);
+
 } // namespace UseHistory
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "backups.h"
 #include "clearhistorycommand.h"
+#include "conflictoffers.h"
 #include "datafolder.h"
 #include "dropintake.h"
 #include "edithistory.h"
@@ -91,6 +92,10 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(m_model, &TabModel::shownFilesChanged, this, [this] { m_watch->watch(m_model->shownFiles()); });
     connect(m_watch, &FileWatch::changed, m_model, &TabModel::syncWithFiles);
+    // Conflict copies of the files are looked for once the tabs follow the files.
+    m_conflicts = new ConflictOffers(m_model, m_history, m_notice, this);
+    connect(m_watch, &FileWatch::changed, m_conflicts, &ConflictOffers::look);
+    connect(m_watch, &FileWatch::folderChanged, m_conflicts, &ConflictOffers::look);
 
     // main.ini is read once for the size and the tabs: the tabs it lists
     // are shown, and their files are the ones pruned. Without it, the
@@ -110,6 +115,7 @@ MainWindow::MainWindow(QWidget *parent)
     // Only now are the programs looked up; every tab built from now on asks
     // its volumes again.
     m_loader->endStartUp();
+    m_conflicts->look();
     // The icons take the keys from the start, so arrows and Enter work at once.
     if (QWidget *page = m_tabs->currentWidget())
         page->setFocus();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ConflictOffers;
 class EditHistory;
 class EntryFlow;
 class FileWatch;
@@ -117,6 +118,8 @@ private:
     // Closing now ends the program even where it would hide into the tray.
     bool m_ending = false;
     RemovalNotice *m_notice = nullptr;
+    // Conflict copies of sync clients, told in the notice line.
+    ConflictOffers *m_conflicts = nullptr;
     // Made without a parent: its flags make it a window of its own, which a
     // child of this window would not be. It goes with the window.
     std::unique_ptr<InfoDialog> m_info;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <utility>
+
 RemovalNotice::RemovalNotice(QWidget *parent)
     : QWidget(parent)
     , m_text(new QLabel(this))
@@ -17,7 +19,6 @@ RemovalNotice::RemovalNotice(QWidget *parent)
     // The user's own words go in as plain text; only the link is rich text.
     m_text->setTextFormat(Qt::PlainText);
     m_link->setTextFormat(Qt::RichText);
-    m_link->setText(QStringLiteral("<a href=\"undo\">Rückgängig</a>"));
     m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
 
     auto *layout = new QHBoxLayout(this);
@@ -30,28 +31,45 @@ RemovalNotice::RemovalNotice(QWidget *parent)
     m_timer->setInterval(ShownMs);
     connect(m_timer, &QTimer::timeout, this, &RemovalNotice::dismiss);
     connect(m_link, &QLabel::linkActivated, this, [this] {
+        // Taken from the line first: what it runs may tell something new.
+        const std::function<void()> taken = std::exchange(m_taken, {});
         dismiss();
-        emit undoRequested();
+        if (taken)
+            taken();
     });
     hide();
 }
 
-void RemovalNotice::tell(const QString &text)
+void RemovalNotice::showLine(const QString &text, const QString &link)
 {
-    m_link->show();
+    m_link->setText(link);
+    m_link->setVisible(!link.isEmpty());
     m_text->setText(text);
     show();
     m_timer->start();
 }
 
+void RemovalNotice::tell(const QString &text)
+{
+    m_taken = [this] { emit undoRequested(); };
+    showLine(text, QStringLiteral("<a href=\"undo\">Rückgängig</a>"));
+}
+
 void RemovalNotice::inform(const QString &text)
 {
-    tell(text);
-    m_link->hide();
+    m_taken = {};
+    showLine(text, QString());
+}
+
+void RemovalNotice::offer(const QString &text, const QString &action, std::function<void()> taken)
+{
+    m_taken = std::move(taken);
+    showLine(text, QStringLiteral("<a href=\"offer\">%1</a>").arg(action.toHtmlEscaped()));
 }
 
 void RemovalNotice::dismiss()
 {
     m_timer->stop();
+    m_taken = {};
     hide();
 }
