@@ -1,3 +1,4 @@
+#include "backups.h"
 #include "commandline.h"
 #include "datafolder.h"
 #include "inistore.h"
@@ -96,5 +97,8 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(1100, splash, &QSplashScreen::close);
     QTimer::singleShot(950, &window, &MainWindow::show);
-    return app.exec();
+    const int status = app.exec();
+    // Old backups still being removed are removed whole.
+    Backups::waitForRotation();
+    return status;
 }

@@ -6,12 +6,15 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +22,14 @@ namespace {
 // Where an item's program lies in the groups; a group's item has no program.
 constexpr int GroupRole = Qt::UserRole;
 constexpr int ProgramRole = Qt::UserRole + 1;
+
+// How often the count of the program files read is shown anew.
+constexpr int ProgressTickMs = 100;
+
+QString germanNumber(int number)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(number);
+}
 
 QString quoted(const QString &text)
 {
@@ -46,13 +57,16 @@ QComboBox *targetChoice(const QString &group, const QStringList &tabNames)
 }
 } // namespace
 
-ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
-                           const IconSource &icon, QWidget *parent)
+ImportDialog::ImportDialog(const QFuture<ProgramCatalog::Listing> &listing,
+                           const std::shared_ptr<const ProgramCatalog::Progress> &progress,
+                           const QStringList &tabNames, const IconSource &icon, QWidget *parent)
     : QDialog(parent)
-    , m_groups(groups)
+    , m_tabNames(tabNames)
+    , m_icon(icon)
     , m_search(new QLineEdit)
     , m_tree(new QTreeWidget)
     , m_count(new QLabel)
+    , m_note(new QLabel)
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Programme übernehmen"));
@@ -73,31 +87,8 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     m_tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_tree->header()->resizeSection(1, 220);
     m_tree->setUniformRowHeights(true);
-    for (int g = 0; g < m_groups.size(); ++g) {
-        const ProgramCatalog::Group &group = m_groups.at(g);
-        auto *groupItem = new QTreeWidgetItem(m_tree);
-        groupItem->setText(0, QStringLiteral("%1 (%2)").arg(group.name).arg(group.programs.size()));
-        groupItem->setData(0, GroupRole, g);
-        groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        groupItem->setCheckState(0, Qt::Unchecked);
-        for (int p = 0; p < group.programs.size(); ++p) {
-            const ProgramCatalog::Program &program = group.programs.at(p);
-            auto *item = new QTreeWidgetItem(groupItem);
-            item->setText(0, program.name);
-            item->setToolTip(0, QDir::toNativeSeparators(program.path));
-            if (icon)
-                item->setIcon(0, icon(program));
-            item->setData(0, GroupRole, g);
-            item->setData(0, ProgramRole, p);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            m_programItems << item;
-            m_index.add(program.name);
-        }
-        QComboBox *target = targetChoice(group.name, tabNames);
-        m_targets << target;
-        m_tree->setItemWidget(groupItem, 1, target);
-    }
+    m_note->setObjectName(QStringLiteral("catalogNote"));
+    m_note->setWordWrap(true);
 
     auto *takeButton = new QPushButton(QStringLiteral("Übernehmen"));
     takeButton->setObjectName(QStringLiteral("takeButton"));
@@ -113,6 +104,7 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     layout->addWidget(intro);
     layout->addWidget(m_search);
     layout->addWidget(m_tree, 1);
+    layout->addWidget(m_note);
     layout->addLayout(buttons);
     fixDialogSize(this);
     updateCount();
@@ -122,6 +114,64 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     connect(m_search, &QLineEdit::textChanged, this, &ImportDialog::filter);
     connect(takeButton, &QPushButton::clicked, this, &ImportDialog::take);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (listing.isFinished()) {
+        fill(listing.result());
+        return;
+    }
+    const auto showRead = [this, progress] {
+        m_note->setText(QStringLiteral("Programme werden gelesen … (%1 gelesen)")
+                            .arg(germanNumber(progress ? progress->read.load() : 0)));
+    };
+    showRead();
+    auto *ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, showRead);
+    ticker->start(ProgressTickMs);
+    auto *watcher = new QFutureWatcher<ProgramCatalog::Listing>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticker] {
+        ticker->stop();
+        fill(watcher->result());
+    });
+    watcher->setFuture(listing);
+}
+
+void ImportDialog::fill(const ProgramCatalog::Listing &listing)
+{
+    m_groups = listing.groups;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        const ProgramCatalog::Group &group = m_groups.at(g);
+        auto *groupItem = new QTreeWidgetItem(m_tree);
+        groupItem->setText(0, QStringLiteral("%1 (%2)").arg(group.name).arg(group.programs.size()));
+        groupItem->setData(0, GroupRole, g);
+        groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        groupItem->setCheckState(0, Qt::Unchecked);
+        for (int p = 0; p < group.programs.size(); ++p) {
+            const ProgramCatalog::Program &program = group.programs.at(p);
+            auto *item = new QTreeWidgetItem(groupItem);
+            item->setText(0, program.name);
+            item->setToolTip(0, QDir::toNativeSeparators(program.path));
+            if (m_icon)
+                item->setIcon(0, m_icon(program));
+            item->setData(0, GroupRole, g);
+            item->setData(0, ProgramRole, p);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            m_programItems << item;
+            m_index.add(program.name);
+        }
+        QComboBox *target = targetChoice(group.name, m_tabNames);
+        m_targets << target;
+        m_tree->setItemWidget(groupItem, 1, target);
+    }
+    if (m_groups.isEmpty())
+        m_note->setText(nothingFound());
+    else if (listing.cut)
+        m_note->setText(QStringLiteral("Es werden nur die ersten %1 Programme angezeigt.")
+                            .arg(germanNumber(ProgramCatalog::MaxFiles)));
+    m_note->setVisible(m_groups.isEmpty() || listing.cut);
+    // What was typed while the listing went on applies to what it found.
+    if (!m_search->text().isEmpty())
+        filter(m_search->text());
 }
 
 QList<ImportPlan::GroupChoice> ImportDialog::choices() const
@@ -142,6 +192,11 @@ QList<ImportPlan::GroupChoice> ImportDialog::choices() const
             chosen << choice;
     }
     return chosen;
+}
+
+QString ImportDialog::nothingFound()
+{
+    return QStringLiteral("Es wurden keine Programme gefunden, die übernommen werden können.");
 }
 
 void ImportDialog::takeTick(QTreeWidgetItem *item, int column)

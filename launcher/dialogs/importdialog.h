@@ -6,11 +6,13 @@
 #include "searchindex.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QIcon>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +27,11 @@ class QTreeWidgetItem;
 // only the programs whose names match, as the launcher's own search finds
 // them. It writes nothing: the caller reads choices() after an accepted
 // exec() and takes them.
+//
+// The programs come from `listing`, read on another thread: the dialog
+// opens at once, counts the program files read while the listing goes on
+// (from `progress`) and fills once it has ended. A listing cut short (see
+// ProgramCatalog::MaxFiles) is told beneath the list.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -34,14 +41,20 @@ public:
     using IconSource = std::function<QIcon(const ProgramCatalog::Program &program)>;
 
     // `tabNames`: the tabs that take entries, in the order the tab bar shows them.
-    ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
+    ImportDialog(const QFuture<ProgramCatalog::Listing> &listing,
+                 const std::shared_ptr<const ProgramCatalog::Progress> &progress, const QStringList &tabNames,
                  const IconSource &icon = IconSource(), QWidget *parent = nullptr);
 
     // The ticked programs of each group that has some, in the order shown,
     // with the tab chosen for the group.
     QList<ImportPlan::GroupChoice> choices() const;
 
+    // What the user is told when the system lists no program to take.
+    static QString nothingFound();
+
 private:
+    // The listing has ended: its groups are shown.
+    void fill(const ProgramCatalog::Listing &listing);
     // A tick changed: a group's goes to the programs it shows, a program's
     // to its group's.
     void takeTick(QTreeWidgetItem *item, int column);
@@ -53,6 +66,8 @@ private:
     void updateCount();
     int tickedCount() const;
 
+    QStringList m_tabNames;
+    IconSource m_icon;
     QList<ProgramCatalog::Group> m_groups;
     // The programs' names, numbered as m_programItems holds their items.
     SearchIndex m_index;
@@ -60,6 +75,8 @@ private:
     QLineEdit *m_search;
     QTreeWidget *m_tree;
     QLabel *m_count;
+    // While the listing goes on, how far it is; then whether it was cut.
+    QLabel *m_note;
     // One per group, in the groups' order: the tab its programs go to.
     QList<QComboBox *> m_targets;
     // While ticks are set from here, their changes are not taken again.
