@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 // Where an item's program lies in the groups; a group's item has no program.
@@ -138,6 +139,8 @@ ImportDialog::ImportDialog(const QFuture<ProgramCatalog::Listing> &listing,
 void ImportDialog::fill(const ProgramCatalog::Listing &listing)
 {
     m_groups = listing.groups;
+    // The ticks set here are no changes to take.
+    m_settingTicks = true;
     for (int g = 0; g < m_groups.size(); ++g) {
         const ProgramCatalog::Group &group = m_groups.at(g);
         auto *groupItem = new QTreeWidgetItem(m_tree);
@@ -150,8 +153,6 @@ void ImportDialog::fill(const ProgramCatalog::Listing &listing)
             auto *item = new QTreeWidgetItem(groupItem);
             item->setText(0, program.name);
             item->setToolTip(0, QDir::toNativeSeparators(program.path));
-            if (m_icon)
-                item->setIcon(0, m_icon(program));
             item->setData(0, GroupRole, g);
             item->setData(0, ProgramRole, p);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -162,6 +163,17 @@ void ImportDialog::fill(const ProgramCatalog::Listing &listing)
         QComboBox *target = targetChoice(group.name, m_tabNames);
         m_targets << target;
         m_tree->setItemWidget(groupItem, 1, target);
+    }
+    m_settingTicks = false;
+    if (m_icon) {
+        QList<ProgramCatalog::Program> programs;
+        for (const ProgramCatalog::Group &group : qAsConst(m_groups))
+            programs += group.programs;
+        auto *made = new QFutureWatcher<QIcon>(this);
+        connect(made, &QFutureWatcherBase::resultReadyAt, this,
+                [this, made](int n) { m_programItems.at(n)->setIcon(0, made->resultAt(n)); });
+        m_icons = QtConcurrent::mapped(programs, m_icon);
+        made->setFuture(m_icons);
     }
     if (m_groups.isEmpty())
         m_note->setText(nothingFound());
@@ -192,6 +204,12 @@ QList<ImportPlan::GroupChoice> ImportDialog::choices() const
             chosen << choice;
     }
     return chosen;
+}
+
+ImportDialog::~ImportDialog()
+{
+    m_icons.cancel();
+    m_icons.waitForFinished();
 }
 
 QString ImportDialog::nothingFound()

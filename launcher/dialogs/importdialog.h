@@ -30,7 +30,8 @@ class QTreeWidgetItem;
 //
 // The programs come from `listing`, read on another thread: the dialog
 // opens at once, counts the program files read while the listing goes on
-// (from `progress`) and fills once it has ended. A listing cut short (see
+// (from `progress`) and fills once it has ended; the icons come after the
+// names, made on other threads. A listing cut short (see
 // ProgramCatalog::MaxFiles) is told beneath the list.
 class ImportDialog : public QDialog
 {
@@ -44,6 +45,8 @@ public:
     ImportDialog(const QFuture<ProgramCatalog::Listing> &listing,
                  const std::shared_ptr<const ProgramCatalog::Progress> &progress, const QStringList &tabNames,
                  const IconSource &icon = IconSource(), QWidget *parent = nullptr);
+    // Waits for the icons being made, which use `icon`.
+    ~ImportDialog() override;
 
     // The ticked programs of each group that has some, in the order shown,
     // with the tab chosen for the group.
@@ -68,6 +71,9 @@ private:
 
     QStringList m_tabNames;
     IconSource m_icon;
+    // The programs' icons, made on Qt's thread pool in the order of
+    // m_programItems and shown as they come: many icons take long to make.
+    QFuture<QIcon> m_icons;
     QList<ProgramCatalog::Group> m_groups;
     // The programs' names, numbered as m_programItems holds their items.
     SearchIndex m_index;
