@@ -1,5 +1,7 @@
 #include "probes.h"
 
+#include "bounds.h"
+
 #include "edithistory.h"
 #include "entryflow.h"
 #include "figuretable.h"
@@ -213,6 +215,8 @@ int run(const QStringList &arguments)
         return SharedFolder::outsideChanges(arguments.value(1).toInt(), arguments.value(2).toInt());
     if (kind == QLatin1String("undo"))
         return undoSteps();
+    if (kind.startsWith(QLatin1String("catalog")))
+        return Bounds::probe(arguments);
     std::fprintf(stderr, "unknown probe: %s\n", qPrintable(kind));
     return 2;
 }

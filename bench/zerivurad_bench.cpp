@@ -4,6 +4,7 @@
 // the machine hits both, and the medians give the figure.
 
 #include "benchfixture.h"
+#include "bounds.h"
 #include "catalogscan.h"
 #include "figuretable.h"
 #include "floor.h"
@@ -628,6 +629,7 @@ void registerBenchmarks()
     SharedFolder::registerBenchmarks();
     SummonKey::registerBenchmarks();
     UsedFirst::registerBenchmarks();
+    Bounds::registerBenchmarks();
 }
 } // namespace
 

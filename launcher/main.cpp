@@ -1,3 +1,4 @@
+#include "backups.h"
 #include "commandline.h"
 #include "datafolder.h"
 #include "inistore.h"
@@ -125,5 +126,8 @@ int main(int argc, char *argv[])
     } else if (!window.showsTrayIcon()) {
         window.show();
     }
-    return app.exec();
+    const int status = app.exec();
+    // Old backups still being removed are removed whole.
+    Backups::waitForRotation();
+    return status;
 }

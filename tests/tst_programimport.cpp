@@ -128,6 +128,7 @@ private slots:
     void noticeTellsWhatWentWhere_data();
     void noticeTellsWhatWentWhere();
     void fullTabsGoOnAndTabsRunOut();
+    void listingStopsAtItsLimit();
 
 private:
     // Puts a program into the system's list under `group` and returns its
@@ -266,6 +267,8 @@ void TestProgramImport::answerDialog(const Choice &choice)
     m_answerer->then([choice](QWidget *widget) {
         auto *tree = widget->findChild<QTreeWidget *>(QStringLiteral("programTree"));
         QVERIFY(tree);
+        // The listing may still be going on when the dialog opens.
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
         choice(tree);
         widget->findChild<QPushButton *>(QStringLiteral("takeButton"))->click();
     });
@@ -696,5 +699,29 @@ void TestProgramImport::fullTabsGoOnAndTabsRunOut()
              QStringLiteral("2 Programme in den neuen Tab „Spiele 2“ übernommen."));
 }
 
+// More program files than a listing reads: the dialog shows as many as it
+// read, and says that there are more.
+void TestProgramImport::listingStopsAtItsLimit()
+{
+    constexpr int Count = ProgramCatalog::MaxFiles + 20;
+    for (int i = 0; i < Count; ++i)
+        QVERIFY(!addProgram(QStringLiteral("Spiele"), QStringLiteral("Spiel %1").arg(i)).isEmpty());
+    openWindow({QStringLiteral("Tools")});
+    int shown = -1;
+    QString note;
+    m_answerer->then([&shown, &note](QWidget *dialog) {
+        auto *tree = dialog->findChild<QTreeWidget *>(QStringLiteral("programTree"));
+        QTRY_VERIFY(tree->topLevelItemCount() > 0);
+        shown = childNames(groupItem(tree, QStringLiteral("Spiele"))).size();
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("catalogNote"));
+        note = label->isVisible() ? label->text() : QString();
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    });
+    chooseImport();
+    QCOMPARE(shown, ProgramCatalog::MaxFiles);
+    QCOMPARE(note, QStringLiteral("Es werden nur die ersten 5.000 Programme angezeigt."));
+}
+
 QTEST_MAIN(TestProgramImport)
 #include "tst_programimport.moc"
+

@@ -5,14 +5,18 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 // Where an item's program lies in the groups; a group's item has no program.
@@ -20,6 +24,14 @@ constexpr int GroupRole = Qt::UserRole;
 constexpr int ProgramRole = Qt::UserRole + 1;
 // The tab that holds an item's program already; empty for one to take.
 constexpr int HeldRole = Qt::UserRole + 2;
+
+// How often the count of the program files read is shown anew.
+constexpr int ProgressTickMs = 100;
+
+QString germanNumber(int number)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(number);
+}
 
 QString quoted(const QString &text)
 {
@@ -50,14 +62,19 @@ QComboBox *targetChoice(const QString &group, const QStringList &tabNames)
 }
 } // namespace
 
-ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QStringList &tabNames,
-                           const ImportPlan::Holdings &holdings, const IconSource &icon, QWidget *parent)
+ImportDialog::ImportDialog(const QFuture<ProgramCatalog::Listing> &listing,
+                           const std::shared_ptr<const ProgramCatalog::Progress> &progress,
+                           const QStringList &tabNames, const ImportPlan::Holdings &holdings,
+                           const IconSource &icon, QWidget *parent)
     : QDialog(parent)
-    , m_groups(groups)
+    , m_tabNames(tabNames)
+    , m_holdings(holdings)
+    , m_icon(icon)
     , m_search(new QLineEdit)
     , m_tree(new QTreeWidget)
     , m_count(new QLabel)
     , m_take(new QPushButton(QStringLiteral("Übernehmen")))
+    , m_note(new QLabel)
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Programme übernehmen"));
@@ -79,36 +96,8 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     m_tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_tree->header()->resizeSection(1, 220);
     m_tree->setUniformRowHeights(true);
-    for (int g = 0; g < m_groups.size(); ++g) {
-        const ProgramCatalog::Group &group = m_groups.at(g);
-        auto *groupItem = new QTreeWidgetItem(m_tree);
-        groupItem->setData(0, GroupRole, g);
-        groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        groupItem->setCheckState(0, Qt::Unchecked);
-        for (int p = 0; p < group.programs.size(); ++p) {
-            const ProgramCatalog::Program &program = group.programs.at(p);
-            auto *item = new QTreeWidgetItem(groupItem);
-            item->setText(0, program.name);
-            if (icon)
-                item->setIcon(0, icon(program));
-            item->setData(0, GroupRole, g);
-            item->setData(0, ProgramRole, p);
-            // A program a tab holds is there already: ticked, and not to be ticked off.
-            const QString held = holdings.tabHolding(program.path);
-            const QString path = QDir::toNativeSeparators(program.path);
-            item->setData(0, HeldRole, held);
-            item->setToolTip(0, held.isEmpty() ? path : QStringLiteral("Schon im Tab %1\n%2").arg(quoted(held), path));
-            item->setFlags(held.isEmpty() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable);
-            item->setCheckState(0, held.isEmpty() ? Qt::Unchecked : Qt::Checked);
-            m_programItems << item;
-            m_index.add(program.name);
-        }
-        updateGroupLabel(groupItem);
-        updateGroupTick(groupItem);
-        QComboBox *target = targetChoice(group.name, tabNames);
-        m_targets << target;
-        m_tree->setItemWidget(groupItem, 1, target);
-    }
+    m_note->setObjectName(QStringLiteral("catalogNote"));
+    m_note->setWordWrap(true);
 
     m_take->setObjectName(QStringLiteral("takeButton"));
     m_take->setDefault(true);
@@ -123,6 +112,7 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     layout->addWidget(intro);
     layout->addWidget(m_search);
     layout->addWidget(m_tree, 1);
+    layout->addWidget(m_note);
     layout->addLayout(buttons);
     fixDialogSize(this);
     updateCount();
@@ -132,6 +122,80 @@ ImportDialog::ImportDialog(const QList<ProgramCatalog::Group> &groups, const QSt
     connect(m_search, &QLineEdit::textChanged, this, &ImportDialog::filter);
     connect(m_take, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (listing.isFinished()) {
+        fill(listing.result());
+        return;
+    }
+    const auto showRead = [this, progress] {
+        m_note->setText(QStringLiteral("Programme werden gelesen … (%1 gelesen)")
+                            .arg(germanNumber(progress ? progress->read.load() : 0)));
+    };
+    showRead();
+    auto *ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, showRead);
+    ticker->start(ProgressTickMs);
+    auto *watcher = new QFutureWatcher<ProgramCatalog::Listing>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticker] {
+        ticker->stop();
+        fill(watcher->result());
+    });
+    watcher->setFuture(listing);
+}
+
+void ImportDialog::fill(const ProgramCatalog::Listing &listing)
+{
+    m_groups = listing.groups;
+    // The ticks set here are no changes to take.
+    m_settingTicks = true;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        const ProgramCatalog::Group &group = m_groups.at(g);
+        auto *groupItem = new QTreeWidgetItem(m_tree);
+        groupItem->setData(0, GroupRole, g);
+        groupItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        groupItem->setCheckState(0, Qt::Unchecked);
+        for (int p = 0; p < group.programs.size(); ++p) {
+            const ProgramCatalog::Program &program = group.programs.at(p);
+            auto *item = new QTreeWidgetItem(groupItem);
+            item->setText(0, program.name);
+            item->setData(0, GroupRole, g);
+            item->setData(0, ProgramRole, p);
+            // A program a tab holds is there already: ticked, and not to be ticked off.
+            const QString held = m_holdings.tabHolding(program.path);
+            const QString path = QDir::toNativeSeparators(program.path);
+            item->setData(0, HeldRole, held);
+            item->setToolTip(0, held.isEmpty() ? path : QStringLiteral("Schon im Tab %1\n%2").arg(quoted(held), path));
+            item->setFlags(held.isEmpty() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable);
+            item->setCheckState(0, held.isEmpty() ? Qt::Unchecked : Qt::Checked);
+            m_programItems << item;
+            m_index.add(program.name);
+        }
+        updateGroupLabel(groupItem);
+        updateGroupTick(groupItem);
+        QComboBox *target = targetChoice(group.name, m_tabNames);
+        m_targets << target;
+        m_tree->setItemWidget(groupItem, 1, target);
+    }
+    m_settingTicks = false;
+    if (m_icon) {
+        QList<ProgramCatalog::Program> programs;
+        for (const ProgramCatalog::Group &group : qAsConst(m_groups))
+            programs += group.programs;
+        auto *made = new QFutureWatcher<QIcon>(this);
+        connect(made, &QFutureWatcherBase::resultReadyAt, this,
+                [this, made](int n) { m_programItems.at(n)->setIcon(0, made->resultAt(n)); });
+        m_icons = QtConcurrent::mapped(programs, m_icon);
+        made->setFuture(m_icons);
+    }
+    if (m_groups.isEmpty())
+        m_note->setText(nothingFound());
+    else if (listing.cut)
+        m_note->setText(QStringLiteral("Es werden nur die ersten %1 Programme angezeigt.")
+                            .arg(germanNumber(ProgramCatalog::MaxFiles)));
+    m_note->setVisible(m_groups.isEmpty() || listing.cut);
+    // What was typed while the listing went on applies to what it found.
+    if (!m_search->text().isEmpty())
+        filter(m_search->text());
 }
 
 QList<ImportPlan::GroupChoice> ImportDialog::choices() const
@@ -152,6 +216,17 @@ QList<ImportPlan::GroupChoice> ImportDialog::choices() const
             chosen << choice;
     }
     return chosen;
+}
+
+ImportDialog::~ImportDialog()
+{
+    m_icons.cancel();
+    m_icons.waitForFinished();
+}
+
+QString ImportDialog::nothingFound()
+{
+    return QStringLiteral("Es wurden keine Programme gefunden, die übernommen werden können.");
 }
 
 void ImportDialog::takeTick(QTreeWidgetItem *item, int column)

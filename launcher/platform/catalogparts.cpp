@@ -18,12 +18,15 @@ struct Walk
     QString ending;
     IsReadableFile isReadable;
     FoundNow foundNow;
+    Budget &budget;
     // The real folders entered so far: a link back up is not entered again.
     QSet<QString> entered;
     QList<FoundFile> found;
 
     void enter(const QString &folder, const QString &relative, int depth)
     {
+        if (budget.cut)
+            return;
         const QString real = QFileInfo(folder).canonicalFilePath();
         // No real path: a link that loops or leads nowhere.
         if (real.isEmpty() || entered.contains(real))
@@ -35,11 +38,20 @@ struct Walk
         QDirIterator names(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         while (names.hasNext()) {
             names.next();
+            if (--budget.names < 0) {
+                budget.cut = true;
+                break;
+            }
             const QString name = names.fileName();
             // Named like a program file, it is one or nothing: a folder
             // named "x.desktop" is no more entered than read.
             if (name.endsWith(ending, Qt::CaseInsensitive)) {
                 if (isReadable(names.fileInfo())) {
+                    if (budget.files <= 0) {
+                        budget.cut = true;
+                        break;
+                    }
+                    --budget.files;
                     files << name;
                     if (foundNow)
                         foundNow(FoundFile{relative + name, folder + QLatin1Char('/') + name});
@@ -67,9 +79,9 @@ QCollator germanCollator()
 } // namespace
 
 QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable,
-                           const FoundNow &found)
+                           Budget &budget, const FoundNow &found)
 {
-    Walk walk{ending, isReadable, found, {}, {}};
+    Walk walk{ending, isReadable, found, budget, {}, {}};
     walk.enter(QDir::cleanPath(QDir::fromNativeSeparators(root)), QString(), 0);
     return walk.found;
 }

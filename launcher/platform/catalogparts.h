@@ -31,13 +31,28 @@ using IsReadableFile = std::function<bool(const QFileInfo &file)>;
 
 // The files below `root` whose names end in `ending` (letter case ignored)
 // and that `isReadable` accepts, folders entered at most MaxDepth deep and
-// each real folder once however links lead back to it. In each folder the
+// each real folder once however links lead back to it, as far as `budget`
+// allows. In each folder the
 // files come in the order of their names, then its subfolders' files.
 // `found`, when given, hears of each file as soon as it is listed, in no
 // particular order, so its reading need not wait for the whole walk.
 using FoundNow = std::function<void(const FoundFile &file)>;
+
+// How far walks may go, shared by the walks of one listing: how many more
+// files they may list and how many more names they may look at (so that a
+// folder of a million other files ends, too). Once either is spent, the
+// walk stops and `cut` tells that something was left out.
+struct Budget
+{
+    int files = ProgramCatalog::MaxFiles;
+    int names = ProgramCatalog::MaxNames;
+    bool cut = false;
+};
+
+// When the budget ends within a folder, the files listed are those the
+// folder listing gave first, not the first by name.
 QList<FoundFile> findFiles(const QString &root, const QString &ending, const IsReadableFile &isReadable,
-                           const FoundNow &found = {});
+                           Budget &budget, const FoundNow &found = {});
 
 // Where the one group that is not sorted by its name goes.
 enum class Pinned { First, Last };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // The programs the system itself lists for its users, grouped as the system
 // groups them, for taking many of them over at once. Listing reads the
 // system's own folders and nothing else; what is listed can become an entry
@@ -32,11 +34,18 @@
 // Hostile folders are safe: only regular files are read (never a pipe or a
 // device), linked folders are entered once however they loop, folders
 // deeper than MaxDepth are not entered, and the desktop entry reader refuses
-// huge files unread.
+// huge files unread. A listing is bounded: it reads at most MaxFiles
+// program files and looks at most at MaxNames names in the folders, then
+// stops and says that it was cut, so a hundred thousand entries take no
+// more memory and time than five thousand.
 namespace ProgramCatalog {
 
 // How deep below a root folder shortcuts and entries are looked for.
 constexpr int MaxDepth = 8;
+// How many program files one listing reads at most.
+constexpr int MaxFiles = 5000;
+// How many names in the folders one listing looks at at most.
+constexpr int MaxNames = 20 * MaxFiles;
 
 struct Program
 {
@@ -73,13 +82,32 @@ struct Group
 // user's Start menu programs folder, then all users'.
 QStringList systemFolders();
 
-// The programs of `folders`, searched as systemFolders() are. Groups that
-// hold no program are left out. Linux gives the groups in the order of
-// their names, "Sonstige" last; Windows "Startmenü" first, then the
-// subfolders in the order of their names.
-QList<Group> list(const QStringList &folders);
+// What a listing has done so far, for a dialog to show while it goes on:
+// written by the listing's threads, read by any.
+struct Progress
+{
+    std::atomic<int> read{0}; // program files read
+};
 
-// list(systemFolders()).
+struct Listing
+{
+    QList<Group> groups;
+    // There were more program files than it read (see MaxFiles).
+    bool cut = false;
+};
+
+// The programs of `folders`, searched as systemFolders() are, reading at
+// most `maxFiles` program files. Groups that hold no program are left out.
+// Linux gives the groups in the order of their names, "Sonstige" last;
+// Windows "Startmenü" first, then the subfolders in the order of their
+// names. Any thread; `progress`, when given, counts the files read.
+Listing read(const QStringList &folders, Progress *progress = nullptr, int maxFiles = MaxFiles);
+
+// read(systemFolders(), progress).
+Listing read(Progress *progress = nullptr);
+
+// The groups of read(folders) and read().
+QList<Group> list(const QStringList &folders);
 QList<Group> list();
 
 } // namespace ProgramCatalog

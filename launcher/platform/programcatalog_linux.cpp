@@ -98,16 +98,18 @@ QStringList systemFolders()
     return folders;
 }
 
-QList<Group> list(const QStringList &folders)
+Listing read(const QStringList &folders, Progress *progress, int maxFiles)
 {
     // Each entry read and judged, as a drop judges it: the file's own
     // checks, then whether GIO finds its program. The entries are many and
     // each one apart, so the machine's cores share them, starting while the
-    // walk still goes on.
+    // walk still goes on; the walk's budget bounds how many there are.
     const QString locale = DesktopEntry::preferredLocale();
     DesktopEntryLauncher::Judge judge;
-    const auto take = [&locale, &judge](const QString &path) {
+    const auto take = [&locale, &judge, progress](const QString &path) {
         const DesktopEntry entry = DesktopEntry::readListed(path, locale);
+        if (progress)
+            ++progress->read;
         if (!entry.refusal().isEmpty() || !judge.refusal(path, entry).isEmpty())
             return Taken{};
         return Taken{true, groupOf(entry.categories()),
@@ -123,9 +125,11 @@ QList<Group> list(const QStringList &folders)
     // the same id after it, whatever it holds.
     QSet<QString> seenIds;
     QList<CatalogParts::FoundFile> shown;
+    CatalogParts::Budget budget;
+    budget.files = maxFiles;
     for (const QString &folder : folders) {
         const QList<CatalogParts::FoundFile> files = CatalogParts::findFiles(
-            folder, QStringLiteral(".desktop"), isRegularFile, [&](const CatalogParts::FoundFile &file) {
+            folder, QStringLiteral(".desktop"), isRegularFile, budget, [&](const CatalogParts::FoundFile &file) {
                 const QFuture<Taken> one = QtConcurrent::run(take, file.path);
                 reading.addFuture(one);
                 made.insert(file.path, one);
@@ -152,7 +156,7 @@ QList<Group> list(const QStringList &folders)
     }
     reading.waitForFinished();
 
-    return CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last);
+    return Listing{CatalogParts::grouped(programs, Rest, CatalogParts::Pinned::Last), budget.cut};
 }
 
 } // namespace ProgramCatalog

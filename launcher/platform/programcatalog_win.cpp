@@ -117,7 +117,7 @@ QStringList systemFolders()
     return folders;
 }
 
-QList<Group> list(const QStringList &folders)
+Listing read(const QStringList &folders, Progress *progress, int maxFiles)
 {
     // The shell's shortcut object needs COM on the thread that asks.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -125,15 +125,19 @@ QList<Group> list(const QStringList &folders)
     QSet<QString> seenPaths;             // below the folder, case-folded
     QHash<QString, QString> groupNames;  // case-folded -> as first seen
     QList<Listed> listed;
+    CatalogParts::Budget budget;
+    budget.files = maxFiles;
     for (const QString &folder : folders) {
         const QList<CatalogParts::FoundFile> files =
-            CatalogParts::findFiles(folder, QStringLiteral(".lnk"), isPlainFile);
+            CatalogParts::findFiles(folder, QStringLiteral(".lnk"), isPlainFile, budget);
         for (const CatalogParts::FoundFile &file : files) {
             const QString key = file.relativePath.toCaseFolded();
             if (seenPaths.contains(key))
                 continue;
             seenPaths.insert(key);
             const Shortcut shortcut = readShortcut(file.path);
+            if (progress)
+                ++progress->read;
             if (!shortcut.readable)
                 continue;
 
@@ -165,7 +169,7 @@ QList<Group> list(const QStringList &folders)
         programs[item.group] << item.program;
     }
 
-    return CatalogParts::grouped(programs, TopGroup, CatalogParts::Pinned::First);
+    return Listing{CatalogParts::grouped(programs, TopGroup, CatalogParts::Pinned::First), budget.cut};
 }
 
 } // namespace ProgramCatalog

@@ -6,12 +6,14 @@
 #include "tabnames.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -27,30 +29,39 @@ const QString TabsGroup = QStringLiteral("Tabs");
 const QString FilesGroup = QStringLiteral("Dateien");
 constexpr qint64 CopyBlock = 64 * 1024;
 
-// A dated folder's name: its time, and its number within that second.
+// A dated folder's name: its stamp (which sorts as its time does), and its
+// number within that second.
 struct FolderName
 {
-    QDateTime time;
+    QString stamp;
     int number = 1;
+    QDateTime time() const { return QDateTime::fromString(stamp, StampFormat); }
 };
 
-std::optional<FolderName> parseName(const QString &name)
+// The name's parts when it is written as a dated folder's; whether its
+// stamp is a time there was is left to time().
+std::optional<FolderName> splitName(const QString &name)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2})(?: \\(([1-9]\\d{0,3})\\))?$"));
     const QRegularExpressionMatch match = pattern.match(name);
     if (!match.hasMatch())
         return std::nullopt;
-    const QDateTime time = QDateTime::fromString(match.captured(1), StampFormat);
-    if (!time.isValid())
+    return FolderName{match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
+}
+
+std::optional<FolderName> parseName(const QString &name)
+{
+    std::optional<FolderName> parts = splitName(name);
+    if (parts && !parts->time().isValid())
         return std::nullopt;
-    return FolderName{time, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
+    return parts;
 }
 
 bool newerFirst(const std::pair<FolderName, QString> &a, const std::pair<FolderName, QString> &b)
 {
-    if (a.first.time != b.first.time)
-        return a.first.time > b.first.time;
+    if (a.first.stamp != b.first.stamp)
+        return a.first.stamp > b.first.stamp;
     return a.first.number > b.first.number;
 }
 
@@ -80,16 +91,17 @@ QString usableRoot(bool make)
     return root;
 }
 
-// The backup folders by age, newest first.
+// The names written as backup folders', by age, newest first. Only the
+// names are read: whether each is a real folder, and its time one there
+// was, is for the one who uses it to look at.
 QList<std::pair<FolderName, QString>> datedFolders(const QString &root)
 {
     QList<std::pair<FolderName, QString>> folders;
-    const QFileInfoList entries = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (isLink(entry))
-            continue;
-        if (const std::optional<FolderName> name = parseName(entry.fileName()))
-            folders.append({*name, entry.absoluteFilePath()});
+    QDirIterator names(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+    while (names.hasNext()) {
+        const QString path = names.next();
+        if (const std::optional<FolderName> name = splitName(names.fileName()))
+            folders.append({*name, path});
     }
     std::sort(folders.begin(), folders.end(), newerFirst);
     return folders;
@@ -103,10 +115,12 @@ QString makeDatedFolder(const QString &root)
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.toString(StampFormat);
     int number = 1;
-    const QStringList names = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList names = QDir(root).entryList({stamp + QLatin1Char('*')},
+                                                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                                                   QDir::NoSort);
     for (const QString &name : names) {
-        const std::optional<FolderName> taken = parseName(name);
-        if (taken && taken->time.toString(StampFormat) == stamp)
+        const std::optional<FolderName> taken = splitName(name);
+        if (taken && taken->stamp == stamp)
             number = qMax(number, taken->number + 1);
     }
     const QString name = number == 1 ? stamp : QStringLiteral("%1 (%2)").arg(stamp).arg(number);
@@ -115,9 +129,13 @@ QString makeDatedFolder(const QString &root)
 }
 
 // Removes a backup folder: its regular files, then the folder if that
-// left it empty. Anything else in it stays, and so does the folder.
+// left it empty. Anything else in it stays, and so does the folder; a link
+// in the folder's place is not followed.
 void removeFolder(const QString &folder)
 {
+    const QFileInfo info(folder);
+    if (isLink(info) || !info.isDir())
+        return;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
@@ -150,16 +168,30 @@ void prune(const QString &root)
 {
     const QList<std::pair<FolderName, QString>> folders = datedFolders(root);
     for (int i = Kept; i < folders.size(); ++i) {
-        if (!isHeld(folders.at(i).second))
+        if (folders.at(i).first.time().isValid() && !isHeld(folders.at(i).second))
             removeFolder(folders.at(i).second);
     }
 }
 
-// Copies a regular file to `target`, which is created anew; on failure
-// nothing stays at `target`.
-bool copyRegular(const QString &source, const QString &target)
+// The rotations, one after the other, on a thread of their own.
+QThreadPool &rotations()
 {
-    if (!QFileInfo(source).isFile())
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(once)
+    return pool;
+}
+
+// Copies a regular file to `target`, which is created anew; on failure
+// nothing stays at `target`. With `maxBytes`, a file that is or grows
+// larger fails.
+bool copyRegular(const QString &source, const QString &target, qint64 maxBytes = -1)
+{
+    const QFileInfo info(source);
+    if (!info.isFile() || (maxBytes >= 0 && info.size() > maxBytes))
         return false;
     QFile in(source);
     QFile out(target);
@@ -169,13 +201,15 @@ bool copyRegular(const QString &source, const QString &target)
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return false;
     bool whole = true;
+    qint64 written = 0;
     while (whole) {
         const QByteArray block = in.read(CopyBlock);
         if (block.isEmpty()) {
             whole = in.error() == QFileDevice::NoError;
             break;
         }
-        whole = out.write(block) == block.size();
+        written += block.size();
+        whole = (maxBytes < 0 || written <= maxBytes) && out.write(block) == block.size();
     }
     out.close();
     whole = whole && out.error() == QFileDevice::NoError;
@@ -247,7 +281,7 @@ QString create(const QString &reason, const QList<Tab> &tabs, const QStringList 
         removeFolder(folder);
         return QString();
     }
-    prune(root);
+    rotations().start([root] { prune(root); });
     return folder;
 }
 
@@ -257,10 +291,13 @@ std::optional<Backup> read(const QString &folder)
     const std::optional<FolderName> name = parseName(info.fileName());
     if (!name || isLink(info) || !info.isDir())
         return std::nullopt;
-    const IniFile description(folder + QLatin1Char('/') + DescriptionName, IniFile::Access::Read);
+    const QString descriptionPath = folder + QLatin1Char('/') + DescriptionName;
+    if (isLink(QFileInfo(descriptionPath)))
+        return std::nullopt;
+    const IniFile description(descriptionPath, IniFile::Access::Read);
     if (description.state() != IniFile::State::Readable)
         return std::nullopt;
-    Backup backup{info.absoluteFilePath(), name->time, description.text(ReasonKey), {}};
+    Backup backup{info.absoluteFilePath(), name->time(), description.text(ReasonKey), {}};
     const QStringList names = description.texts(TabsGroup);
     const QStringList files = description.texts(FilesGroup);
     for (int i = 0; i < names.size(); ++i) {
@@ -278,8 +315,8 @@ QList<Backup> list()
     if (root.isEmpty())
         return backups;
     const QList<std::pair<FolderName, QString>> folders = datedFolders(root);
-    for (const auto &folder : folders) {
-        if (const std::optional<Backup> backup = read(folder.second))
+    for (int i = 0; i < folders.size() && i < MaxLookedAt && backups.size() < Kept; ++i) {
+        if (const std::optional<Backup> backup = read(folders.at(i).second))
             backups << *backup;
     }
     return backups;
@@ -313,7 +350,11 @@ QStringList tabFileCopies(const QString &folder)
 bool copyBack(const QString &copy, const QString &target)
 {
     const QFileInfo source(copy);
-    if (!source.isFile() || isLink(source) || !copyRegular(copy, target)) {
+    if (source.isFile() && !isLink(source) && source.size() > IniFile::MaxBytes) {
+        FileNotices::add(FileNotices::Kind::TooLarge, copy);
+        return false;
+    }
+    if (!source.isFile() || isLink(source) || !copyRegular(copy, target, IniFile::MaxBytes)) {
         FileNotices::add(FileNotices::Kind::NotSaved, target);
         return false;
     }
@@ -357,6 +398,11 @@ void release(const QString &folder)
     const QMutexLocker locker(&h.mutex);
     if (--h.counts[folder] <= 0)
         h.counts.remove(folder);
+}
+
+void waitForRotation()
+{
+    rotations().waitForDone();
 }
 
 } // namespace Backups

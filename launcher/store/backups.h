@@ -19,13 +19,25 @@
 // The folder follows the rules of the working directory: only regular
 // files are read, copied or deleted; a link or anything else in its place
 // (also in place of "Sicherungen" itself) is neither followed nor deleted,
-// so nothing outside the working directory is ever touched. A backup that
+// so nothing outside the working directory is ever touched: not a backup's
+// folder, not its "Sicherung.txt" and not the copies in it, when any of them
+// is a link. A copy larger than the store reads (IniFile::MaxBytes) is never
+// copied back. A backup that
 // cannot be made whole leaves nothing behind and is told
 // (FileNotices::Kind::BackupFailed): the caller then deletes nothing.
 // Files only, no widgets.
+//
+// Thousands of folders in "Sicherungen" (left by hand, or by a sync
+// service) cost little: list() reads the descriptions of the newest only,
+// and removing the old ones beyond Kept (the rotation) runs on a thread of
+// its own, one rotation after the other, after create() has returned.
 namespace Backups {
 
 inline constexpr int Kept = 20;
+// How many dated folders list() looks into at most, newest first, to find
+// the Kept newest backups: folders without a readable description (hand
+// made, half deleted) are passed over only this far.
+inline constexpr int MaxLookedAt = 5 * Kept;
 
 // A tab as a backup holds it: its name and the name of its file's copy in
 // the backup's folder (empty when the tab had no file). Handed to create(),
@@ -49,14 +61,16 @@ QString rootFolder();
 
 // Copies the files of `tabs` that exist, `otherFiles` (other files the
 // deletion takes, in the working directory) and main.ini into a new dated
-// folder, with the description naming `reason` and the tabs, then keeps the
-// newest Kept. Returns the new folder, or an empty string when any of it
+// folder, with the description naming `reason` and the tabs, then starts the
+// rotation that keeps the newest Kept. Returns the new folder, or an empty string when any of it
 // failed; nothing of it is left then, and a notice says what failed.
 QString create(const QString &reason, const QList<Tab> &tabs, const QStringList &otherFiles = {});
 
-// Every backup, newest first: dated folders (no links) with a readable
-// description. Tabs whose names are no usable tab names, or whose files are
-// named with a folder, are left out.
+// The newest Kept backups, newest first: dated folders (no links) with a
+// readable description that is no link, found among the MaxLookedAt newest
+// dated folders (by their names, without opening the others). Tabs whose
+// names are no usable tab names, or whose files are named with a folder,
+// are left out. Any thread; it may take long, so not on the window's.
 QList<Backup> list();
 // The backup in `folder`, if it is one.
 std::optional<Backup> read(const QString &folder);
@@ -71,8 +85,10 @@ QString copyIn(const QString &folder, const QString &name);
 QStringList tabFileCopies(const QString &folder);
 
 // Copies `copy` (a regular file of a backup) to `target`, which must not
-// exist yet: an existing file is never replaced. On failure nothing is left
-// at `target` and a notice names it.
+// exist yet: an existing file is never replaced. A copy larger than
+// IniFile::MaxBytes is not copied (its size is looked at first, and the
+// copying stops should it grow meanwhile). On failure nothing is left at
+// `target` and a notice names it (the copy, when it is too large).
 bool copyBack(const QString &copy, const QString &target);
 
 // Moves a file of the working directory (a regular file directly in it,
@@ -87,6 +103,10 @@ QString keepAside(const QString &file);
 // however old it gets; release() lets it go again. Counted, any thread.
 void hold(const QString &folder);
 void release(const QString &folder);
+
+// Waits until the rotations started so far have ended. The program's end
+// waits for them, too.
+void waitForRotation();
 
 } // namespace Backups
 

@@ -13,6 +13,7 @@
 #include "infodialog.h"
 #include "inistore.h"
 #include "launchertabs.h"
+#include "momentwait.h"
 #include "globalhotkey.h"
 #include "programimport.h"
 #include "removalnotice.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QtConcurrent>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -463,18 +465,23 @@ void MainWindow::resetToStandardTabs()
 
 void MainWindow::restoreBackup()
 {
-    const QList<Backups::Backup> backups = Backups::list();
-    if (backups.isEmpty()) {
+    // Read on a thread of its own, as "Sicherungen" may hold thousands of
+    // folders. The window waits a moment for it, answering all but the
+    // user's input meanwhile; after that the dialog opens and says that it
+    // is still reading.
+    const QFuture<QList<Backups::Backup>> listing = QtConcurrent::run(&Backups::list);
+    waitAMoment(listing);
+    if (listing.isFinished() && listing.result().isEmpty()) {
         warn(QStringLiteral("Im Ordner „Sicherungen“ gibt es noch keine Sicherung."));
         return;
     }
-    RestoreDialog dialog(backups, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen() < 0)
+    RestoreDialog dialog(listing, this);
+    const std::optional<Backups::Backup> backup = dialog.exec() == QDialog::Accepted ? dialog.chosen() : std::nullopt;
+    if (!backup)
         return;
-    const Backups::Backup &backup = backups.at(dialog.chosen());
     m_history->push(new RestoreBackupCommand(
-        *m_history, m_model, backup.folder,
-        QStringLiteral("Wiederherstellen der Sicherung vom %1").arg(RestoreDialog::dateOf(backup))));
+        *m_history, m_model, backup->folder,
+        QStringLiteral("Wiederherstellen der Sicherung vom %1").arg(RestoreDialog::dateOf(*backup))));
 }
 
 void MainWindow::openInfo()

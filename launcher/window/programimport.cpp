@@ -7,13 +7,15 @@
 #include "importdialog.h"
 #include "importplan.h"
 #include "inistore.h"
+#include "momentwait.h"
 #include "tabmodel.h"
 #include "programcatalog.h"
 #include "tabnames.h"
 #include "warning.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QtConcurrent>
+
+#include <memory>
 
 namespace {
 // The tabs as their files are now, their entries' paths as the programs
@@ -52,11 +54,14 @@ ProgramImport::ProgramImport(TabModel *model, EditHistory *history, QWidget *win
 
 void ProgramImport::run()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<ProgramCatalog::Group> groups = ProgramCatalog::list();
-    QApplication::restoreOverrideCursor();
-    if (groups.isEmpty()) {
-        showWarning(m_window, QStringLiteral("Es wurden keine Programme gefunden, die übernommen werden können."));
+    // Read on another thread, bounded (ProgramCatalog::MaxFiles): the
+    // window waits a moment for it, then the dialog opens and fills.
+    const auto progress = std::make_shared<ProgramCatalog::Progress>();
+    const QFuture<ProgramCatalog::Listing> listing =
+        QtConcurrent::run([progress] { return ProgramCatalog::read(progress.get()); });
+    waitAMoment(listing);
+    if (listing.isFinished() && listing.result().groups.isEmpty()) {
+        showWarning(m_window, ImportDialog::nothingFound());
         return;
     }
 
@@ -71,7 +76,7 @@ void ProgramImport::run()
     // Without a parent, as the launcher's other dialogs: their fixed size
     // takes their window flags, which would make a child of it no window.
     EntryIconProvider icons;
-    ImportDialog dialog(groups, targets, holdings,
+    ImportDialog dialog(listing, progress, targets, holdings,
                         [&icons](const ProgramCatalog::Program &program) { return icons.icon(program.path); });
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -52,6 +52,8 @@ private slots:
     void hostileFoldersNeverHang();
     void thousandsOfEntries();
     void manyEntriesListedAsOneByOne();
+    void listingStopsAtItsBudget_data();
+    void listingStopsAtItsBudget();
 
 private:
     // The applications folder of data folder `dataFolder` of the test.
@@ -359,6 +361,41 @@ void TestProgramCatalog::manyEntriesListedAsOneByOne()
     QCOMPARE(listedSameNamed, sameNamed[0] + sameNamed[1]);
     listed.sort();
     QCOMPARE(listed, expected);
+}
+
+void TestProgramCatalog::listingStopsAtItsBudget_data()
+{
+    QTest::addColumn<int>("home");     // entries in the user's folder
+    QTest::addColumn<int>("system");   // entries in a system folder
+    QTest::addColumn<int>("maxFiles");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fewer") << 10 << 10 << 30 << 20 << false;
+    QTest::newRow("as many") << 10 << 20 << 30 << 30 << false;
+    QTest::newRow("more in one folder") << 40 << 0 << 30 << 30 << true;
+    // The budget is the listing's, not each folder's.
+    QTest::newRow("more in both") << 20 << 20 << 30 << 30 << true;
+}
+
+// A listing reads no more files than its budget and says when it left some
+// out; the counter of a dialog counts the files read.
+void TestProgramCatalog::listingStopsAtItsBudget()
+{
+    QFETCH(int, home);
+    QFETCH(int, system);
+    QFETCH(int, maxFiles);
+    QFETCH(int, listed);
+    QFETCH(bool, cut);
+    for (int i = 0; i < home; ++i)
+        write(QStringLiteral("home"), QStringLiteral("h%1.desktop").arg(i), entry("H" + QByteArray::number(i)));
+    for (int i = 0; i < system; ++i)
+        write(QStringLiteral("sys"), QStringLiteral("s%1.desktop").arg(i), entry("S" + QByteArray::number(i)));
+    ProgramCatalog::Progress progress;
+    const ProgramCatalog::Listing listing = ProgramCatalog::read(
+        {applications(QStringLiteral("home")), applications(QStringLiteral("sys"))}, &progress, maxFiles);
+    QCOMPARE(namesOf(listing.groups).size(), listed);
+    QCOMPARE(listing.cut, cut);
+    QCOMPARE(progress.read.load(), listed);
 }
 
 QTEST_GUILESS_MAIN(TestProgramCatalog)

@@ -5,6 +5,7 @@
 #include "backups.h"
 #include "filenotices.h"
 #include "heldbackup.h"
+#include "inifile.h"
 #include "inistore.h"
 #include "oddentries.h"
 #include "scratchvolume.h"
@@ -91,6 +92,9 @@ private slots:
     void linksInBackupsAreNeitherReadNorDeleted();
     void copyBackNeverReplaces();
     void damagedDescriptionsAreSkipped();
+    void thousandsOfFoldersCostLittle();
+    void descriptionThroughLinkIsNotRead();
+    void tooLargeCopyIsNotCopiedBack();
 
 private:
     QString tools;
@@ -334,6 +338,7 @@ void TestBackups::newestTwentyAndHeldOnesStay()
         if (i == 1)
             held.hold(made.last());
     }
+    Backups::waitForRotation();
     const QList<Backups::Backup> all = Backups::list();
     QStringList reasons;
     for (const Backups::Backup &backup : all)
@@ -341,13 +346,15 @@ void TestBackups::newestTwentyAndHeldOnesStay()
     QStringList expected;
     for (int i = Backups::Kept + 4; i >= 5; --i)
         expected << QStringLiteral("Nr. %1").arg(i);
-    expected << QStringLiteral("Nr. 1"); // held
+    // The held one stays, though the list shows the newest only.
     QCOMPARE(reasons, expected);
+    QVERIFY(Backups::read(made.at(1)));
     QVERIFY(!QFileInfo::exists(made.at(0)));
 
     // Let go, it goes with the next backup.
     held.hold(QString());
     QVERIFY(!Backups::create(QStringLiteral("Nr. neu"), {}).isEmpty());
+    Backups::waitForRotation();
     QVERIFY(!QFileInfo::exists(made.at(1)));
     QCOMPARE(Backups::list().size(), Backups::Kept);
 }
@@ -503,6 +510,100 @@ void TestBackups::damagedDescriptionsAreSkipped()
     QVERIFY(!Backups::read(folder));
     QVERIFY(Backups::list().isEmpty());
     QVERIFY(!Backups::read(m_dir->path()));
+}
+
+// Thousands of dated folders (left by a sync service, say): the list holds
+// the newest Kept backups, read among the newest folders only, and the
+// rotation after the next backup removes the others, never through a link.
+void TestBackups::thousandsOfFoldersCostLittle()
+{
+    const bool links = OddEntries::unavailable(OddEntries::Kind::SymbolicLink).isEmpty();
+    m_dir->writeMainIni({"Tools"});
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    const auto nameAt = [&start](int second) {
+        return Backups::rootFolder() + QLatin1Char('/')
+            + start.addSecs(second).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    };
+    constexpr int Empty = 10000;
+    constexpr int Real = Backups::Kept + 5;
+    QDir root;
+    for (int i = 0; i < Empty; ++i)
+        QVERIFY(root.mkpath(nameAt(i)));
+    // Real backups, newer than the empty folders; the oldest among them.
+    for (int i = 0; i < Real; ++i) {
+        const int second = i == 0 ? -1 : Empty + i;
+        QVERIFY(root.mkpath(nameAt(second)));
+        m_dir->touch(QDir(m_dir->path()).relativeFilePath(nameAt(second) + "/Sicherung.txt"),
+                     "[Sicherung]\nAnlass=Nr. " + QByteArray::number(i) + "\n[Tabs]\n01=Tools\n");
+    }
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString victim = elsewhere.filePath(QStringLiteral("Opfer.ini"));
+    QVERIFY(QFile(victim).open(QIODevice::WriteOnly));
+    QVERIFY(!links || OddEntries::makeSymbolicLink(elsewhere.path(), nameAt(-2)));
+
+    QStringList reasons;
+    for (const Backups::Backup &backup : Backups::list())
+        reasons << backup.reason;
+    QStringList expected;
+    for (int i = Real - 1; i > Real - 1 - Backups::Kept; --i)
+        expected << QStringLiteral("Nr. %1").arg(i);
+    QCOMPARE(reasons, expected);
+
+    const QString made = Backups::create(QStringLiteral("neu"), {});
+    QVERIFY(!made.isEmpty());
+    Backups::waitForRotation();
+    const QStringList left = folderNames(Backups::rootFolder());
+    // The Kept newest, and the link, which is neither followed nor removed.
+    QCOMPARE(left.size(), Backups::Kept + (links ? 1 : 0));
+    QVERIFY(left.contains(QFileInfo(made).fileName()));
+    QVERIFY(!links || QFileInfo(nameAt(-2)).isSymLink());
+    QVERIFY(QFileInfo::exists(victim));
+}
+
+// A description that is a link to a file elsewhere is not read: the
+// folder is no backup, however good the file it leads to.
+void TestBackups::descriptionThroughLinkIsNotRead()
+{
+    if (!OddEntries::unavailable(OddEntries::Kind::SymbolicLink).isEmpty())
+        QSKIP(qPrintable(OddEntries::unavailable(OddEntries::Kind::SymbolicLink)));
+    m_dir->writeMainIni({"Tools"});
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A"}));
+    const QString folder = Backups::create(QStringLiteral("Tab „Tools“ geschlossen"), {{"Tools", tools}});
+    QVERIFY(Backups::read(folder));
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("Sicherung.txt"));
+    QVERIFY(QFile::copy(folder + "/Sicherung.txt", outside));
+    QVERIFY(QFile::remove(folder + "/Sicherung.txt"));
+    QVERIFY(OddEntries::makeSymbolicLink(outside, folder + "/Sicherung.txt"));
+
+    QVERIFY(!Backups::read(folder));
+    QVERIFY(Backups::list().isEmpty());
+}
+
+// A copy larger than the store reads is not copied back: its size is
+// looked at before, so nothing is written, and the user is told.
+void TestBackups::tooLargeCopyIsNotCopiedBack()
+{
+    m_dir->writeMainIni({"Tools"});
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf({"A"}));
+    const QString folder = Backups::create(QStringLiteral("Tab „Tools“ geschlossen"), {{"Tools", tools}});
+    const QString copy = Backups::copyIn(folder, QStringLiteral("Tools.ini"));
+    QVERIFY(!copy.isEmpty());
+    QVERIFY(QFile(copy).resize(IniFile::MaxBytes + 1));
+    QVERIFY(QFile::remove(tools));
+
+    QVERIFY(!Backups::copyBack(copy, tools));
+    QVERIFY(!QFileInfo::exists(tools));
+    const QList<FileNotices::Notice> notices = FileNotices::take();
+    QCOMPARE(kindsOf(notices), QList<FileNotices::Kind>{FileNotices::Kind::TooLarge});
+    QCOMPARE(notices.first().subject, copy);
+
+    // At the limit it is copied.
+    QVERIFY(QFile(copy).resize(IniFile::MaxBytes));
+    QVERIFY(Backups::copyBack(copy, tools));
+    QCOMPARE(QFileInfo(tools).size(), IniFile::MaxBytes);
 }
 
 QTEST_GUILESS_MAIN(TestBackups)

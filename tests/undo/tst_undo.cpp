@@ -13,6 +13,7 @@
 #include "launchertabs.h"
 #include "launchertestcase.h"
 #include "mainwindow.h"
+#include "restoredialog.h"
 #include "menuanswerer.h"
 #include "scratchvolume.h"
 #include "windowdriver.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFutureInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -124,6 +126,9 @@ private slots:
     void failedBackupDeletesNothing_data();
     void failedBackupDeletesNothing();
     void menuNamesTheSteps();
+    void restoreDialogOpensWhileTheBackupsAreRead_data();
+    void restoreDialogOpensWhileTheBackupsAreRead();
+    void restoreListsTheNewestOfThousands();
     void tabsBeingDraggedAreTheStepUndone();
     void lastHundredStepsAreKept();
 
@@ -277,7 +282,7 @@ void TestUndo::perform(MainWindow &window, Action action)
         m_answerer->then([](QWidget *dialog) {
             auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("backupList"));
             QVERIFY(list);
-            QCOMPARE(list->topLevelItemCount(), 1);
+            QTRY_COMPARE(list->topLevelItemCount(), 1);
             QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("Tab „Alt“ geschlossen"));
             QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("Alt"));
             dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
@@ -595,6 +600,7 @@ void TestUndo::closedTabBackAfterARestart()
         QCOMPARE(list->headerItem()->text(0), QStringLiteral("Datum"));
         QCOMPARE(list->headerItem()->text(1), QStringLiteral("Anlass"));
         QCOMPARE(list->headerItem()->text(2), QStringLiteral("Tabs"));
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
         for (int column = 0; column < 3; ++column)
             rows << list->topLevelItem(0)->text(column);
         dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
@@ -694,6 +700,92 @@ void TestUndo::menuNamesTheSteps()
     // The menu shows the keys.
     QCOMPARE(historyOf(*window)->undoAction()->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Z));
     QCOMPARE(historyOf(*window)->redoAction()->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Y));
+}
+
+void TestUndo::restoreDialogOpensWhileTheBackupsAreRead_data()
+{
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("noteAfter"); // empty: the note goes
+    QTest::newRow("a backup") << 1 << QString();
+    QTest::newRow("none") << 0 << "Im Ordner „Sicherungen“ gibt es noch keine Sicherung.";
+}
+
+// The backups are read on another thread: the dialog is there and says so
+// while the listing has not ended, and fills once it has.
+void TestUndo::restoreDialogOpensWhileTheBackupsAreRead()
+{
+    QFETCH(int, found);
+    QFETCH(QString, noteAfter);
+    QFutureInterface<QList<Backups::Backup>> listing;
+    listing.reportStarted();
+    RestoreDialog dialog(listing.future());
+    dialog.show();
+    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("backupList"));
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("readingNote"));
+    auto *restore = dialog.findChild<QPushButton *>(QStringLiteral("restoreButton"));
+    QVERIFY(list && note && restore);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Sicherungen werden gelesen …"));
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QVERIFY(!restore->isEnabled());
+    QVERIFY(!dialog.chosen());
+
+    QList<Backups::Backup> backups;
+    const QString folder = Backups::rootFolder() + QStringLiteral("/2024-05-01 12-00-00");
+    for (int i = 0; i < found; ++i)
+        backups << Backups::Backup{folder, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), "Tab „Alt“ geschlossen",
+                                   {{"Alt", "Alt.ini"}}};
+    listing.reportResult(backups);
+    listing.reportFinished();
+    // Filled, the note no longer says that it reads.
+    QTRY_VERIFY(note->text() != QStringLiteral("Sicherungen werden gelesen …"));
+    QCOMPARE(list->topLevelItemCount(), found);
+    QCOMPARE(note->isVisible(), !noteAfter.isEmpty());
+    if (!noteAfter.isEmpty())
+        QCOMPARE(note->text(), noteAfter);
+    QCOMPARE(restore->isEnabled(), found > 0);
+    QCOMPARE(dialog.chosen().has_value(), found > 0);
+    if (found > 0) {
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("01.05.2024 12:00:00"));
+        QCOMPARE(dialog.chosen()->folder, folder);
+    }
+}
+
+// Ten thousand folders in "Sicherungen": the dialog lists the newest backups
+// as many as are kept, newest first.
+void TestUndo::restoreListsTheNewestOfThousands()
+{
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    const auto nameAt = [&start](int second) {
+        return Backups::rootFolder() + QLatin1Char('/')
+            + start.addSecs(second).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    };
+    constexpr int Empty = 10000;
+    constexpr int Real = Backups::Kept + 5;
+    QDir root;
+    for (int i = 0; i < Empty; ++i)
+        QVERIFY(root.mkpath(nameAt(i)));
+    for (int i = 0; i < Real; ++i) {
+        QVERIFY(root.mkpath(nameAt(Empty + i)));
+        m_dir->touch(QDir(m_dir->path()).relativeFilePath(nameAt(Empty + i) + "/Sicherung.txt"),
+                     "[Sicherung]\nAnlass=Nr. " + QByteArray::number(i) + "\n[Tabs]\n01=Alt\n");
+    }
+    auto window = openWindow();
+    QStringList reasons;
+    m_answerer->then([&reasons](QWidget *dialog) {
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("backupList"));
+        QTRY_COMPARE(list->topLevelItemCount(), Backups::Kept);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            reasons << list->topLevelItem(i)->text(1);
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    });
+    standardAction(*window, QStringLiteral("Wiederherstellen …"))->trigger();
+    QTRY_COMPARE(m_answerer->pending(), 0);
+    QStringList expected;
+    for (int i = Real - 1; i >= Real - Backups::Kept; --i)
+        expected << QStringLiteral("Nr. %1").arg(i);
+    QCOMPARE(reasons, expected);
+    QVERIFY(!historyOf(*window)->stack()->canUndo());
 }
 
 void TestUndo::tabsBeingDraggedAreTheStepUndone()
