@@ -255,7 +255,7 @@ std::pair<double, int> firstShownMs(const QString &folder)
         QtConcurrent::run([progress, folder] { return ProgramCatalog::read({folder}, progress.get()); });
     waitAMoment(listing);
     EntryIconProvider icons;
-    ImportDialog dialog(listing, progress, {QStringLiteral("Tools")},
+    ImportDialog dialog(listing, progress, {QStringLiteral("Tools")}, ImportPlan::Holdings(),
                         [&icons](const ProgramCatalog::Program &program) { return icons.icon(program.path); });
     auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("programTree"));
     while (tree->topLevelItemCount() == 0 && timer.elapsed() < 60000)
