@@ -318,6 +318,7 @@ void MainWindow::setUpHistory()
     connect(m_history, &EditHistory::stepped, m_notice, &RemovalNotice::dismiss);
     connect(m_history, &EditHistory::removed, m_notice, &RemovalNotice::tell);
     connect(m_notice, &RemovalNotice::undoRequested, m_history, &EditHistory::undo);
+    connect(m_flow, &EntryFlow::servicesFailed, m_notice, &RemovalNotice::inform);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)
