@@ -34,9 +34,9 @@ constexpr qint64 LockFileLimit = 4096;
 class HandoffLock
 {
 public:
-    explicit HandoffLock(const QString &directory)
+    explicit HandoffLock(const QString &file, int waitMs = LockWaitMs)
     {
-        const QString path = handoffPath(directory) + QStringLiteral(".lock");
+        const QString path = file + QStringLiteral(".lock");
         switch (HandoffFile::kindOf(path)) {
         case HandoffFile::Kind::Other:
             return;
@@ -52,8 +52,10 @@ public:
         }
         m_lock.emplace(path);
         m_lock->setStaleLockTime(StaleLockMs);
-        m_lock->tryLock(LockWaitMs);
+        m_lock->tryLock(waitMs);
     }
+
+    bool held() const { return m_lock && m_lock->isLocked(); }
 
 private:
     std::optional<QLockFile> m_lock; // unlocks in its destructor when held
@@ -114,11 +116,11 @@ QByteArray unreadNames(const QString &path)
 
 // Writes the whole new content beside the file and puts it in place in one
 // step, or leaves the file as it was.
-bool writeWhole(const QString &directory, const QByteArray &content)
+bool writeWhole(const QString &path, const QByteArray &content)
 {
     QString written;
     {
-        QTemporaryFile file(handoffPath(directory) + QStringLiteral(".XXXXXX"));
+        QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         if (!file.open())
             return false;
         if (file.write(content) != content.size() || !file.flush() || !HandoffFile::syncToDisk(file))
@@ -129,11 +131,105 @@ bool writeWhole(const QString &directory, const QByteArray &content)
     // Only here, with the temporary file closed for good: QTemporaryFile
     // keeps its file open until it is destroyed, close() included, and
     // Windows moves no file that is open without delete sharing (error 32).
-    if (!HandoffFile::replace(written, handoffPath(directory))) {
+    if (!HandoffFile::replace(written, path)) {
         HandoffFile::remove(written);
         return false;
     }
     return true;
+}
+
+// How the kinds are written: words, so that a file read by a later version
+// still means what it meant.
+const QList<QPair<ServiceOutcome::Kind, QLatin1String>> &kindWords()
+{
+    using Kind = ServiceOutcome::Kind;
+    static const QList<QPair<Kind, QLatin1String>> words = {
+        {Kind::Started, QLatin1String("started")},
+        {Kind::NoSuchService, QLatin1String("no-such-service")},
+        {Kind::InvalidName, QLatin1String("invalid-name")},
+        {Kind::AccessDenied, QLatin1String("access-denied")},
+        {Kind::Disabled, QLatin1String("disabled")},
+        {Kind::ManagerUnreachable, QLatin1String("unreachable")},
+        {Kind::NoAnswer, QLatin1String("no-answer")},
+        {Kind::Failed, QLatin1String("failed")},
+    };
+    return words;
+}
+
+// One line: time, kind, the system's words, and the name last, so that a
+// tab in a name stays part of it.
+QByteArray encodedResult(const ServiceResult &result)
+{
+    QString detail = result.outcome.detail.left(MaxDetailLength);
+    for (QChar &c : detail) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    QString word = QStringLiteral("failed");
+    for (const auto &pair : kindWords()) {
+        if (pair.first == result.outcome.kind)
+            word = pair.second;
+    }
+    QString name = result.name;
+    name.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return QString(QString::number(result.time) + QLatin1Char('\t') + word + QLatin1Char('\t') + detail
+                   + QLatin1Char('\t') + name + QLatin1Char('\n'))
+        .toUtf8();
+}
+
+std::optional<ServiceResult> decodedResult(const QByteArray &line)
+{
+    const QString text = QString::fromUtf8(line).remove(QLatin1Char('\r'));
+    const int first = text.indexOf(QLatin1Char('\t'));
+    const int second = first < 0 ? -1 : text.indexOf(QLatin1Char('\t'), first + 1);
+    const int third = second < 0 ? -1 : text.indexOf(QLatin1Char('\t'), second + 1);
+    if (third < 0)
+        return std::nullopt;
+    bool ok = false;
+    ServiceResult result;
+    result.time = text.left(first).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QString word = text.mid(first + 1, second - first - 1);
+    result.outcome.kind = ServiceOutcome::Kind::Failed;
+    for (const auto &pair : kindWords()) {
+        if (word == pair.second)
+            result.outcome.kind = pair.first;
+    }
+    result.outcome.detail = text.mid(second + 1, third - second - 1).left(MaxDetailLength);
+    result.name = text.mid(third + 1);
+    return result;
+}
+
+// The lines of the result file worth keeping: whole, readable and young
+// enough; a file that is not a plain one of this name, or larger than the
+// limit, keeps nothing.
+QList<QByteArray> freshResultLines(const QString &path)
+{
+    const std::optional<HandoffFile::Contents> contents = HandoffFile::read(path, MaxBytes);
+    if (!contents || !contents->complete)
+        return {};
+    const qint64 oldest = QDateTime::currentMSecsSinceEpoch() - qint64(ResultLifetimeSeconds) * 1000;
+    QList<QByteArray> kept;
+    const QList<QByteArray> lines = contents->bytes.split('\n');
+    // The last piece has no line end: a half line, or nothing.
+    for (int i = 0; i + 1 < lines.size() && kept.size() < MaxNames; ++i) {
+        const std::optional<ServiceResult> result = decodedResult(lines.at(i));
+        if (result && result->time >= oldest)
+            kept << lines.at(i) + '\n';
+    }
+    return kept;
+}
+
+// Puts the lines in place, or removes the file when none are left.
+bool writeResultLines(const QString &path, const QList<QByteArray> &lines)
+{
+    if (lines.isEmpty())
+        return HandoffFile::kindOf(path) == HandoffFile::Kind::Missing || HandoffFile::remove(path);
+    QByteArray content;
+    for (const QByteArray &line : lines)
+        content += line;
+    return writeWhole(path, content);
 }
 
 } // namespace
@@ -146,7 +242,7 @@ QString handoffPath(const QString &directory)
 bool appendNames(const QString &directory, const QStringList &names)
 {
     const QByteArray added = encoded(names);
-    HandoffLock lock(directory);
+    HandoffLock lock(handoffPath(directory));
     const QString path = handoffPath(directory);
 
     QByteArray content;
@@ -169,13 +265,13 @@ bool appendNames(const QString &directory, const QStringList &names)
     content += added;
     if (content.size() > MaxBytes || content.count('\n') > MaxNames)
         return false;
-    return writeWhole(directory, content);
+    return writeWhole(handoffPath(directory), content);
 }
 
 bool takeBack(const QString &directory, const QStringList &names)
 {
     const QByteArray block = encoded(names);
-    HandoffLock lock(directory);
+    HandoffLock lock(handoffPath(directory));
     const QString path = handoffPath(directory);
     if (HandoffFile::kindOf(path) != HandoffFile::Kind::Regular)
         return true;
@@ -195,14 +291,14 @@ bool takeBack(const QString &directory, const QStringList &names)
     bytes.remove(at, block.size());
     if (bytes.isEmpty())
         return HandoffFile::remove(path);
-    return writeWhole(directory, bytes);
+    return writeWhole(handoffPath(directory), bytes);
 }
 
 QStringList takeNames(const QString &directory)
 {
     std::optional<HandoffFile::Contents> contents;
     {
-        HandoffLock lock(directory);
+        HandoffLock lock(handoffPath(directory));
         const QString path = handoffPath(directory);
         switch (HandoffFile::kindOf(path)) {
         case HandoffFile::Kind::Missing:
@@ -226,6 +322,68 @@ QStringList takeNames(const QString &directory)
     if (!contents->complete)
         text.truncate(text.lastIndexOf(QLatin1Char('\n')) + 1); // the limit may cut the last name
     return splitLines(text).mid(0, MaxNames);
+}
+
+} // namespace Handoff
+
+namespace Handoff {
+
+QString resultPath(const QString &directory)
+{
+    return directory + QStringLiteral("/Virivuz-Ergebnis.txt");
+}
+
+bool appendResults(const QString &directory, const QList<ServiceResult> &results)
+{
+    if (results.isEmpty())
+        return true;
+    const QString path = resultPath(directory);
+    HandoffLock lock(path);
+    QList<QByteArray> lines;
+    switch (HandoffFile::kindOf(path)) {
+    case HandoffFile::Kind::Other:
+        return false;
+    case HandoffFile::Kind::Link:
+        if (!HandoffFile::remove(path))
+            return false;
+        break;
+    case HandoffFile::Kind::Regular:
+        lines = freshResultLines(path);
+        break;
+    case HandoffFile::Kind::Missing:
+        break;
+    }
+    for (const ServiceResult &result : results)
+        lines << encodedResult(result);
+    // The oldest give way when there are too many.
+    while (lines.size() > MaxNames)
+        lines.removeFirst();
+    return writeResultLines(path, lines);
+}
+
+QList<ServiceResult> takeResults(const QString &directory, const QStringList &names, qint64 since, int lockWaitMs)
+{
+    const QString path = resultPath(directory);
+    if (names.isEmpty() || HandoffFile::kindOf(path) != HandoffFile::Kind::Regular)
+        return {};
+    const HandoffLock lock(path, lockWaitMs);
+    if (!lock.held())
+        return {};
+    QList<QByteArray> lines = freshResultLines(path);
+    QStringList wanted = names;
+    QList<ServiceResult> taken;
+    for (int i = 0; i < lines.size() && !wanted.isEmpty();) {
+        const std::optional<ServiceResult> result = decodedResult(lines.at(i).chopped(1));
+        if (result && result->time >= since && wanted.removeOne(result->name)) {
+            taken << *result;
+            lines.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    if (!taken.isEmpty())
+        writeResultLines(path, lines);
+    return taken;
 }
 
 } // namespace Handoff

@@ -1,6 +1,9 @@
 #ifndef HANDOFF_H
 #define HANDOFF_H
 
+#include "serviceoutcome.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +46,37 @@ bool takeBack(const QString &directory, const QStringList &names);
 // lock. At most MaxBytes are read and MaxNames lines taken; the rest is
 // dropped with the file. A missing or odd file yields no names.
 QStringList takeNames(const QString &directory);
+
+// The answer the starter leaves for the launcher: one record per name it
+// took, in "Virivuz-Ergebnis.txt" beside the hand-off file, under a lock of
+// its own. Records of several runs stand together until the launcher that
+// handed a name off takes its record; records older than ResultLifetimeSeconds
+// belong to a launcher that is no longer waiting and are dropped whenever
+// the file is written.
+struct ServiceResult
+{
+    QString name;
+    ServiceOutcome outcome;
+    qint64 time = 0; // when the starter asked, in milliseconds since 1970 (UTC)
+};
+
+inline constexpr int ResultLifetimeSeconds = 600;
+// What the system says is kept up to this length; the rest is cut.
+inline constexpr int MaxDetailLength = 400;
+
+QString resultPath(const QString &directory);
+
+// Adds the records to those still waiting, writing the file whole. Returns
+// whether they are in the file.
+bool appendResults(const QString &directory, const QList<ServiceResult> &results);
+
+// Takes out the records of `names` made at `since` or later: one per
+// occurrence of a name, the first made first. Waits for the lock no longer
+// than `lockWaitMs`; when it is busy nothing is taken (try again later).
+// Damaged lines are passed over and dropped with the next write; at most
+// MaxBytes are read.
+QList<ServiceResult> takeResults(const QString &directory, const QStringList &names, qint64 since,
+                                 int lockWaitMs = 0);
 
 } // namespace Handoff
 

@@ -2,6 +2,7 @@
 #include "handoff.h"
 #include "qtservicecontroller.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QtGlobal>
 
@@ -22,7 +23,9 @@ int main(int argc, char *argv[])
     const CommandLine::Program program{
         QStringLiteral("Virivuz"),
         QStringLiteral("Virivuz startet die Dienste, die Zerivurad in die Datei Virivuz.txt im Arbeitsordner "
-                       "geschrieben hat, und löscht die Datei. Zerivurad startet es, wenn ein Eintrag Dienste nennt."),
+                       "geschrieben hat, und löscht die Datei. Was aus jedem Dienst wurde, steht danach in "
+                       "Virivuz-Ergebnis.txt; der Rückgabewert ist 1, wenn ein Dienst nicht gestartet werden "
+                       "konnte. Zerivurad startet es, wenn ein Eintrag Dienste nennt."),
         {},
         // It runs with more rights than whoever wrote the folder: words
         // change nothing, as they never did.
@@ -35,10 +38,22 @@ int main(int argc, char *argv[])
 
     // The names are taken (read and deleted) under the hand-off lock first;
     // the slower start requests follow without holding it.
-    const QStringList names = Handoff::takeNames(QDir::currentPath());
+    const QString directory = QDir::currentPath();
+    const QStringList names = Handoff::takeNames(directory);
+    QList<Handoff::ServiceResult> results;
+    bool allStarted = true;
     for (const QString &name : names) {
+        // An empty line names no service: nothing is asked, nothing told.
+        if (name.isEmpty())
+            continue;
+        const qint64 asked = QDateTime::currentMSecsSinceEpoch();
         QtServiceController controller(name);
-        controller.start();
+        const ServiceOutcome outcome = controller.start();
+        allStarted = allStarted && outcome.started();
+        results << Handoff::ServiceResult{name, outcome, asked};
     }
-    return 0;
+    // The launcher that handed a name off waits for its record, and tells
+    // the user what did not start.
+    Handoff::appendResults(directory, results);
+    return allStarted ? 0 : 1;
 }

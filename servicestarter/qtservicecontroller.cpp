@@ -7,7 +7,7 @@ QtServiceController::QtServiceController(const QString &name)
 {
 }
 
-bool QtServiceController::start()
+ServiceOutcome QtServiceController::start()
 {
     return startServiceByName(m_name);
 }

@@ -1,6 +1,8 @@
 #ifndef QTSERVICECONTROLLER_H
 #define QTSERVICECONTROLLER_H
 
+#include "serviceoutcome.h"
+
 #include <QString>
 
 // Controls one service of the local computer by its registered name.
@@ -10,9 +12,9 @@ public:
     explicit QtServiceController(const QString &name);
 
     // Asks the platform's service manager to start the service, without start
-    // arguments and without waiting for it to run. True when the request was
-    // accepted.
-    bool start();
+    // arguments and without waiting for it to run. Says whether the request
+    // was accepted, and if not, why.
+    ServiceOutcome start();
 
 private:
     QString m_name;

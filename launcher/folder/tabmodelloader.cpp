@@ -1,5 +1,6 @@
 #include "tabmodelloader.h"
 
+#include "backups.h"
 #include "entryiconprovider.h"
 #include "entrypaths.h"
 #include "inistore.h"
@@ -308,22 +309,36 @@ void TabModelLoader::showAnswers()
 
 void TabModelLoader::prune(const QSet<QString> &tabFiles, const QSet<QString> &gonePaths)
 {
+    const QList<IniStore::Tab> tabs = IniStore::shownTabs(IniStore::mainIniPath());
     for (const QString &tabFile : tabFiles) {
+        const QFileInfo file(tabFile);
+        const auto tab = std::find_if(tabs.cbegin(), tabs.cend(), [&file](const IniStore::Tab &tab) {
+            return !tab.file.isEmpty() && QFileInfo(tab.file) == file;
+        });
+        // The tab as main.ini names it now; its file's name otherwise.
+        const QString tabName = tab != tabs.cend() ? tab->name : file.completeBaseName();
         // Only what is really gone goes: a program whose folder cannot be
         // reached, or whose volume has not answered, stays. The file is read
         // under its lock as it is now, and a file another launcher is saving
-        // is left alone.
-        if (!IniStore::pruneMissingPrograms(tabFile, [&gonePaths](const QString &path) {
-                return gonePaths.contains(EntryPaths::program(path));
-            }))
+        // is left alone. What goes is kept in a backup first; without one
+        // nothing goes.
+        QString backup;
+        const QList<IniStore::RemovedEntry> removed = IniStore::pruneMissingEntries(
+            tabFile, [&gonePaths](const QString &path) { return gonePaths.contains(EntryPaths::program(path)); },
+            [&] {
+                backup = Backups::create(QStringLiteral("Einträge entfernt, deren Programm fehlt"),
+                                         {Backups::Tab{tabName, tabFile}});
+                return !backup.isEmpty();
+            });
+        if (removed.isEmpty())
             continue;
         // Every tab showing the file, however its name spells it.
-        const QFileInfo file(tabFile);
         const QList<Loaded> loaded = m_loaded;
         for (const Loaded &shown : loaded) {
             if (shown.model && !shown.tabFile.isEmpty() && QFileInfo(shown.tabFile) == file)
                 refresh(shown.model, shown.tabFile);
         }
+        emit pruned(tabName, removed, backup);
     }
 }
 

@@ -73,6 +73,12 @@ public:
     // shows programs (the tray menu).
     std::shared_ptr<EntryIconProvider> icons() const;
 
+signals:
+    // The start-up clean-up removed these entries from the file of the tab
+    // `tabName` (in file order, as IniStore::pruneMissingEntries tells
+    // them), after keeping the file as it was in the backup `backupFolder`.
+    void pruned(const QString &tabName, const QList<IniStore::RemovedEntry> &removed, const QString &backupFolder);
+
 private:
     struct Loaded
     {

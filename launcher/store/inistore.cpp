@@ -1036,10 +1036,16 @@ Outcome placeEntry(const QString &tabFile, const ShownEntry &entry, int newPosit
 
 bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)
 {
+    return !pruneMissingEntries(tabFile, isGone).isEmpty();
+}
+
+QList<RemovedEntry> pruneMissingEntries(const QString &tabFile, const ProgramGone &isGone,
+                                        const std::function<bool()> &beforeWrite)
+{
     if (!QFileInfo(tabFile).isFile())
-        return false;
+        return {};
     if (refuseUnwritable(tabFile))
-        return false;
+        return {};
     // Asked without the lock: an answer may take as long as a slow volume.
     QSet<QString> gone;
     const QStringList shown = IniFile(tabFile, Access::Read).texts(TabGroup, MaxEntriesPerTab);
@@ -1049,23 +1055,42 @@ bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone)
             gone.insert(path);
     }
     if (gone.isEmpty())
-        return false;
+        return {};
 
     // Under the lock, what the file holds now: an entry another launcher
     // added meanwhile was not asked about and stays.
     IniFile ini(tabFile, Access::WriteIfFree);
     const QStringList values = ini.texts(TabGroup);
+    const auto goes = [&](int i) {
+        return i < MaxEntriesPerTab && gone.contains(splitEntry(values.at(i)).path);
+    };
     QStringList kept;
+    QList<RemovedEntry> removed;
     for (int i = 0; i < values.size(); ++i) {
-        if (i >= MaxEntriesPerTab || !gone.contains(splitEntry(values.at(i)).path))
+        if (!goes(i)) {
             kept << values.at(i);
+            continue;
+        }
+        int next = i + 1;
+        while (next < values.size() && goes(next))
+            ++next;
+        removed << RemovedEntry{i + 1, splitEntry(values.at(i)), neighbourAt(values, i - 1),
+                                neighbourAt(values, next)};
     }
-    if (kept.size() == values.size())
-        return false;
+    if (removed.isEmpty())
+        return {};
+    if (!ini.canWrite()) {
+        ini.commit(); // tells why, if there is anything to tell
+        return {};
+    }
+    if (beforeWrite && !beforeWrite())
+        return {};
     // Removing and renumbering happen in this one object, so the file is
     // written once, and every value is taken before any key is rewritten.
     ini.rewrite(TabGroup, kept);
-    return ini.commit();
+    if (!ini.commit())
+        return {};
+    return removed;
 }
 
 } // namespace IniStore

@@ -350,6 +350,13 @@ using ProgramGone = std::function<bool(const QString &path)>;
 // launcher is saving is left as it is. A file that loses nothing is not
 // written. Returns whether anything went.
 bool pruneMissingPrograms(const QString &tabFile, const ProgramGone &isGone);
+// The same, saying what went, in file order: each with the entry that
+// stood before it and the next one that stayed, so putting them back first
+// to last (putBackEntry) puts each where it stood. `beforeWrite`, when
+// given, runs under the lock once it is known that something goes (to keep
+// a backup); when it returns false nothing is written.
+QList<RemovedEntry> pruneMissingEntries(const QString &tabFile, const ProgramGone &isGone,
+                                        const std::function<bool()> &beforeWrite = {});
 
 } // namespace IniStore
 

@@ -43,18 +43,9 @@ EntryCommand::Refusal EntryCommand::putBack(IniStore::RemovedEntry &where)
     int position = 0;
     const IniStore::PutBack outcome = IniStore::putBackEntry(tabFile(), where, &position);
     show();
-    switch (outcome) {
-    case IniStore::PutBack::Done:
+    if (outcome == IniStore::PutBack::Done)
         where.position = position;
-        return std::nullopt;
-    case IniStore::PutBack::Full:
-        return QStringLiteral("Der Tab „%1“ ist voll. %2").arg(m_tabName, Refusals::tabFull());
-    case IniStore::PutBack::NameTaken:
-        return QStringLiteral("Der Tab „%1“ hat inzwischen einen Eintrag „%2“.").arg(m_tabName, where.entry.name);
-    case IniStore::PutBack::NotSaved:
-        break;
-    }
-    return QString();
+    return refusalFor(outcome, m_tabName, where.entry.name);
 }
 
 EntryCommand::Refusal EntryCommand::place(const IniStore::ShownEntry &from, int position, const IniStore::Entry &entry)

@@ -125,7 +125,8 @@ void EntryFlow::start(const EntryRef &entry, StartScope scope)
         warn(QStringLiteral("Das Programm ist zurzeit nicht erreichbar: ") + entry.entry.path);
         return;
     }
-    if (!EntryLaunch::start(m_window, m_model->fileOf(entry.tabName), {position, entry.entry}, scope))
+    const auto tell = [this](const QString &notice) { emit servicesFailed(notice); };
+    if (!EntryLaunch::start(m_window, m_model->fileOf(entry.tabName), {position, entry.entry}, scope, tell))
         return;
     // Counted once the program is on its way, so the count never holds up
     // the start; entries whose tabs no longer hold them are forgotten in the

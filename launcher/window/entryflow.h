@@ -46,6 +46,8 @@ public:
 
 signals:
     void modeChanged(bool expert);
+    // Services an entry's start handed on did not start: the notice line says so.
+    void servicesFailed(const QString &notice);
 
 private:
     // The entry dialog for a new entry, prefilled with a name and path.

@@ -4,16 +4,19 @@
 #include "handoff.h"
 #include "inistore.h"
 #include "launchtable.h"
+#include "servicestartwatch.h"
 #include "volumeprober.h"
 #include "warning.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace {
 // Hands the names to the service starter and starts it. A hand-off whose
 // starter did not start is taken back, or it would be requested whenever a
-// starter next runs.
-bool startServices(QWidget *parent, const QStringList &names)
+// starter next runs. What the starter says of each service is waited for
+// without holding up the window.
+bool startServices(QWidget *parent, const QStringList &names, const EntryLaunch::Tell &tell)
 {
     const QString listed = names.join(QStringLiteral(", "));
     const QString directory = IniStore::workingDirectory();
@@ -24,6 +27,7 @@ bool startServices(QWidget *parent, const QStringList &names)
                                 .arg(LaunchTable::serviceStarterName(), listed));
         return false;
     }
+    const qint64 handedOff = QDateTime::currentMSecsSinceEpoch();
     if (!Handoff::appendNames(directory, names)) {
         showWarning(parent, QStringLiteral("Die Dienste konnten nicht an den Dienststarter übergeben werden: %1. "
                                            "Weder der Dienststarter noch das Programm werden gestartet.")
@@ -37,13 +41,16 @@ bool startServices(QWidget *parent, const QStringList &names)
                                 .arg(listed));
         return false;
     }
+    auto *watch = new ServiceStartWatch(directory, names, handedOff, parent);
+    QObject::connect(watch, &ServiceStartWatch::failed, parent, tell);
     return true;
 }
 } // namespace
 
 namespace EntryLaunch {
 
-bool start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope)
+bool start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &shown, StartScope scope,
+           const Tell &tellServices)
 {
     const IniStore::Entry &entry = shown.entry;
     if (scope == StartScope::ProgramOnly) {
@@ -54,7 +61,7 @@ bool start(QWidget *parent, const QString &tabFile, const IniStore::ShownEntry &
     // Names are passed exactly as stored: the service starter decides what an
     // empty or odd name means, not the launcher.
     const QStringList services = IniStore::splitList(entry.services);
-    if (!services.isEmpty() && !startServices(parent, services))
+    if (!services.isEmpty() && !startServices(parent, services, tellServices))
         return false;
 
     // A companion is dropped only when it is really gone, by the rule of the

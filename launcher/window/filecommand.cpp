@@ -1,6 +1,7 @@
 #include "filecommand.h"
 
 #include "edithistory.h"
+#include "refusals.h"
 #include "tabmodel.h"
 
 FileCommand::FileCommand(EditHistory &history, TabModel *model, const QString &text)
@@ -42,6 +43,22 @@ FileCommand::Refusal FileCommand::refusalFor(IniStore::Outcome outcome, const QS
     case IniStore::Outcome::Changed:
         return changed;
     case IniStore::Outcome::NotSaved:
+        break;
+    }
+    return QString();
+}
+
+FileCommand::Refusal FileCommand::refusalFor(IniStore::PutBack outcome, const QString &tabName,
+                                             const QString &entryName)
+{
+    switch (outcome) {
+    case IniStore::PutBack::Done:
+        return std::nullopt;
+    case IniStore::PutBack::Full:
+        return QStringLiteral("Der Tab „%1“ ist voll. %2").arg(tabName, Refusals::tabFull());
+    case IniStore::PutBack::NameTaken:
+        return QStringLiteral("Der Tab „%1“ hat inzwischen einen Eintrag „%2“.").arg(tabName, entryName);
+    case IniStore::PutBack::NotSaved:
         break;
     }
     return QString();

@@ -44,6 +44,8 @@ protected:
     // What a store change's outcome means for the step: nothing for Done,
     // `changed` for Changed, an empty reason for NotSaved (a notice tells).
     static Refusal refusalFor(IniStore::Outcome outcome, const QString &changed);
+    // What putting the entry `entryName` back into the tab `tabName` came to.
+    static Refusal refusalFor(IniStore::PutBack outcome, const QString &tabName, const QString &entryName);
 
     // apply() runs for the first time: the user's own action, not a redo.
     bool isFirstRun() const { return !m_applied; }

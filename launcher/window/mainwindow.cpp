@@ -15,7 +15,9 @@
 #include "launchertabs.h"
 #include "momentwait.h"
 #include "globalhotkey.h"
+#include "noticetexts.h"
 #include "programimport.h"
+#include "prunecommand.h"
 #include "removalnotice.h"
 #include "restorebackupcommand.h"
 #include "restoredialog.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QUndoStack>
 #include <QtConcurrent>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -351,6 +354,18 @@ void MainWindow::setUpHistory()
     connect(m_history, &EditHistory::stepped, m_notice, &RemovalNotice::dismiss);
     connect(m_history, &EditHistory::announced, m_notice, &RemovalNotice::tell);
     connect(m_notice, &RemovalNotice::undoRequested, m_history, &EditHistory::undo);
+    connect(m_flow, &EntryFlow::servicesFailed, m_notice, &RemovalNotice::inform);
+
+    // What the start-up's clean-up removed is one step, told with "Rückgängig";
+    // a later clean-up of the same start joins it, and the line names all.
+    connect(m_loader, &TabModelLoader::pruned, this,
+            [this](const QString &tabName, const QList<IniStore::RemovedEntry> &removed,
+                   const QString &backup) {
+                m_history->push(new PruneCommand(*m_history, m_model, tabName, removed, backup));
+                const QUndoStack *stack = m_history->stack();
+                if (const auto *step = dynamic_cast<const PruneCommand *>(stack->command(stack->index() - 1)))
+                    m_notice->tell(NoticeTexts::prunedEntries(step->names()));
+            });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)

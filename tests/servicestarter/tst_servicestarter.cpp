@@ -11,7 +11,10 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -65,11 +68,14 @@ private slots:
     void limitsAndNul_data();
     void limitsAndNul();
     void overlappingHandoffs();
+    void resultsNameEachService_data();
+    void resultsNameEachService();
 
 private:
     std::unique_ptr<QProcess> startVirivuz(const QStringList &args = {},
                                            const QString &busAddress = QString());
-    static void verifyQuietExit(QProcess &process);
+    // Quiet, with `status` when given (0 when every service started, 1 when not).
+    static void verifyQuietExit(QProcess &process, std::optional<int> status = 0);
     // Every StartUnit call so far as "MODE INTERACTIVE UNIT".
     QStringList loggedCalls() const;
     static QStringList requests(const QStringList &units);
@@ -156,13 +162,16 @@ std::unique_ptr<QProcess> TstServiceStarter::startVirivuz(const QStringList &arg
     return process;
 }
 
-void TstServiceStarter::verifyQuietExit(QProcess &process)
+void TstServiceStarter::verifyQuietExit(QProcess &process, std::optional<int> status)
 {
     QVERIFY2(waitForEnd(process), qPrintable(process.errorString()));
     // Also catches a program that never started.
     QCOMPARE(process.error(), QProcess::UnknownError);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    if (status)
+        QCOMPARE(process.exitCode(), *status);
+    else
+        QVERIFY2(process.exitCode() == 0 || process.exitCode() == 1, qPrintable(QString::number(process.exitCode())));
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(process.readAllStandardError(), QByteArray());
 }
@@ -241,7 +250,9 @@ void TstServiceStarter::handoffFile()
 
     m_dir->touch(QStringLiteral("Virivuz.txt"), content);
     auto virivuz = startVirivuz(args);
-    verifyQuietExit(*virivuz);
+    const bool allKnown = std::all_of(units.begin(), units.end(),
+                                      [](const QString &unit) { return KnownUnits.contains(unit); });
+    verifyQuietExit(*virivuz, allKnown ? 0 : 1);
 
     QCOMPARE(loggedCalls(), requests(units));
     QVERIFY(!QFile::exists(handoff()));
@@ -298,8 +309,9 @@ void TstServiceStarter::silentWithoutManager()
     QFETCH(QString, address);
     m_dir->touch(QStringLiteral("Virivuz.txt"), "alpha\nbeta\n");
     auto virivuz = startVirivuz({}, address);
-    // Qt's complaints about the bus must not reach the terminal either.
-    verifyQuietExit(*virivuz);
+    // Qt's complaints about the bus must not reach the terminal either; the
+    // status says that services did not start.
+    verifyQuietExit(*virivuz, 1);
     QCOMPARE(loggedCalls(), QStringList());
     QVERIFY(!QFile::exists(handoff()));
 }
@@ -371,26 +383,28 @@ void TstServiceStarter::limitsAndNul_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("status"); // 1: a name was refused for its NUL
 
     // A NUL would cut the name on the bus: "foo" must not be asked for.
-    QTest::newRow("NUL in a name") << QByteArray("foo\0evil\nalpha\n", 15) << QStringList{"alpha.service"};
+    QTest::newRow("NUL in a name") << QByteArray("foo\0evil\nalpha\n", 15) << QStringList{"alpha.service"} << 1;
     // Empty names are refused before anything is asked, so the count is cheap.
     QTest::newRow("the 10,000th name is asked for, the 10,001st not")
-        << QByteArray(9999, '\n') + "alpha\nbeta\n" << QStringList{"alpha.service"};
+        << QByteArray(9999, '\n') + "alpha\nbeta\n" << QStringList{"alpha.service"} << 0;
     // One long name of NULs (refused without asking) fills nearly all of the
     // first MiB; the name the limit cuts is not asked for, half or whole.
     const QByteArray filler(int(Handoff::MaxBytes) - 20, '\0');
     QTest::newRow("the name the MiB cuts is refused")
-        << filler + "\nalpha\nbetabetabetabeta\ngamma\n" << QStringList{"alpha.service"};
+        << filler + "\nalpha\nbetabetabetabeta\ngamma\n" << QStringList{"alpha.service"} << 1;
 }
 
 void TstServiceStarter::limitsAndNul()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, units);
+    QFETCH(int, status);
     m_dir->touch(QStringLiteral("Virivuz.txt"), content);
     auto virivuz = startVirivuz();
-    verifyQuietExit(*virivuz);
+    verifyQuietExit(*virivuz, status);
     QCOMPARE(loggedCalls(), requests(units));
     QVERIFY(!QFile::exists(handoff()));
 }
@@ -429,11 +443,12 @@ void TstServiceStarter::overlappingHandoffs()
         QCOMPARE(writer->error(), QProcess::UnknownError);
         QCOMPARE(writer->exitCode(), 0);
     }
+    // Whether a run found names of its own depends on the race.
     for (auto &starter : starters)
-        verifyQuietExit(*starter);
+        verifyQuietExit(*starter, std::nullopt);
     // Whatever arrived after the last run is still waiting for the next one.
     auto last = startVirivuz();
-    verifyQuietExit(*last);
+    verifyQuietExit(*last, std::nullopt);
 
     QStringList calls = loggedCalls();
     std::sort(calls.begin(), calls.end());
@@ -442,6 +457,73 @@ void TstServiceStarter::overlappingHandoffs()
     QCOMPARE(calls, wanted);
     QVERIFY(!QFile::exists(handoff()));
     QVERIFY(!QFile::exists(lockFile()));
+}
+
+void TstServiceStarter::resultsNameEachService_data()
+{
+    QTest::addColumn<QByteArray>("earlier"); // what the result file holds before, if anything
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected"); // "NAME KIND DETAIL" per name, in order
+
+    const QStringList refusedAndStarted = {
+        QStringLiteral("missing 1 Unit missing.service not found."), QStringLiteral("alpha 0 "),
+        QStringLiteral("Dienst-č 1 Unit Dienst-č.service not found.")};
+    QTest::newRow("one refused, one started") << QByteArray() << true << 1 << refusedAndStarted;
+    QTest::newRow("no service manager")
+        << QByteArray() << false << 1
+        << QStringList{QStringLiteral("missing 5"), QStringLiteral("alpha 5"), QStringLiteral("Dienst-č 5")};
+    // Damaged lines, binary rubbish and a line of an hour ago are dropped;
+    // a record still waiting for its launcher stays.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QByteArray earlier = QByteArray::number(now) + "\tstarted\t\tother\n";
+    earlier += QByteArray::number(now - 3600 * 1000) + "\tno-such-service\t\talpha\n";
+    earlier += QByteArray("\xff\xfe\x00garbage\t\t\n", 14) + "12x\tstarted\t\talpha\n" + QByteArray(5000, 'z') + "\n";
+    earlier += QByteArray::number(now) + "\tno-such-kind\t\tkept\n";
+    QTest::newRow("damaged earlier results") << earlier << true << 1 << refusedAndStarted;
+    QTest::newRow("more than the limit earlier") << QByteArray(int(Handoff::MaxBytes) + 10, '\n') << true << 1
+                                                 << refusedAndStarted;
+}
+
+// The starter leaves a record of each name for the launcher: the one that
+// did not start with the reason, and its status says that one did not.
+void TstServiceStarter::resultsNameEachService()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(bool, reachable);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+
+    if (!earlier.isEmpty())
+        m_dir->touch(QStringLiteral("Virivuz-Ergebnis.txt"), earlier);
+    const qint64 since = QDateTime::currentMSecsSinceEpoch();
+    const QStringList names = {QStringLiteral("missing"), QStringLiteral("alpha"), QStringLiteral("Dienst-č")};
+    QVERIFY(Handoff::appendNames(m_dir->path(), names));
+    auto virivuz = startVirivuz({}, reachable ? QString() : "unix:path=" + m_busDir.filePath(QStringLiteral("none")));
+    verifyQuietExit(*virivuz, status);
+
+    // Not asked for: nothing taken.
+    QCOMPARE(Handoff::takeResults(m_dir->path(), {QStringLiteral("gamma")}, since).size(), 0);
+    const QList<Handoff::ServiceResult> results = Handoff::takeResults(m_dir->path(), names, since);
+    QStringList got;
+    for (const Handoff::ServiceResult &result : results) {
+        QVERIFY(result.time >= since);
+        QString line = result.name + QLatin1Char(' ') + QString::number(int(result.outcome.kind));
+        if (reachable)
+            line += QLatin1Char(' ') + result.outcome.detail;
+        got << line;
+    }
+    QCOMPARE(got, expected);
+    // Taken once: a second look finds nothing.
+    QCOMPARE(Handoff::takeResults(m_dir->path(), names, since).size(), 0);
+    if (earlier.contains("\tother\n")) {
+        const QList<Handoff::ServiceResult> others =
+            Handoff::takeResults(m_dir->path(), {QStringLiteral("other"), QStringLiteral("kept"), QStringLiteral("alpha")}, 0);
+        QCOMPARE(others.size(), 2);
+        QCOMPARE(others.at(0).name, QStringLiteral("other"));
+        QCOMPARE(others.at(1).name, QStringLiteral("kept"));
+        QCOMPARE(others.at(1).outcome.kind, ServiceOutcome::Kind::Failed);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstServiceStarter)

@@ -131,6 +131,8 @@ private slots:
     void restoreListsTheNewestOfThousands();
     void tabsBeingDraggedAreTheStepUndone();
     void lastHundredStepsAreKept();
+    void startUpRemovalsAreToldAndUndone_data();
+    void startUpRemovalsAreToldAndUndone();
 
 private:
     QStringList entries(const QStringList &names);
@@ -823,6 +825,96 @@ void TestUndo::lastHundredStepsAreKept()
     // drops made it, now empty.)
     QCOMPARE(filesState(),
              QStringLiteral("Internet[I1,D0] Tools[E1,E2,E3] Spiele[] | Internet.ini Spiele.ini Tools.ini"));
+}
+
+void TestUndo::startUpRemovalsAreToldAndUndone_data()
+{
+    QTest::addColumn<QStringList>("tools"); // the entries of "Tools"
+    QTest::addColumn<QStringList>("gone");  // those whose program is deleted first
+    QTest::addColumn<QString>("text");
+    // "Tools" after the undo, when another launcher added X at the end
+    // meanwhile: each entry between its old neighbours, one that was last
+    // after the last.
+    QTest::addColumn<QStringList>("back");
+
+    QTest::newRow("two of three, nothing added meanwhile")
+        << QStringList{"E1", "E2", "E3"} << QStringList{"E1", "E3"}
+        << "2 Einträge entfernt, deren Programm fehlt: „E1“, „E3“" << QStringList{"E1", "E2", "E3"};
+
+    QTest::newRow("two of three, apart")
+        << QStringList{"E1", "E2", "E3"} << QStringList{"E1", "E3"}
+        << "2 Einträge entfernt, deren Programm fehlt: „E1“, „E3“" << QStringList{"E1", "E2", "X", "E3"};
+    QTest::newRow("two of three, side by side")
+        << QStringList{"E1", "E2", "E3"} << QStringList{"E2", "E3"}
+        << "2 Einträge entfernt, deren Programm fehlt: „E2“, „E3“" << QStringList{"E1", "X", "E2", "E3"};
+    QTest::newRow("one") << QStringList{"E1", "E2", "E3"} << QStringList{"E2"}
+                         << "1 Eintrag entfernt, deren Programm fehlt: „E2“" << QStringList{"E1", "E2", "E3", "X"};
+    QTest::newRow("four of five")
+        << QStringList{"E1", "E2", "E3", "E4", "E5"} << QStringList{"E1", "E2", "E4", "E5"}
+        << "4 Einträge entfernt, deren Programm fehlt: „E1“, „E2“, „E4“, …"
+        << QStringList{"E1", "E2", "E3", "X", "E4", "E5"};
+}
+
+// What the start removes because its program is gone is told, kept in a
+// backup, and comes back with one undo, each entry where it stood.
+void TestUndo::startUpRemovalsAreToldAndUndone()
+{
+    QFETCH(QStringList, tools);
+    QFETCH(QStringList, gone);
+    QFETCH(QString, text);
+    QFETCH(QStringList, back);
+
+    const QStringList values = entries(tools + QStringList{"X"});
+    const auto valuesOf = [&](const QStringList &names) {
+        QStringList result;
+        for (const QString &name : names)
+            result << values.at((tools + QStringList{"X"}).indexOf(name));
+        return result;
+    };
+    const auto tabsWith = [](const QStringList &names) {
+        return QStringLiteral("Internet[I1] Tools[%1] Spiele[]").arg(names.join(QLatin1Char(',')));
+    };
+    m_dir->writeTab(QStringLiteral("Tools"), valuesOf(tools));
+    const QString tabFile = IniStore::tabFilePath(QStringLiteral("Tools"));
+    for (const QString &name : gone)
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("progs/") + name.toLower() + ".exe")));
+    QStringList left = tools;
+    for (const QString &name : gone)
+        left.removeOne(name);
+    const QString files = QStringLiteral(" | Internet.ini Tools.ini");
+
+    auto window = openWindow();
+    QTRY_COMPARE(filesState(), tabsWith(left) + files);
+    QTRY_COMPARE(windowState(*window), tabsWith(left));
+    QTRY_VERIFY(notice(*window)->isVisible());
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("noticeText"))->text(), text);
+    // Kept in a backup as the file was before.
+    const QList<Backups::Backup> backups = Backups::list();
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(backups.first().reason, QStringLiteral("Einträge entfernt, deren Programm fehlt"));
+    QCOMPARE(backups.first().tabs.size(), 1);
+    QCOMPARE(backups.first().tabs.first().name, QStringLiteral("Tools"));
+    QCOMPARE(IniStore::entryValues(Backups::copyIn(backups.first().folder, backups.first().tabs.first().file)),
+             valuesOf(tools));
+
+    // Another launcher adds an entry meanwhile: it stays, and the undo
+    // merges with it.
+    if (back.contains(QStringLiteral("X")))
+        QVERIFY(IniStore::appendEntry(tabFile, IniStore::splitEntry(valuesOf({"X"}).first())) > 0);
+    auto *link = window->findChild<QLabel *>(QStringLiteral("undoLink"));
+    emit link->linkActivated(QStringLiteral("undo"));
+    QCOMPARE(IniStore::entryValues(tabFile), valuesOf(back));
+    QCOMPARE(windowState(*window), tabsWith(back));
+    QVERIFY(!notice(*window)->isVisible());
+    QVERIFY(historyOf(*window)->stack()->canRedo());
+
+    // Redone, they go again, found by value.
+    redoByKey(*window);
+    QStringList again = back;
+    for (const QString &name : gone)
+        again.removeOne(name);
+    QCOMPARE(filesState(), tabsWith(again) + files);
+    QCOMPARE(windowState(*window), tabsWith(again));
 }
 
 QTEST_MAIN(TestUndo)

@@ -3,6 +3,7 @@
 // was read, or not at all.
 #include "servicebackend.h"
 #include "winservicebackend.h"
+#include "winserviceerror.h"
 
 #include <QStringList>
 #include <QTest>
@@ -14,7 +15,13 @@ QStringList requested;
 bool startWindowsService(const wchar_t *name)
 {
     requested.append(QString::fromWCharArray(name));
-    return true;
+    return !QString::fromWCharArray(name).startsWith(QLatin1String("Refused"));
+}
+
+// The stand-in's refusal, as the Win32 part would read it.
+ServiceOutcome lastWindowsServiceOutcome()
+{
+    return {ServiceOutcome::Kind::AccessDenied, QStringLiteral("stand-in")};
 }
 
 class TestWindowsGlue : public QObject
@@ -36,15 +43,25 @@ private slots:
     void passesNameUnchanged()
     {
         QFETCH(QString, name);
-        QVERIFY(startServiceByName(name));
+        QVERIFY(startServiceByName(name).started());
         QCOMPARE(requested, QStringList{name});
     }
 
     void refusesNameWithNul()
     {
         const QString name = QStringLiteral("Spooler") + QChar(0) + QStringLiteral("x");
-        QVERIFY(!startServiceByName(name));
+        const ServiceOutcome outcome = startServiceByName(name);
+        QCOMPARE(outcome.kind, ServiceOutcome::Kind::InvalidName);
         QVERIFY(requested.isEmpty());
+    }
+
+    // A refusal is told as the Win32 part reads it.
+    void refusalIsTold()
+    {
+        const ServiceOutcome outcome = startServiceByName(QStringLiteral("RefusedSvc"));
+        QCOMPARE(outcome.kind, ServiceOutcome::Kind::AccessDenied);
+        QCOMPARE(outcome.detail, QStringLiteral("stand-in"));
+        QCOMPARE(requested, QStringList{QStringLiteral("RefusedSvc")});
     }
 };
 
