@@ -482,7 +482,10 @@ void TestHostileFiles::startsWithOddFiles()
     QFETCH(EntryCounts, pruned);
     if (const QString unavailable = prepare(makes); !unavailable.isEmpty())
         QSKIP(qPrintable(unavailable));
-    const QMap<QString, QString> before = fingerprint(pruned.keys());
+    // What the start prunes is kept in a backup first.
+    const QStringList changing
+        = pruned.isEmpty() ? QStringList() : pruned.keys() + QStringList{QStringLiteral("wd/Sicherungen")};
+    const QMap<QString, QString> before = fingerprint(changing);
 
     QStringList boxes;
     if (told.isEmpty()) {
@@ -505,7 +508,7 @@ void TestHostileFiles::startsWithOddFiles()
     // Told once, at start, if at all.
     QTest::qWait(200);
     QCOMPARE(m_answerer->boxTexts().size(), boxes.size());
-    QCOMPARE(fingerprint(pruned.keys()), before);
+    QCOMPARE(fingerprint(changing), before);
 }
 
 void TestHostileFiles::refusesWritesItCannotKeep_data()
