@@ -187,9 +187,13 @@ void TestSessionStart::startsThisLauncherInItsFolder()
 
     startAsAtLogIn(launcher);
     const MarkerRuns::Run run = MarkerRuns::read(launcher.program).first();
+    // The folder comes as --working-folder (which the launcher enters at
+    // once); on Linux the entry also starts it there.
     QCOMPARE(run.args, SessionStart::arguments(launcher, trayOnly));
+#ifndef Q_OS_WIN
     if (!dataFolder)
         QCOMPARE(QDir(run.cwd).canonicalPath(), QDir(launcher.folder).canonicalPath());
+#endif
 }
 
 void TestSessionStart::offRemovesExactlyWhatItWrote()

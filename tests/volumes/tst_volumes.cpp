@@ -153,8 +153,9 @@ void TestVolumes::absentVolumesKeepTheirEntries()
     const auto *results = w.findChild<QTreeView *>(QStringLiteral("searchResults"));
     QVERIFY(results && results->isVisible());
     QCOMPARE(results->model()->rowCount(), 2);
+    // The results learn what is reachable as the tabs did, when it is known.
     for (int row = 0; row < 2; ++row) {
-        QVERIFY(drawnGreyed(results, row));
+        QTRY_VERIFY(drawnGreyed(results, row));
         QVERIFY(results->model()->index(row, 0).data(Qt::ToolTipRole).toString().endsWith(" (nicht erreichbar)"));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);

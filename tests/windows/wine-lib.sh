@@ -167,10 +167,25 @@ start_launcher() {
 # double_click_cell COLUMN ROW : a double click on the icon in that grid cell
 # of the tab shown. The positions follow the main window's fixed layout: the
 # tab widget at (10, 40), its tab bar, and cells of 75 x 75 pixels.
+# launcher_geometry : sets X and Y (and WINDOW, WIDTH, HEIGHT, SCREEN) to
+# the launcher window's; a busy Wine may unmap and map the window again
+# between two looks, so it looks again for a while.
+launcher_geometry() {
+    local window attempt
+    for attempt in $(seq 30); do
+        window=$(launcher_window)
+        if [ -n "$window" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+            [ -n "${X:-}" ] && [ -n "${Y:-}" ] && return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+
 double_click_cell() {
-    local window X Y WIDTH HEIGHT SCREEN
-    window=$(launcher_window)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    launcher_geometry || return 1
     xdotool mousemove --sync $((X + CellLeft + 75 * $1)) $((Y + CellTop + 75 * $2)) click --repeat 2 --delay 80 1
 }
 # Where the first cell's icon lies, from the window's top left corner.
@@ -180,14 +195,16 @@ CellTop=118
 # close_launcher : a click on "Beenden" (the first button, at 10, 5 with
 # 71 x 23 pixels); true once the window has gone.
 close_launcher() {
-    local window X Y WIDTH HEIGHT SCREEN
+    local WINDOW X Y WIDTH HEIGHT SCREEN
     # A busy Wine may take a moment to map the window again after a start.
     if ! poll 15 launcher_shown; then
         screenshot "$output/launcher-not-found-$(date +%s).png"
         return 1
     fi
-    window=$(launcher_window)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ! launcher_geometry; then
+        screenshot "$output/launcher-not-found-$(date +%s).png"
+        return 1
+    fi
     # Without a window manager, a window that a started program has taken
     # the focus from may spend the first click on becoming active again.
     local attempt
