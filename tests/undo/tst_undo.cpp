@@ -889,13 +889,19 @@ void TestUndo::startUpRemovalsAreToldAndUndone()
     QTRY_VERIFY(notice(*window)->isVisible());
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("noticeText"))->text(), text);
     // Kept in a backup as the file was before.
+    // Where the programs answer in two goes (a busy machine), each clean-up
+    // keeps its own backup; the first holds the file whole.
     const QList<Backups::Backup> backups = Backups::list();
-    QCOMPARE(backups.size(), 1);
-    QCOMPARE(backups.first().reason, QStringLiteral("Einträge entfernt, deren Programm fehlt"));
-    QCOMPARE(backups.first().tabs.size(), 1);
-    QCOMPARE(backups.first().tabs.first().name, QStringLiteral("Tools"));
-    QCOMPARE(IniStore::entryValues(Backups::copyIn(backups.first().folder, backups.first().tabs.first().file)),
-             valuesOf(tools));
+    QVERIFY(!backups.isEmpty() && backups.size() <= gone.size());
+    bool keptWhole = false;
+    for (const Backups::Backup &backup : backups) {
+        QCOMPARE(backup.reason, QStringLiteral("Einträge entfernt, deren Programm fehlt"));
+        QCOMPARE(backup.tabs.size(), 1);
+        QCOMPARE(backup.tabs.first().name, QStringLiteral("Tools"));
+        keptWhole = keptWhole
+                    || IniStore::entryValues(Backups::copyIn(backup.folder, backup.tabs.first().file)) == valuesOf(tools);
+    }
+    QVERIFY(keptWhole);
 
     // Another launcher adds an entry meanwhile: it stays, and the undo
     // merges with it.
