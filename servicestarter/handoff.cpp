@@ -97,6 +97,27 @@ QString decode(const QByteArray &bytes)
     return in.readAll();
 }
 
+// Readies `path` for a whole new version under its lock: false where
+// something other than a file stands there, or a link (put there by someone
+// else, and never read through) cannot be removed; `regular` says whether a
+// file is there to read first.
+bool readyForWriting(const QString &path, bool *regular)
+{
+    *regular = false;
+    switch (HandoffFile::kindOf(path)) {
+    case HandoffFile::Kind::Other:
+        return false;
+    case HandoffFile::Kind::Link:
+        return HandoffFile::remove(path);
+    case HandoffFile::Kind::Regular:
+        *regular = true;
+        return true;
+    case HandoffFile::Kind::Missing:
+        return true;
+    }
+    return false;
+}
+
 // The unread names worth keeping: those of a hand-off whose starter may
 // still come.
 QByteArray unreadNames(const QString &path)
@@ -246,22 +267,13 @@ bool appendNames(const QString &directory, const QStringList &names)
     const QString path = handoffPath(directory);
 
     QByteArray content;
-    switch (HandoffFile::kindOf(path)) {
-    case HandoffFile::Kind::Other:
+    bool regular = false;
+    if (!readyForWriting(path, &regular))
         return false;
-    case HandoffFile::Kind::Link:
-        // Put there by someone else: removed, and what it points to never read.
-        if (!HandoffFile::remove(path))
-            return false;
-        break;
-    case HandoffFile::Kind::Regular:
-        // Names still there have not been read yet: they belong to an earlier
-        // hand-off whose starter may still be on its way, so they are kept.
+    // Names still there have not been read yet: they belong to an earlier
+    // hand-off whose starter may still be on its way, so they are kept.
+    if (regular)
         content = unreadNames(path);
-        break;
-    case HandoffFile::Kind::Missing:
-        break;
-    }
     content += added;
     if (content.size() > MaxBytes || content.count('\n') > MaxNames)
         return false;
@@ -340,19 +352,11 @@ bool appendResults(const QString &directory, const QList<ServiceResult> &results
     const QString path = resultPath(directory);
     HandoffLock lock(path);
     QList<QByteArray> lines;
-    switch (HandoffFile::kindOf(path)) {
-    case HandoffFile::Kind::Other:
+    bool regular = false;
+    if (!readyForWriting(path, &regular))
         return false;
-    case HandoffFile::Kind::Link:
-        if (!HandoffFile::remove(path))
-            return false;
-        break;
-    case HandoffFile::Kind::Regular:
+    if (regular)
         lines = freshResultLines(path);
-        break;
-    case HandoffFile::Kind::Missing:
-        break;
-    }
     for (const ServiceResult &result : results)
         lines << encodedResult(result);
     // The oldest give way when there are too many.

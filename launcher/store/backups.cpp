@@ -65,22 +65,13 @@ bool newerFirst(const std::pair<FolderName, QString> &a, const std::pair<FolderN
     return a.first.number > b.first.number;
 }
 
-bool isLink(const QFileInfo &info)
-{
-#ifdef Q_OS_WIN
-    if (info.isJunction())
-        return true;
-#endif
-    return info.isSymLink();
-}
-
 // "Sicherungen" as a real folder of the working directory: made when
 // missing; empty when something else stands there.
 QString usableRoot(bool make)
 {
     const QString root = rootFolder();
     const QFileInfo info(root);
-    if (isLink(info) || (info.exists() && !info.isDir()))
+    if (IniFile::isLink(info) || (info.exists() && !info.isDir()))
         return QString();
     if (!info.exists() && (!make || !QDir(IniStore::workingDirectory()).mkdir(RootName)))
         return QString();
@@ -134,12 +125,12 @@ QString makeDatedFolder(const QString &root)
 void removeFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    if (isLink(info) || !info.isDir())
+    if (IniFile::isLink(info) || !info.isDir())
         return;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (entry.isFile() && !isLink(entry))
+        if (entry.isFile() && !IniFile::isLink(entry))
             QFile::remove(entry.absoluteFilePath());
     }
     QDir().rmdir(folder);
@@ -289,10 +280,10 @@ std::optional<Backup> read(const QString &folder)
 {
     const QFileInfo info(folder);
     const std::optional<FolderName> name = parseName(info.fileName());
-    if (!name || isLink(info) || !info.isDir())
+    if (!name || IniFile::isLink(info) || !info.isDir())
         return std::nullopt;
     const QString descriptionPath = folder + QLatin1Char('/') + DescriptionName;
-    if (isLink(QFileInfo(descriptionPath)))
+    if (IniFile::isLink(QFileInfo(descriptionPath)))
         return std::nullopt;
     const IniFile description(descriptionPath, IniFile::Access::Read);
     if (description.state() != IniFile::State::Readable)
@@ -333,7 +324,7 @@ QString copyIn(const QString &folder, const QString &name)
         return QString();
     const QString path = folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
-    return info.isFile() && !isLink(info) ? path : QString();
+    return info.isFile() && !IniFile::isLink(info) ? path : QString();
 }
 
 QStringList tabFileCopies(const QString &folder)
@@ -341,7 +332,7 @@ QStringList tabFileCopies(const QString &folder)
     QStringList names;
     const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
-        if (!isLink(entry) && entry.fileName().compare(MainIniName, Qt::CaseInsensitive) != 0)
+        if (!IniFile::isLink(entry) && entry.fileName().compare(MainIniName, Qt::CaseInsensitive) != 0)
             names << entry.fileName();
     }
     return names;
@@ -350,11 +341,11 @@ QStringList tabFileCopies(const QString &folder)
 bool copyBack(const QString &copy, const QString &target)
 {
     const QFileInfo source(copy);
-    if (source.isFile() && !isLink(source) && source.size() > IniFile::MaxBytes) {
+    if (source.isFile() && !IniFile::isLink(source) && source.size() > IniFile::MaxBytes) {
         FileNotices::add(FileNotices::Kind::TooLarge, copy);
         return false;
     }
-    if (!source.isFile() || isLink(source) || !copyRegular(copy, target, IniFile::MaxBytes)) {
+    if (!source.isFile() || IniFile::isLink(source) || !copyRegular(copy, target, IniFile::MaxBytes)) {
         FileNotices::add(FileNotices::Kind::NotSaved, target);
         return false;
     }
@@ -365,7 +356,7 @@ QString keepAside(const QString &file)
 {
     const QFileInfo info(file);
     const QString root = usableRoot(true);
-    if (root.isEmpty() || isLink(info) || !info.isFile() || info.absoluteDir() != QDir(IniStore::workingDirectory())) {
+    if (root.isEmpty() || IniFile::isLink(info) || !info.isFile() || info.absoluteDir() != QDir(IniStore::workingDirectory())) {
         FileNotices::add(FileNotices::Kind::BackupFailed, root.isEmpty() ? rootFolder() : file);
         return QString();
     }

@@ -58,14 +58,6 @@ const QRegularExpression &computerName()
     return pattern;
 }
 
-bool isLink(const QFileInfo &info)
-{
-#ifdef Q_OS_WIN
-    if (info.isJunction())
-        return true;
-#endif
-    return info.isSymLink();
-}
 } // namespace
 
 std::optional<Match> originalOf(const QString &fileName, const QStringList &knownNames)
@@ -98,7 +90,7 @@ std::optional<Match> originalOf(const QString &fileName, const QStringList &know
 bool Copy::isUnchanged() const
 {
     const QFileInfo info(path);
-    return info.isFile() && !isLink(info) && info.size() == size
+    return info.isFile() && !IniFile::isLink(info) && info.size() == size
         && info.lastModified().toMSecsSinceEpoch() == modifiedMs;
 }
 
@@ -128,7 +120,7 @@ QList<Copy> find(const QList<IniStore::Tab> &tabs)
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden,
                                                            QDir::Name);
     for (const QFileInfo &file : files) {
-        if (isLink(file) || !file.isFile() || file.size() > IniFile::MaxBytes)
+        if (IniFile::isLink(file) || !file.isFile() || file.size() > IniFile::MaxBytes)
             continue;
         const std::optional<Match> match = originalOf(file.fileName(), known);
         if (!match)

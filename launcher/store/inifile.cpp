@@ -241,6 +241,15 @@ void IniFile::open(Access access)
     m_canWrite = isUsable() && !m_refusal;
 }
 
+bool IniFile::isLink(const QFileInfo &info)
+{
+#ifdef Q_OS_WIN
+    if (info.isJunction())
+        return true;
+#endif
+    return info.isSymLink();
+}
+
 IniFile::State IniFile::check(const QString &path)
 {
     QFile file;

@@ -4,6 +4,7 @@
 #include "filenotices.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QString>
@@ -84,6 +85,9 @@ public:
     // What the file is, without reading it; a state that keeps it from being
     // read is told to the user as opening would tell it.
     static State check(const QString &path);
+    // A symbolic link, or on Windows also a junction: what it points to may
+    // lie anywhere and is never read through it.
+    static bool isLink(const QFileInfo &info);
 
     State state() const { return m_state; }
     // Missing or read: what it holds (nothing, when missing) is known.
