@@ -21,9 +21,10 @@ QString quotedNames(const QStringList &names)
 
 QString prunedEntries(const QStringList &names)
 {
-    const QString count = names.size() == 1 ? QStringLiteral("1 Eintrag")
-                                            : QStringLiteral("%1 Einträge").arg(names.size());
-    return QStringLiteral("%1 entfernt, deren Programm fehlt: %2").arg(count, quotedNames(names));
+    // One entry is "dessen", several are "deren".
+    if (names.size() == 1)
+        return QStringLiteral("1 Eintrag entfernt, dessen Programm fehlt: %1").arg(quotedNames(names));
+    return QStringLiteral("%1 Einträge entfernt, deren Programm fehlt: %2").arg(names.size()).arg(quotedNames(names));
 }
 
 QString serviceReason(const ServiceOutcome &outcome)

@@ -848,7 +848,7 @@ void TestUndo::startUpRemovalsAreToldAndUndone_data()
         << QStringList{"E1", "E2", "E3"} << QStringList{"E2", "E3"}
         << "2 Einträge entfernt, deren Programm fehlt: „E2“, „E3“" << QStringList{"E1", "X", "E2", "E3"};
     QTest::newRow("one") << QStringList{"E1", "E2", "E3"} << QStringList{"E2"}
-                         << "1 Eintrag entfernt, deren Programm fehlt: „E2“" << QStringList{"E1", "E2", "E3", "X"};
+                         << "1 Eintrag entfernt, dessen Programm fehlt: „E2“" << QStringList{"E1", "E2", "E3", "X"};
     QTest::newRow("four of five")
         << QStringList{"E1", "E2", "E3", "E4", "E5"} << QStringList{"E1", "E2", "E4", "E5"}
         << "4 Einträge entfernt, deren Programm fehlt: „E1“, „E2“, „E4“, …"
