@@ -17,7 +17,7 @@ inline constexpr int ShownNames = 3;
 // "„Editor“, „Browser“", the first ShownNames of them, then ", …".
 QString quotedNames(const QStringList &names);
 
-// "1 Eintrag entfernt, deren Programm fehlt: „Editor“" and so on.
+// "1 Eintrag entfernt, dessen Programm fehlt: „Editor“", "2 Einträge entfernt, deren …" and so on.
 QString prunedEntries(const QStringList &names);
 
 // Why a service did not start, as a sentence.
